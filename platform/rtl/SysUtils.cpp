@@ -1,0 +1,258 @@
+#include "SysUtils.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <strings.h>
+
+DEFINE_PLAIN_CLASS(Exception, "SysUtils")
+DEFINE_PLAIN_CLASS(EAbort, "SysUtils")
+DEFINE_PLAIN_CLASS(EConvertError, "SysUtils")
+DEFINE_PLAIN_CLASS(EOutOfResources, "SysUtils")
+DEFINE_PLAIN_CLASS(EInvalidCast, "SysUtils")
+DEFINE_PLAIN_CLASS(EIntfCastError, "SysUtils")
+DEFINE_PLAIN_CLASS(EAbstractError, "SysUtils")
+DEFINE_PLAIN_CLASS(EInvalidOperation, "SysUtils")
+DEFINE_PLAIN_CLASS(EInvalidArgument, "SysUtils")
+DEFINE_PLAIN_CLASS(EOSError, "SysUtils")
+DEFINE_PLAIN_CLASS(EInOutError, "SysUtils")
+DEFINE_PLAIN_CLASS(EPackageError, "SysUtils")
+DEFINE_PLAIN_CLASS(EPropertyError, "TypInfo")
+DEFINE_PLAIN_CLASS(EPropertyConvertError, "TypInfo")
+
+namespace {
+
+[[noreturn]] void BadFormat(std::string_view fmt) {
+  throw EConvertError(Format("Format '%s' invalid or incompatible with argument", {std::string(fmt)}));
+}
+
+// One directive: %[index:][-][width][.prec]type
+struct Directive {
+  int index = -1;
+  bool left = false;
+  int width = -1;
+  int prec = -1;
+  char type = 0;
+};
+
+std::string Pad(std::string s, const Directive& d) {
+  if (d.width > int(s.size())) {
+    std::string fill(std::size_t(d.width) - s.size(), ' ');
+    s = d.left ? s + fill : fill + s;
+  }
+  return s;
+}
+
+std::string Convert(const Directive& d, const TVarRec& arg, std::string_view fmt) {
+  char buf[128];
+  switch (d.type) {
+    case 'd':
+    case 'u': {
+      const auto* v = std::get_if<std::int64_t>(&arg.Value);
+      if (!v) BadFormat(fmt);
+      std::int64_t n = *v;
+      if (d.type == 'u' && n < 0) n = std::int64_t(std::uint32_t(n));
+      std::string digits = std::to_string(n < 0 ? -n : n);
+      if (d.prec > int(digits.size())) digits.insert(0, std::size_t(d.prec) - digits.size(), '0');
+      return Pad((n < 0 ? "-" : "") + digits, d);
+    }
+    case 'x': {
+      const auto* v = std::get_if<std::int64_t>(&arg.Value);
+      if (!v) BadFormat(fmt);
+      std::snprintf(buf, sizeof buf, "%" PRIX64, std::uint64_t(*v));
+      std::string digits = buf;
+      if (d.prec > int(digits.size())) digits.insert(0, std::size_t(d.prec) - digits.size(), '0');
+      return Pad(digits, d);
+    }
+    case 's': {
+      const auto* v = std::get_if<std::string>(&arg.Value);
+      if (!v) BadFormat(fmt);
+      std::string s = *v;
+      if (d.prec >= 0 && std::size_t(d.prec) < s.size()) s.resize(std::size_t(d.prec));
+      return Pad(s, d);
+    }
+    case 'f':
+    case 'g':
+    case 'e':
+    case 'n': {
+      long double x;
+      if (const auto* f = std::get_if<long double>(&arg.Value)) x = *f;
+      else if (const auto* i = std::get_if<std::int64_t>(&arg.Value)) x = (long double)*i;
+      else BadFormat(fmt);
+      int prec = d.prec >= 0 ? d.prec : (d.type == 'g' ? 15 : 2);
+      char spec = d.type == 'n' ? 'f' : d.type;
+      char f[8] = {'%', '.', '*', 'L', spec, 0};
+      std::snprintf(buf, sizeof buf, f, prec, x);
+      return Pad(buf, d);
+    }
+    case 'p': {
+      const auto* v = std::get_if<const void*>(&arg.Value);
+      if (!v) BadFormat(fmt);
+      std::snprintf(buf, sizeof buf, "%016" PRIXPTR, std::uintptr_t(*v));
+      return Pad(buf, d);
+    }
+    default:
+      BadFormat(fmt);
+  }
+}
+
+int ReadNumber(std::string_view fmt, std::size_t& i) {
+  int n = 0;
+  while (i < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[i]))) n = n * 10 + (fmt[i++] - '0');
+  return n;
+}
+
+}  // namespace
+
+std::string FormatV(std::string_view fmt, const std::vector<TVarRec>& args) {
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < fmt.size(); ++i) {
+    if (fmt[i] != '%') {
+      out += fmt[i];
+      continue;
+    }
+    if (++i >= fmt.size()) BadFormat(fmt);
+    if (fmt[i] == '%') {
+      out += '%';
+      continue;
+    }
+    Directive d;
+    if (std::isdigit(static_cast<unsigned char>(fmt[i]))) {
+      std::size_t save = i;
+      int n = ReadNumber(fmt, i);
+      if (i < fmt.size() && fmt[i] == ':') {
+        d.index = n;
+        ++i;
+      } else {
+        i = save;
+      }
+    }
+    if (i < fmt.size() && fmt[i] == '-') {
+      d.left = true;
+      ++i;
+    }
+    if (i < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[i]))) d.width = ReadNumber(fmt, i);
+    if (i < fmt.size() && fmt[i] == '.') {
+      ++i;
+      d.prec = ReadNumber(fmt, i);
+    }
+    if (i >= fmt.size()) BadFormat(fmt);
+    d.type = char(std::tolower(static_cast<unsigned char>(fmt[i])));
+    std::size_t argIndex = d.index >= 0 ? std::size_t(d.index) : next;
+    if (argIndex >= args.size()) BadFormat(fmt);
+    next = argIndex + 1;
+    out += Convert(d, args[argIndex], fmt);
+  }
+  return out;
+}
+
+std::string Format(std::string_view fmt, TVarRecs args) { return FormatV(fmt, std::vector<TVarRec>(args)); }
+
+std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,
+                          unsigned flags) {
+  if (oldPattern.empty()) return std::string(s);
+  const bool ignoreCase = flags & rfIgnoreCase;
+  auto matchesAt = [&](std::size_t pos) {
+    if (!ignoreCase) return s.compare(pos, oldPattern.size(), oldPattern) == 0;
+    return CompareText(s.substr(pos, oldPattern.size()), oldPattern) == 0;
+  };
+  std::string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (i + oldPattern.size() <= s.size() && matchesAt(i)) {
+      out += newPattern;
+      i += oldPattern.size();
+      if (!(flags & rfReplaceAll)) {
+        out += s.substr(i);
+        return out;
+      }
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    int ca = std::toupper(static_cast<unsigned char>(a[i]));
+    int cb = std::toupper(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca - cb;
+  }
+  return int(a.size()) - int(b.size());
+}
+
+// Single-byte text in the "C" locale: letter case is folded as for ASCII.
+int AnsiCompareText(std::string_view a, std::string_view b) { return CompareText(a, b); }
+
+bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
+
+std::string UpperCase(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return r;
+}
+
+std::string LowerCase(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return r;
+}
+
+std::string Trim(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::string IntToStr(std::int64_t v) { return std::to_string(v); }
+
+std::int64_t StrToInt(std::string_view s) {
+  std::string t = Trim(s);
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
+  bool hex = i < t.size() && t[i] == '$';
+  if (hex) ++i;
+  if (i >= t.size()) throw EConvertError(Format("'%s' is not a valid integer value", {std::string(s)}));
+  std::int64_t v = 0;
+  for (; i < t.size(); ++i) {
+    int digit;
+    char c = t[i];
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (hex && std::isxdigit(static_cast<unsigned char>(c))) digit = std::toupper(c) - 'A' + 10;
+    else throw EConvertError(Format("'%s' is not a valid integer value", {std::string(s)}));
+    const int base = hex ? 16 : 10;
+    if (v > (INT64_MAX - digit) / base) throw EConvertError(Format("'%s' is not a valid integer value", {std::string(s)}));
+    v = v * base + digit;
+  }
+  return neg ? -v : v;
+}
+
+bool IsValidIdent(std::string_view s) {
+  if (s.empty()) return false;
+  auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!alpha(s[0])) return false;
+  for (char c : s)
+    if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
+std::string ExceptionText(std::exception_ptr e) {
+  try {
+    if (e) std::rethrow_exception(e);
+  } catch (const Exception& x) {
+    return std::string(x.ClassName()) + ": " + x.Message();
+  } catch (const std::exception& x) {
+    return x.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+  return "";
+}

@@ -1,0 +1,96 @@
+// SysUtils: exceptions, formatting and string routines.
+#pragma once
+
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "TypInfo.h"
+
+// One argument of Format's argument list (Pascal's array of const).
+struct TVarRec {
+  std::variant<std::int64_t, std::string, long double, const void*> Value;
+  TVarRec(int v) : Value(std::int64_t(v)) {}
+  TVarRec(long v) : Value(std::int64_t(v)) {}
+  TVarRec(long long v) : Value(std::int64_t(v)) {}
+  TVarRec(unsigned v) : Value(std::int64_t(v)) {}
+  TVarRec(unsigned long v) : Value(std::int64_t(v)) {}
+  TVarRec(double v) : Value((long double)v) {}
+  TVarRec(long double v) : Value(v) {}
+  TVarRec(const char* v) : Value(std::string(v)) {}
+  TVarRec(std::string v) : Value(std::move(v)) {}
+  TVarRec(std::string_view v) : Value(std::string(v)) {}
+  TVarRec(const void* v) : Value(v) {}
+};
+using TVarRecs = std::initializer_list<TVarRec>;
+
+// Pascal Format: %s, %d, %u, %x, %f, %g, %p, %%, with index, width and
+// precision ("%0:s", "%-10s", "%.2f"). A bad directive or argument raises
+// EConvertError.
+std::string Format(std::string_view fmt, TVarRecs args);
+std::string FormatV(std::string_view fmt, const std::vector<TVarRec>& args);
+
+class Exception : public TObject, public std::exception {
+  DECLARE_CLASS(Exception, TObject)
+ public:
+  Exception() = default;
+  explicit Exception(std::string msg) : message_(std::move(msg)) {}
+  // CreateFmt: the message is Format(fmt, args).
+  Exception(std::string_view fmt, TVarRecs args) : message_(Format(fmt, args)) {}
+
+  const std::string& Message() const { return message_; }
+  void SetMessage(std::string m) { message_ = std::move(m); }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+// One line per exception class: a class record and the two constructors.
+#define DECLARE_EXCEPTION(E, Parent) \
+  class E : public Parent {          \
+    DECLARE_CLASS(E, Parent)         \
+   public:                           \
+    using Parent::Parent;            \
+    E() = default;                   \
+  };
+
+DECLARE_EXCEPTION(EAbort, Exception)
+DECLARE_EXCEPTION(EConvertError, Exception)
+DECLARE_EXCEPTION(EOutOfResources, Exception)
+DECLARE_EXCEPTION(EInvalidCast, Exception)
+DECLARE_EXCEPTION(EIntfCastError, Exception)
+DECLARE_EXCEPTION(EAbstractError, Exception)
+DECLARE_EXCEPTION(EInvalidOperation, Exception)
+DECLARE_EXCEPTION(EInvalidArgument, Exception)
+DECLARE_EXCEPTION(EOSError, Exception)
+DECLARE_EXCEPTION(EInOutError, Exception)
+DECLARE_EXCEPTION(EPackageError, Exception)
+DECLARE_EXCEPTION(EPropertyError, Exception)
+DECLARE_EXCEPTION(EPropertyConvertError, Exception)
+
+// Raises Exception::CreateFmt-style exceptions in one call.
+template <class E>
+[[noreturn]] void RaiseFmt(std::string_view fmt, TVarRecs args) {
+  throw E(fmt, args);
+}
+
+// Strings (single-byte).
+enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
+std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,
+                          unsigned flags);
+int CompareText(std::string_view a, std::string_view b);      // ASCII letters, case ignored
+int AnsiCompareText(std::string_view a, std::string_view b);  // the user's locale, case ignored
+bool SameText(std::string_view a, std::string_view b);
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
+std::string Trim(std::string_view s);
+std::string IntToStr(std::int64_t v);
+std::int64_t StrToInt(std::string_view s);  // raises EConvertError "'%s' is not a valid integer value"
+bool IsValidIdent(std::string_view s);
+
+// The message of the exception in flight, for reporting ("ClassName: message").
+std::string ExceptionText(std::exception_ptr e);
