@@ -261,6 +261,20 @@ struct TClassRecord {
 };
 
 // ---------------------------------------------------------------------------
+// Resource strings: a string-table entry of a module, loaded on demand.
+
+struct TResStringRec {
+  HMODULE (*Module)();  // the declaring module's HInstance
+  std::uint32_t Identifier;
+};
+// The text of a resource string; empty when the module has no such entry.
+std::string LoadResString(const TResStringRec* rec);
+
+// Declares a resource string of the calling module (include SysInit.h):
+//   RESOURCESTRING(SClassNotFound, 65419)
+#define RESOURCESTRING(Name, Id) const TResStringRec Name = {&HInstance, Id};
+
+// ---------------------------------------------------------------------------
 // TObject
 
 class TObject {
