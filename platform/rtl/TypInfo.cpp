@@ -1,5 +1,6 @@
 #include "TypInfo.h"
 #include <algorithm>
+#include <mutex>
 
 #include "SysUtils.h"
 
@@ -154,4 +155,39 @@ std::int64_t StringToSet(PTypeInfo setType, std::string_view text) {
     start = comma + 1;
   }
   return bits;
+}
+
+namespace {
+struct IntegerConsts {
+  PTypeInfo Type;
+  TIdentToInt IdentToInt;
+  TIntToIdent IntToIdent;
+};
+std::mutex integerConstsLock;
+std::vector<IntegerConsts>& IntegerConstsList() {
+  static std::vector<IntegerConsts> list;
+  return list;
+}
+const IntegerConsts* FindIntegerConsts(PTypeInfo t) {
+  for (const IntegerConsts& c : IntegerConstsList())
+    if (c.Type == t) return &c;
+  return nullptr;
+}
+}  // namespace
+
+void RegisterIntegerConsts(PTypeInfo intType, TIdentToInt identToInt, TIntToIdent intToIdent) {
+  std::lock_guard guard(integerConstsLock);
+  IntegerConstsList().push_back({intType, identToInt, intToIdent});
+}
+
+TIntToIdent FindIntToIdent(PTypeInfo intType) {
+  std::lock_guard guard(integerConstsLock);
+  const IntegerConsts* c = FindIntegerConsts(intType);
+  return c ? c->IntToIdent : nullptr;
+}
+
+TIdentToInt FindIdentToInt(PTypeInfo intType) {
+  std::lock_guard guard(integerConstsLock);
+  const IntegerConsts* c = FindIntegerConsts(intType);
+  return c ? c->IdentToInt : nullptr;
 }

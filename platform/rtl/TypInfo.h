@@ -308,3 +308,11 @@ std::string GetEnumName(PTypeInfo enumType, std::int64_t value);  // empty outsi
 int GetEnumValue(PTypeInfo enumType, std::string_view name);       // -1 if none; ignores case
 std::string SetToString(PTypeInfo setType, std::int64_t value, bool brackets = true);
 std::int64_t StringToSet(PTypeInfo setType, std::string_view text);  // raises EPropertyConvertError
+
+// Integer types whose values stored layouts write as identifiers (TColor as
+// clBtnFace, TCursor as crDrag): the class library registers the mapping.
+using TIntToIdent = bool (*)(std::int64_t value, std::string& ident);
+using TIdentToInt = bool (*)(std::string_view ident, std::int64_t& value);
+void RegisterIntegerConsts(PTypeInfo intType, TIdentToInt identToInt, TIntToIdent intToIdent);
+TIntToIdent FindIntToIdent(PTypeInfo intType);  // null when none is registered
+TIdentToInt FindIdentToInt(PTypeInfo intType);
