@@ -1,0 +1,611 @@
+// Controls: controls and windowed controls, their windows in a small window
+// manager, alignment, and the painting of a control tree into a bitmap.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+#include "Graphics.h"
+
+class TControl;
+class TWinControl;
+class TPopupMenu;
+class TDragObject;
+class TDragDockObject;
+
+// ---------------------------------------------------------------------------
+// Types the published tables name
+
+enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+DECLARE_TYPEINFO(TAlign)
+
+enum TAnchorKind : std::uint8_t { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+DECLARE_TYPEINFO(TAnchorKind)
+DECLARE_TYPEINFO(TAnchors)
+inline constexpr TAnchors AnchorsLeftTop{akLeft, akTop};  // the default, bits 3
+
+enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+DECLARE_TYPEINFO(TAlignment)
+
+// Cursors: stored layouts write them by name (crDrag) through the mapping
+// registered for TCursor.
+using TCursor = std::int16_t;
+DECLARE_TYPEINFO(TCursor)
+inline constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
+                         crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10,
+                         crHourGlass = -11, crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15,
+                         crMultiDrag = -16, crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20,
+                         crHandPoint = -21, crSizeAll = -22, crSize = -22;
+bool CursorToIdent(std::int64_t cursor, std::string& ident);
+bool IdentToCursor(std::string_view ident, std::int64_t& cursor);
+
+using TCaption = std::string;
+DECLARE_TYPEINFO(TCaption)
+
+enum TBiDiMode : std::uint8_t { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+DECLARE_TYPEINFO(TBiDiMode)
+enum TDragKind : std::uint8_t { dkDrag, dkDock };
+DECLARE_TYPEINFO(TDragKind)
+enum TDragMode : std::uint8_t { dmManual, dmAutomatic };
+DECLARE_TYPEINFO(TDragMode)
+enum TDragState : std::uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+DECLARE_TYPEINFO(TDragState)
+enum THelpType : std::uint8_t { htKeyword, htContext };
+DECLARE_TYPEINFO(THelpType)
+using THelpContext = std::int32_t;
+DECLARE_TYPEINFO(THelpContext)
+using TTabOrder = std::int16_t;  // -1: append after the siblings
+DECLARE_TYPEINFO(TTabOrder)
+enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+DECLARE_TYPEINFO(TMouseButton)
+enum TShiftStateFlag : std::uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateFlag>;
+DECLARE_TYPEINFO(TShiftStateFlag)
+DECLARE_TYPEINFO(TShiftState)
+
+using TBorderWidth = std::int32_t;  // 0..MaxInt
+DECLARE_TYPEINFO(TBorderWidth)
+// A form's border; TBorderStyle is its subrange bsNone..bsSingle.
+enum TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+DECLARE_TYPEINFO(TFormBorderStyle)
+DECLARE_TYPEINFO(TBorderStyle)
+enum TBevelCut : std::uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
+DECLARE_TYPEINFO(TBevelCut)
+using TBevelWidth = std::int32_t;  // 1..MaxInt
+DECLARE_TYPEINFO(TBevelWidth)
+using TConstraintSize = std::int32_t;  // 0..MaxInt; 0 means no limit
+DECLARE_TYPEINFO(TConstraintSize)
+
+using TModalResult = std::int32_t;
+DECLARE_TYPEINFO(TModalResult)
+inline constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+                              mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
+
+// ---------------------------------------------------------------------------
+// Event types
+
+using TMouseEvent = TEvent<TObject* /*Sender*/, TMouseButton, TShiftState, int /*X*/, int /*Y*/>;
+using TMouseMoveEvent = TEvent<TObject*, TShiftState, int /*X*/, int /*Y*/>;
+using TKeyEvent = TEvent<TObject*, Word& /*Key*/, TShiftState>;
+using TKeyPressEvent = TEvent<TObject*, char& /*Key*/>;
+using TDragDropEvent = TEvent<TObject*, TObject* /*Source*/, int /*X*/, int /*Y*/>;
+using TDragOverEvent = TEvent<TObject*, TObject* /*Source*/, int, int, TDragState, bool& /*Accept*/>;
+using TEndDragEvent = TEvent<TObject*, TObject* /*Target*/, int, int>;
+using TStartDragEvent = TEvent<TObject*, TDragObject*& /*DragObject*/>;
+using TStartDockEvent = TEvent<TObject*, TDragDockObject*& /*DragObject*/>;
+using TUnDockEvent = TEvent<TObject*, TControl* /*Client*/, TWinControl* /*NewTarget*/, bool& /*Allow*/>;
+using TDockDropEvent = TEvent<TObject*, TDragDockObject* /*Source*/, int, int>;
+using TDockOverEvent = TEvent<TObject*, TDragDockObject* /*Source*/, int, int, TDragState, bool& /*Accept*/>;
+using TGetSiteInfoEvent =
+    TEvent<TObject*, TControl* /*DockClient*/, TRect& /*InfluenceRect*/, TPoint /*MousePos*/, bool& /*CanDock*/>;
+using TConstrainedResizeEvent = TEvent<TObject*, int& /*MinWidth*/, int& /*MinHeight*/, int& /*MaxWidth*/,
+                                       int& /*MaxHeight*/>;
+using TContextPopupEvent = TEvent<TObject*, TPoint /*MousePos*/, bool& /*Handled*/>;
+using TMouseWheelEvent = TEvent<TObject*, TShiftState, int /*WheelDelta*/, TPoint /*MousePos*/, bool& /*Handled*/>;
+using TMouseWheelUpDownEvent = TEvent<TObject*, TShiftState, TPoint /*MousePos*/, bool& /*Handled*/>;
+using TCanResizeEvent = TEvent<TObject*, int& /*NewWidth*/, int& /*NewHeight*/, bool& /*Resize*/>;
+DECLARE_TYPEINFO(TMouseEvent)
+DECLARE_TYPEINFO(TMouseMoveEvent)
+DECLARE_TYPEINFO(TKeyEvent)
+DECLARE_TYPEINFO(TKeyPressEvent)
+DECLARE_TYPEINFO(TDragDropEvent)
+DECLARE_TYPEINFO(TDragOverEvent)
+DECLARE_TYPEINFO(TEndDragEvent)
+DECLARE_TYPEINFO(TStartDragEvent)
+DECLARE_TYPEINFO(TStartDockEvent)
+DECLARE_TYPEINFO(TUnDockEvent)
+DECLARE_TYPEINFO(TDockDropEvent)
+DECLARE_TYPEINFO(TDockOverEvent)
+DECLARE_TYPEINFO(TGetSiteInfoEvent)
+DECLARE_TYPEINFO(TConstrainedResizeEvent)
+DECLARE_TYPEINFO(TContextPopupEvent)
+DECLARE_TYPEINFO(TMouseWheelEvent)
+DECLARE_TYPEINFO(TMouseWheelUpDownEvent)
+DECLARE_TYPEINFO(TCanResizeEvent)
+
+// ---------------------------------------------------------------------------
+// Windows: records in a small window manager
+
+using HWND = std::uintptr_t;  // 0: none
+
+inline constexpr std::uint32_t WS_POPUP = 0x80000000u, WS_CHILD = 0x40000000u, WS_VISIBLE = 0x10000000u,
+                               WS_DISABLED = 0x08000000u, WS_CLIPSIBLINGS = 0x04000000u,
+                               WS_CLIPCHILDREN = 0x02000000u, WS_CAPTION = 0x00C00000u, WS_BORDER = 0x00800000u,
+                               WS_DLGFRAME = 0x00400000u, WS_VSCROLL = 0x00200000u, WS_HSCROLL = 0x00100000u,
+                               WS_SYSMENU = 0x00080000u, WS_THICKFRAME = 0x00040000u, WS_TABSTOP = 0x00010000u;
+inline constexpr std::uint32_t WS_EX_DLGMODALFRAME = 0x1u, WS_EX_TOOLWINDOW = 0x80u, WS_EX_CLIENTEDGE = 0x200u,
+                               WS_EX_CONTROLPARENT = 0x10000u;
+
+struct TWndClass {
+  std::uint32_t Style = 0;
+  std::string ClassName;
+};
+
+// What CreateParams fills and CreateWnd turns into a window.
+struct TCreateParams {
+  std::string Caption;
+  std::uint32_t Style = 0;
+  std::uint32_t ExStyle = 0;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  HWND WndParent = 0;
+  void* Param = nullptr;
+  TWndClass WindowClass;
+  std::string WinClassName;
+};
+
+struct TWindowRecord {
+  HWND Handle = 0;
+  HWND Parent = 0;
+  TWinControl* Control = nullptr;  // null for windows no control owns (the application's)
+  TRect Rect;                      // in the parent window's client coordinates
+  std::string Caption;
+  std::uint32_t Style = 0;
+  std::uint32_t ExStyle = 0;
+  std::string ClassName;
+  bool Invalid = false;  // waits for painting
+};
+
+// Queries of the window manager (for the host and tests).
+std::optional<TWindowRecord> FindWindowRecord(HWND handle);
+std::vector<HWND> ChildWindows(HWND parent);  // creation order
+int WindowCount();
+TWinControl* FindControl(HWND handle);  // null for no window or a window of no control
+// Window creation and upkeep, as CreateWnd and the controls use it.
+HWND CreateWindowRecord(const TCreateParams& params, TWinControl* control);
+void DestroyWindowRecord(HWND handle);  // its child windows go first
+void SetWindowRecordRect(HWND handle, const TRect& rect);
+void SetWindowRecordParent(HWND handle, HWND parent);
+void SetWindowRecordCaption(HWND handle, const std::string& caption);
+void SetWindowRecordInvalid(HWND handle, bool invalid);
+
+// ---------------------------------------------------------------------------
+// Sub-objects
+
+class TSizeConstraints : public TPersistent {
+  DECLARE_CLASS(TSizeConstraints, TPersistent)
+ public:
+  explicit TSizeConstraints(TControl* control = nullptr) : control_(control) {}
+  TConstraintSize MinWidth() const { return minWidth_; }
+  TConstraintSize MinHeight() const { return minHeight_; }
+  TConstraintSize MaxWidth() const { return maxWidth_; }
+  TConstraintSize MaxHeight() const { return maxHeight_; }
+  void SetMinWidth(TConstraintSize v);
+  void SetMinHeight(TConstraintSize v);
+  void SetMaxWidth(TConstraintSize v);
+  void SetMaxHeight(TConstraintSize v);
+  void Assign(TPersistent* source) override;
+  TNotifyEvent OnChange;
+
+ protected:
+  TPersistent* GetOwner() const override;
+
+ private:
+  void Change();
+  TControl* control_;
+  TConstraintSize minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
+};
+extern const TTypeInfo TSizeConstraints_ClassTypeInfo;
+
+#if KALBRIN_FLAVOUR == 100
+// Space kept around a control that aligns with margins.
+class TMargins : public TPersistent {
+  DECLARE_CLASS(TMargins, TPersistent)
+ public:
+  explicit TMargins(TControl* control = nullptr) : control_(control) {}
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Right() const { return right_; }
+  int Bottom() const { return bottom_; }
+  void SetLeft(int v) { Set(left_, v); }
+  void SetTop(int v) { Set(top_, v); }
+  void SetRight(int v) { Set(right_, v); }
+  void SetBottom(int v) { Set(bottom_, v); }
+  void Assign(TPersistent* source) override;
+
+ protected:
+  TPersistent* GetOwner() const override;
+
+ private:
+  void Set(int& field, int v);
+  TControl* control_;
+  int left_ = 3, top_ = 3, right_ = 3, bottom_ = 3;
+};
+extern const TTypeInfo TMargins_ClassTypeInfo;
+#endif
+
+// ---------------------------------------------------------------------------
+// TControl
+
+class TControl : public TComponent {
+  DECLARE_CLASS(TControl, TComponent)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  // Parenting
+  TWinControl* Parent() const { return parent_; }
+  // Moves the control to `parent`'s child controls (the old parent's
+  // RemoveControl, the new one's InsertControl); raises EInvalidOperation
+  // for a control that would contain itself.
+  virtual void SetParent(TWinControl* parent);
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* value) override;
+  void ReadState(TReader* reader) override;
+
+  // Position and size, in the parent's client coordinates. Each setter
+  // takes effect at once (constraints applied, window moved, children of
+  // the parent re-aligned).
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+  virtual void SetBounds(int left, int top, int width, int height);
+  TRect BoundsRect() const { return TRect{left_, top_, left_ + width_, top_ + height_}; }
+  void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+  // The client area in client coordinates (origin 0,0).
+  virtual TRect GetClientRect() const;
+  TRect ClientRect() const { return GetClientRect(); }
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientWidth(int v);
+  void SetClientHeight(int v);
+  // Where the client area starts inside the control's bounds (past borders).
+  virtual TPoint ClientOffset() const { return TPoint{0, 0}; }
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign v);
+  TAnchors Anchors() const { return anchors_; }
+  void SetAnchors(TAnchors v) { anchors_ = v; }
+  bool IsAnchorsStored() const;
+  TSizeConstraints* Constraints() const { return constraints_; }
+  void SetConstraints(TSizeConstraints* v) { constraints_->Assign(v); }
+  // Applies the constraints to a proposed size (OnConstrainedResize may
+  // adjust the limits first).
+  void ConstrainSize(int& width, int& height);
+#if KALBRIN_FLAVOUR == 100
+  bool AlignWithMargins() const { return alignWithMargins_; }
+  void SetAlignWithMargins(bool v);
+  TMargins* Margins() const { return margins_; }
+  void SetMargins(TMargins* v) { margins_->Assign(v); }
+#endif
+
+  // Text: Caption and Text are the same string.
+  std::string Caption() const { return GetText(); }
+  void SetCaption(const std::string& v) { SetText(v); }
+  std::string Text() const { return GetText(); }
+  virtual std::string GetText() const { return text_; }
+  virtual void SetText(const std::string& v);
+  bool IsCaptionStored() const { return true; }  // no actions on this platform
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor v);  // clears ParentColor
+  bool ParentColor() const { return parentColor_; }
+  void SetParentColor(bool v);  // true takes the parent's colour
+  bool IsColorStored() const { return !parentColor_; }
+  TFont* Font() const { return font_; }
+  void SetFont(TFont* v) { font_->Assign(v); }  // clears ParentFont
+  bool ParentFont() const { return parentFont_; }
+  void SetParentFont(bool v);  // true takes the parent's font
+  bool IsFontStored() const { return !parentFont_; }
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  bool IsVisibleStored() const { return true; }
+  // Visible, and so is every parent up to a parentless one.
+  bool Showing() const;
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+  bool IsEnabledStored() const { return true; }
+
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& v) { hint_ = v; }
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool v);  // clears ParentShowHint
+  bool ParentShowHint() const { return parentShowHint_; }
+  void SetParentShowHint(bool v);
+  bool IsShowHintStored() const { return !parentShowHint_; }
+
+  TBiDiMode BiDiMode() const { return biDiMode_; }
+  void SetBiDiMode(TBiDiMode v);  // clears ParentBiDiMode
+  bool ParentBiDiMode() const { return parentBiDiMode_; }
+  void SetParentBiDiMode(bool v);
+  bool IsBiDiModeStored() const { return !parentBiDiMode_; }
+  bool Ctl3D() const { return ctl3D_; }
+  void SetCtl3D(bool v);  // clears ParentCtl3D
+  bool ParentCtl3D() const { return parentCtl3D_; }
+  void SetParentCtl3D(bool v);
+  bool IsCtl3DStored() const { return !parentCtl3D_; }
+
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor v) { cursor_ = v; }
+  TCursor DragCursor() const { return dragCursor_; }
+  void SetDragCursor(TCursor v) { dragCursor_ = v; }
+  TDragKind DragKind() const { return dragKind_; }
+  void SetDragKind(TDragKind v) { dragKind_ = v; }
+  TDragMode DragMode() const { return dragMode_; }
+  void SetDragMode(TDragMode v) { dragMode_ = v; }
+  THelpType HelpType() const { return helpType_; }
+  void SetHelpType(THelpType v) { helpType_ = v; }
+  const std::string& HelpKeyword() const { return helpKeyword_; }
+  void SetHelpKeyword(const std::string& v);  // also sets HelpType to htKeyword
+  THelpContext HelpContext() const { return helpContext_; }
+  void SetHelpContext(THelpContext v);  // also sets HelpType to htContext
+
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* v);  // forgotten when the menu is freed
+  bool IsOnClickStored() const { return true; }  // no actions on this platform
+
+  // Actions of the user, raising the events.
+  virtual void Click();
+  virtual void DblClick();
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+
+  // Painting. Invalidate marks the window that shows the control as waiting
+  // for painting; Update and Repaint paint what waits (painting into a
+  // bitmap is PaintTo / PaintControlTree).
+  void Invalidate();
+  void Update();
+  void Repaint();
+  // Paints the control and its visible children onto `canvas`, the
+  // control's top-left corner at (x, y), clipped to its bounds.
+  void PaintTo(TCanvas* canvas, int x, int y);
+  void BringToFront();
+  void SendToBack();
+
+  TNotifyEvent OnClick, OnDblClick, OnResize;
+  TMouseEvent OnMouseDown, OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
+  TMouseWheelUpDownEvent OnMouseWheelDown, OnMouseWheelUp;
+  TDragDropEvent OnDragDrop;
+  TDragOverEvent OnDragOver;
+  TEndDragEvent OnEndDock, OnEndDrag;
+  TStartDockEvent OnStartDock;
+  TStartDragEvent OnStartDrag;
+  TConstrainedResizeEvent OnConstrainedResize;
+  TContextPopupEvent OnContextPopup;
+  TCanResizeEvent OnCanResize;
+
+ protected:
+  // Draws the control itself (not its children) with the canvas origin at
+  // the control's top-left corner. The base draws nothing.
+  virtual void PaintSelf(TCanvas* canvas);
+  // Hooks that run after the named state changed (also when it came from
+  // the parent).
+  virtual void TextChanged();
+  virtual void FontChanged();
+  virtual void ColorChanged();
+  virtual void EnabledChanged();
+  virtual void VisibleChanged();
+  virtual void Resize();  // after a size change; raises OnResize
+  virtual bool CanResize(int& width, int& height);
+  // The parent's colour, font, hint flag, bidi mode or Ctl3D changed.
+  virtual void ParentChanged();
+  void Notification(TComponent* component, TOperation operation) override;
+  void Loaded() override;
+  // The window (own or nearest parent's) that shows this control.
+  HWND ShowingWindow() const;
+
+ private:
+  void TakeParentColor();
+  void TakeParentFont();
+  void TakeParentFlags();
+  void FontChange(TObject* sender);
+  void ConstraintsChange(TObject* sender);
+  void ParentTreeChanged();
+  void NotifyChildren();
+
+  TWinControl* parent_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TAlign align_ = alNone;
+  TAnchors anchors_ = AnchorsLeftTop;
+  TSizeConstraints* constraints_ = nullptr;
+  std::string text_;
+  TColor color_ = clWindow;
+  bool parentColor_ = false;
+  TFont* font_ = nullptr;
+  bool parentFont_ = true;
+  bool takingParentFont_ = false;
+  bool visible_ = true;
+  bool enabled_ = true;
+  std::string hint_;
+  bool showHint_ = false, parentShowHint_ = true;
+  TBiDiMode biDiMode_ = bdLeftToRight;
+  bool parentBiDiMode_ = true;
+  bool ctl3D_ = true, parentCtl3D_ = true;
+  TCursor cursor_ = crDefault;
+  TCursor dragCursor_ = crDrag;
+  TDragKind dragKind_ = dkDrag;
+  TDragMode dragMode_ = dmManual;
+  THelpType helpType_ = htContext;
+  std::string helpKeyword_;
+  THelpContext helpContext_ = 0;
+  TPopupMenu* popupMenu_ = nullptr;
+#if KALBRIN_FLAVOUR == 100
+  bool alignWithMargins_ = false;
+  TMargins* margins_ = nullptr;
+#endif
+
+  friend class TWinControl;
+};
+
+// ---------------------------------------------------------------------------
+// TWinControl
+
+class TWinControl : public TControl {
+  DECLARE_CLASS(TWinControl, TControl)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  // Child controls, in insertion order (the painting order).
+  int ControlCount() const { return int(controls_.size()); }
+  TControl* Controls(int index) const;  // raises EListError outside 0..count-1
+  int IndexOfControl(const TControl* control) const;  // -1 when not a child
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  bool ContainsControl(const TControl* control) const;  // itself or a descendant
+
+  // The window, created on demand (the parent's first).
+  HWND Handle();
+  bool HandleAllocated() const { return handle_ != 0; }
+  void HandleNeeded();
+  // Destroys the window and those of the child controls; the next Handle
+  // creates them again (under whatever parent there is then).
+  void DestroyHandle();
+  // The window to hang under when there is no parent control.
+  HWND ParentWindow() const { return parentWindow_; }
+  void SetParentWindow(HWND v) { parentWindow_ = v; }
+
+  void SetParent(TWinControl* parent) override;
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetText(const std::string& v) override;
+
+  // Alignment of the child controls inside the client area.
+  void Realign();
+  void DisableAlign() { ++alignDisabled_; }
+  void EnableAlign();
+  // The part of the client area that children align in.
+  virtual void AdjustClientRect(TRect& rect) const;
+
+  TTabOrder TabOrder() const;
+  void SetTabOrder(TTabOrder v);  // moves the control among its siblings; -1 or beyond: last
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool v) { tabStop_ = v; }
+  // The windowed children in tab order.
+  std::vector<TWinControl*> TabList() const;
+  bool DockSite() const { return dockSite_; }
+  void SetDockSite(bool v) { dockSite_ = v; }
+  bool UseDockManager() const { return useDockManager_; }
+  void SetUseDockManager(bool v) { useDockManager_ = v; }
+
+  // Focus: one control of the application has it at a time.
+  bool Focused() const;
+  virtual bool CanFocus() const;  // showing and enabled up the parent chain
+  // Raises EInvalidOperation "Cannot focus a disabled or invisible window"
+  // when the control cannot take the focus.
+  virtual void SetFocus();
+
+  virtual void KeyDown(Word& key, TShiftState shift);
+  virtual void KeyPress(char& key);
+  virtual void KeyUp(Word& key, TShiftState shift);
+
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+  void SetChildOrder(TComponent* child, int order) override;
+
+  TNotifyEvent OnEnter, OnExit;
+  TKeyEvent OnKeyDown, OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+  TDockDropEvent OnDockDrop;
+  TDockOverEvent OnDockOver;
+  TGetSiteInfoEvent OnGetSiteInfo;
+  TUnDockEvent OnUnDock;
+
+ protected:
+  virtual void CreateParams(TCreateParams& params);
+  // Creates the window from the creation parameters; a child window whose
+  // WndParent is 0 raises EInvalidOperation "Control '<name>' has no parent
+  // window".
+  virtual void CreateWnd();
+  virtual void CreateHandle();
+  virtual void DestroyWnd();
+  // Places the child controls: alTop, alBottom, alLeft, alRight, then
+  // alClient, each in the room the earlier ones leave.
+  virtual void AlignControls(TControl* control, TRect& rect);
+  virtual void DoEnter();
+  virtual void DoExit();
+  void PaintSelf(TCanvas* canvas) override;  // fills the client area with Color
+  void Loaded() override;
+  void Resize() override;
+
+ private:
+  void AnchorChildren(int deltaWidth, int deltaHeight);
+  void DestroyChildHandles();
+
+  std::vector<TControl*> controls_;
+  HWND handle_ = 0;
+  HWND parentWindow_ = 0;
+  int alignDisabled_ = 0;
+  bool aligning_ = false;
+  bool tabStop_ = false;
+  bool dockSite_ = false;
+  bool useDockManager_ = false;
+
+  friend class TControl;
+};
+
+// The control that has the focus; null when none has.
+TWinControl* FocusedControl();
+
+// ---------------------------------------------------------------------------
+// Self-painting controls
+
+// A control without a window that draws itself on its parent.
+class TGraphicControl : public TControl {
+  DECLARE_CLASS(TGraphicControl, TControl)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+  TCanvas* Canvas() const { return canvas_; }
+
+ protected:
+  virtual void Paint() {}
+  void PaintSelf(TCanvas* canvas) override;
+
+ private:
+  TCanvas* canvas_ = nullptr;
+};
+
+// A windowed control that draws itself.
+class TCustomControl : public TWinControl {
+  DECLARE_CLASS(TCustomControl, TWinControl)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+  TCanvas* Canvas() const { return canvas_; }
+
+ protected:
+  virtual void Paint() {}
+  void PaintSelf(TCanvas* canvas) override;
+
+ private:
+  TCanvas* canvas_ = nullptr;
+};
+
+// Paints `control` and its visible children into `bitmap`, which is sized
+// to the control first.
+void PaintControlTree(TControl* control, TBitmap* bitmap);

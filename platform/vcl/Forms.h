@@ -1,0 +1,305 @@
+// Forms: the application object, scrolling controls, scroll boxes, forms
+// and frames.
+#pragma once
+
+#include <string>
+
+#include "Classes.h"
+#include "Controls.h"
+
+class TCustomForm;
+
+// ---------------------------------------------------------------------------
+// Scrolling
+
+enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
+DECLARE_TYPEINFO(TScrollBarKind)
+using TScrollBarInc = std::int16_t;  // 1..32767
+DECLARE_TYPEINFO(TScrollBarInc)
+
+class TScrollingWinControl;
+
+// One scroll bar of a scrolling control: the range is the extent of the
+// content, the position how far it is scrolled.
+class TControlScrollBar : public TPersistent {
+  DECLARE_CLASS(TControlScrollBar, TPersistent)
+ public:
+  TControlScrollBar(TScrollingWinControl* control = nullptr, TScrollBarKind kind = sbHorizontal)
+      : control_(control), kind_(kind) {}
+  TScrollBarKind Kind() const { return kind_; }
+  TScrollBarInc Increment() const { return increment_; }
+  void SetIncrement(TScrollBarInc v) { increment_ = v; }
+  int Margin() const { return margin_; }
+  void SetMargin(int v);
+  int Position() const { return position_; }
+  void SetPosition(int v);  // clamped to 0..Range - page; scrolls the children
+  int Range() const { return range_; }
+  void SetRange(int v);
+  bool Tracking() const { return tracking_; }
+  void SetTracking(bool v) { tracking_ = v; }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  // Whether the bar shows: visible, and the range exceeds the page.
+  bool IsScrollBarVisible() const;
+  int ScrollPos() const { return IsScrollBarVisible() ? position_ : 0; }
+  void Assign(TPersistent* source) override;
+
+ protected:
+  TPersistent* GetOwner() const override;
+
+ private:
+  friend class TScrollingWinControl;
+  int PageSize() const;  // the client extent along the bar
+  TScrollingWinControl* control_;
+  TScrollBarKind kind_;
+  TScrollBarInc increment_ = 8;
+  int margin_ = 0;
+  int position_ = 0;
+  int range_ = 0;
+  bool tracking_ = false;
+  bool visible_ = true;
+  bool calcAutoRange_ = false;  // the range follows the content while AutoScroll is on
+};
+extern const TTypeInfo TControlScrollBar_ClassTypeInfo;
+
+inline constexpr int ScrollBarSize = 16;  // width of a vertical bar, height of a horizontal one
+
+class TScrollingWinControl : public TWinControl {
+  DECLARE_CLASS(TScrollingWinControl, TWinControl)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool v);
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  TControlScrollBar* HorzScrollBar() const { return horz_; }
+  void SetHorzScrollBar(TControlScrollBar* v) { horz_->Assign(v); }
+  TControlScrollBar* VertScrollBar() const { return vert_; }
+  void SetVertScrollBar(TControlScrollBar* v) { vert_->Assign(v); }
+  // Scrolls the children by (dx, dy).
+  void ScrollBy(int dx, int dy);
+  // Recomputes the ranges from the children (AutoScroll) and the bars.
+  void UpdateScrollBars();
+
+  TRect GetClientRect() const override;  // less the shown scroll bars
+
+ protected:
+  void AlignControls(TControl* control, TRect& rect) override;
+  void Resize() override;
+  // Draws the shown scroll bars into the non-client band.
+  void PaintScrollBars(TCanvas* canvas, const TRect& clientInWindow);
+  // The extent of the child controls, scroll position taken out.
+  TPoint ContentExtent() const;
+
+ private:
+  bool autoScroll_ = true;
+  bool autoSize_ = false;
+  bool updatingBars_ = false;
+  TControlScrollBar* horz_ = nullptr;
+  TControlScrollBar* vert_ = nullptr;
+};
+
+class TScrollBox : public TScrollingWinControl {
+  DECLARE_CLASS(TScrollBox, TScrollingWinControl)
+ public:
+  void Create(TComponent* owner) override;
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v);
+  TRect GetClientRect() const override;
+  TPoint ClientOffset() const override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  // A sunken border (bsSingle), the scroll bars, then the client fill.
+  void PaintSelf(TCanvas* canvas) override;
+
+ private:
+  int BorderExtent() const { return borderStyle_ == bsSingle ? 2 : 0; }
+  TBorderStyle borderStyle_ = bsSingle;
+};
+
+// ---------------------------------------------------------------------------
+// The application object
+
+using TExceptionEvent = TEvent<TObject* /*Sender*/, Exception& /*E*/>;
+DECLARE_TYPEINFO(TExceptionEvent)
+// Runs a modal form until its ModalResult is set (filled by the input queue).
+using TModalLoopProc = void (*)(TCustomForm* form);
+
+class TApplication : public TComponent {
+  DECLARE_CLASS(TApplication, TComponent)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  // The hidden main window.
+  HWND Handle() const { return handle_; }
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& v) { title_ = v; }
+  TCustomForm* MainForm() const { return mainForm_; }
+  void SetMainForm(TCustomForm* f) { mainForm_ = f; }
+
+  // Reports the exception in flight: to OnException when set, else as one
+  // line "ClassName: message" on standard error; EAbort is silent. Returns.
+  void HandleException(TObject* sender);
+  void ShowException(const Exception& e);
+  // Nothing is queued outside a modal loop; runs for the benefit of callers
+  // that expect the platform's call.
+  void ProcessMessages();
+  // Runs the modal loop hook; raises EInvalidOperation when none is set.
+  void RunModalLoop(TCustomForm* form);
+  TModalLoopProc ModalLoop = nullptr;
+
+  TExceptionEvent OnException;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  HWND handle_ = 0;
+  std::string title_;
+  TCustomForm* mainForm_ = nullptr;
+};
+
+// Created when the class library loads, freed when it unloads.
+extern TApplication* Application;
+
+// ---------------------------------------------------------------------------
+// Forms and frames
+
+enum TPosition : std::uint8_t {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+  poMainFormCenter, poOwnerFormCenter
+};
+DECLARE_TYPEINFO(TPosition)
+enum TBorderIcon : std::uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+DECLARE_TYPEINFO(TBorderIcon)
+DECLARE_TYPEINFO(TBorderIcons)
+enum TFormStyle : std::uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+DECLARE_TYPEINFO(TFormStyle)
+enum TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
+DECLARE_TYPEINFO(TWindowState)
+enum TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };
+DECLARE_TYPEINFO(TCloseAction)
+enum TFormStateFlag : std::uint8_t { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
+using TFormState = TSet<TFormStateFlag>;
+
+using TCloseEvent = TEvent<TObject*, TCloseAction& /*Action*/>;
+using TCloseQueryEvent = TEvent<TObject*, bool& /*CanClose*/>;
+DECLARE_TYPEINFO(TCloseEvent)
+DECLARE_TYPEINFO(TCloseQueryEvent)
+
+// Screen size used to centre forms.
+inline constexpr int ScreenWidth = 1024, ScreenHeight = 768;
+
+class TCustomForm : public TScrollingWinControl {
+  DECLARE_CLASS(TCustomForm, TScrollingWinControl)
+ public:
+  // A descendant of TForm reads its own stored layout here (unless it is
+  // TForm itself or is being designed) and then raises OnCreate; a missing
+  // layout raises EResNotFound "Resource <class name> not found".
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle v);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons v) { borderIcons_ = v; }
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition v) { position_ = v; }
+  TFormStyle FormStyle() const { return formStyle_; }
+  void SetFormStyle(TFormStyle v) { formStyle_ = v; }
+  TWindowState WindowState() const { return windowState_; }
+  void SetWindowState(TWindowState v) { windowState_ = v; }
+  int PixelsPerInch() const { return pixelsPerInch_; }
+  void SetPixelsPerInch(int v) { pixelsPerInch_ = v; }
+  int TextHeight() const { return textHeight_; }
+  void SetTextHeight(int v) { textHeight_ = v; }
+  bool Scaled() const { return scaled_; }
+  void SetScaled(bool v) { scaled_ = v; }
+  bool OldCreateOrder() const { return oldCreateOrder_; }
+  void SetOldCreateOrder(bool v) { oldCreateOrder_ = v; }
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool v) { keyPreview_ = v; }
+  TFormState FormState() const { return formState_; }
+  // The size is stored as the form's when it scrolls, else as the client's.
+  bool IsFormSizeStored() const { return AutoScroll(); }
+  bool IsClientSizeStored() const { return !IsFormSizeStored(); }
+
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult v) { modalResult_ = v; }
+  // Shows the form, runs Application->RunModalLoop(this), hides it and
+  // returns ModalResult; raises EInvalidOperation "Cannot make a visible
+  // window modal" for a form already shown.
+  virtual int ShowModal();
+  // Asks OnCloseQuery, then OnClose; a modal form gets mrCancel.
+  void Close();
+  bool CloseQuery();
+
+  // The control that gets the focus within the form.
+  TWinControl* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(TWinControl* control);
+  // Focus moved to `control` inside this form.
+  void FocusChanged(TWinControl* control);
+  TRect GetClientRect() const override;
+  TPoint ClientOffset() const override;
+  // The height of the caption bar and the width of the frame.
+  int CaptionHeight() const;
+  int FrameWidth() const;
+
+  TNotifyEvent OnCreate, OnDestroy, OnShow, OnHide, OnActivate, OnDeactivate, OnPaint;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void SetParent(TWinControl* parent) override;
+  void VisibleChanged() override;
+  void PaintSelf(TCanvas* canvas) override;  // frame, caption bar, client fill, OnPaint
+  void Notification(TComponent* component, TOperation operation) override;
+  virtual void DoCreate();
+  virtual void DoDestroy();
+  virtual void DoShow();
+  virtual void DoHide();
+
+ private:
+  void PlaceOnScreen();
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
+  TPosition position_ = poDesigned;
+  TFormStyle formStyle_ = fsNormal;
+  TWindowState windowState_ = wsNormal;
+  int pixelsPerInch_ = 96;
+  int textHeight_ = 13;
+  bool scaled_ = true;
+  bool oldCreateOrder_ = false;
+  bool keyPreview_ = false;
+  TFormState formState_;
+  TModalResult modalResult_ = mrNone;
+  TWinControl* activeControl_ = nullptr;
+};
+
+class TForm : public TCustomForm {
+  DECLARE_CLASS(TForm, TCustomForm)
+};
+
+// The form a control sits on (the top of its parent chain), or null.
+TCustomForm* GetParentForm(TControl* control);
+
+class TCustomFrame : public TScrollingWinControl {
+  DECLARE_CLASS(TCustomFrame, TScrollingWinControl)
+ public:
+  // A descendant of TFrame reads its own stored layout here unless it is
+  // the root being designed.
+  void Create(TComponent* owner) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+};
+
+class TFrame : public TCustomFrame {
+  DECLARE_CLASS(TFrame, TCustomFrame)
+};
