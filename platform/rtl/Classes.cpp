@@ -3,6 +3,18 @@
 #include <algorithm>
 
 DEFINE_PLAIN_CLASS(EComponentError, "Classes")
+DEFINE_PLAIN_CLASS(EListError, "Classes")
+DEFINE_PLAIN_CLASS(EStringListError, "Classes")
+DEFINE_PLAIN_CLASS(EResNotFound, "Classes")
+DEFINE_PLAIN_CLASS(EStreamError, "Classes")
+DEFINE_PLAIN_CLASS(EFCreateError, "Classes")
+DEFINE_PLAIN_CLASS(EFOpenError, "Classes")
+DEFINE_PLAIN_CLASS(EFilerError, "Classes")
+DEFINE_PLAIN_CLASS(EReadError, "Classes")
+DEFINE_PLAIN_CLASS(EWriteError, "Classes")
+DEFINE_PLAIN_CLASS(EClassNotFound, "Classes")
+DEFINE_PLAIN_CLASS(EMethodNotFound, "Classes")
+DEFINE_PLAIN_CLASS(EInvalidImage, "Classes")
 DEFINE_SIMPLE_TYPEINFO(TComponentName, tkLString)
 
 // ---------------------------------------------------------------------------

@@ -15,7 +15,23 @@ class TFiler;
 class TReader;
 class TWriter;
 
+// ---------------------------------------------------------------------------
+// Exceptions of the class library's foundation. Their messages come from the
+// run-time library's string table (RTLConsts.h).
+
 DECLARE_EXCEPTION(EComponentError, Exception)
+DECLARE_EXCEPTION(EListError, Exception)
+DECLARE_EXCEPTION(EStringListError, EListError)
+DECLARE_EXCEPTION(EResNotFound, Exception)
+DECLARE_EXCEPTION(EStreamError, Exception)
+DECLARE_EXCEPTION(EFCreateError, EStreamError)
+DECLARE_EXCEPTION(EFOpenError, EStreamError)
+DECLARE_EXCEPTION(EFilerError, EStreamError)
+DECLARE_EXCEPTION(EReadError, EFilerError)
+DECLARE_EXCEPTION(EWriteError, EFilerError)
+DECLARE_EXCEPTION(EClassNotFound, EFilerError)
+DECLARE_EXCEPTION(EMethodNotFound, EFilerError)
+DECLARE_EXCEPTION(EInvalidImage, EFilerError)
 
 // ---------------------------------------------------------------------------
 // TPersistent
