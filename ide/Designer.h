@@ -1,0 +1,50 @@
+// Designer: one opened form designer — the design root, the designer module
+// kind that edits it, and its layout in text form.
+#pragma once
+
+#include <string>
+
+#include "ToolsAPI.h"
+
+class TDesigner : public TInterfacedObject, public IDesigner, public IOTAFormEditor {
+  DECLARE_CLASS(TDesigner, TInterfacedObject)
+ public:
+  INTERFACED_OBJECT_METHODS
+  TDesigner() = default;
+
+  // Creates `ancestor` as the design root (design instance, designing),
+  // names it `formName` and binds a designer module of `moduleKind` to it.
+  // `rootClassName` is the class the module declares ("TBox1").
+  static IPtr<TDesigner> Open(TComponentClass ancestor, const std::string& rootClassName,
+                              const std::string& formName, TClass moduleKind, const std::string& layoutFileName);
+  void Destroy() override;
+
+  // The root written with the platform's writer, in text form, under the
+  // class name the module declares ("object Box1: TBox1").
+  std::string LayoutText();
+  // True when the root, a component on it or the designer module has its
+  // class in `package`.
+  bool UsesClassesOf(HMODULE package) const;
+
+  // IDesigner
+  TComponent* GetRoot() override { return root_.get(); }
+  std::string GetRootClassName() override { return rootClassName_; }
+  TBaseCustomModule* GetCustomModule() override { return module_.get(); }
+  TComponent* CreateComponent(TComponentClass cls) override;
+  void Modified() override { modified_ = true; }
+  bool IsModified() override { return modified_; }
+
+  // IOTAFormEditor
+  std::string GetFileName() override { return layoutFileName_; }
+  TComponent* GetRootComponent() override { return root_.get(); }
+  IPtr<IDesigner> GetFormDesigner() override { return IPtr<IDesigner>(this); }
+
+ private:
+  std::string UniqueComponentName(TComponentClass cls) const;
+
+  Owned<TComponent> root_;
+  Owned<TBaseCustomModule> module_;
+  std::string rootClassName_;
+  std::string layoutFileName_;
+  bool modified_ = false;
+};

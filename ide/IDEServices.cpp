@@ -1,0 +1,45 @@
+#include "IDEServices.h"
+
+struct TIDEServices::Published {
+  // The module services are a separate object that answers for the IDE's.
+  static constexpr TInterfaceEntry Interfaces[] = {
+      InterfaceEntry<TIDEServices, IBorlandIDEServices>(),
+      {&IOTAModuleServices::IID,
+       [](TObject* o) -> IInterface* {
+         return static_cast<IOTAModuleServices*>(static_cast<TIDEServices*>(o)->moduleServices_.get());
+       }},
+  };
+};
+DEFINE_CLASS(TIDEServices, "IDEServices")
+
+TIDEHost::TIDEHost(std::filesystem::path projectDirectory) {
+  if (BorlandIDEServices) throw EInvalidOperation("Another IDE is already running");
+  IPtr<TModuleServices> moduleServices(new TModuleServices(std::move(projectDirectory)));
+  services_ = IPtr<TIDEServices>(new TIDEServices(std::move(moduleServices)));
+  BorlandIDEServices = IPtr<IBorlandIDEServices>(services_.get());
+  SetRegisterPackageWizardHook([this](const IPtr<IOTAWizard>& wizard) { TakeWizard(wizard); });
+}
+
+TIDEHost::~TIDEHost() {
+  SetRegisterPackageWizardHook({});
+  BorlandIDEServices.reset();
+  repository_.Clear();
+  ModuleServices().CloseAllModules();
+}
+
+void TIDEHost::TakeWizard(const IPtr<IOTAWizard>& wizard) { repository_.Add(wizard, registeringPackage_); }
+
+void TIDEHost::RegisterPackage(HMODULE package, void (*registerProc)()) {
+  struct TRegistering {
+    HMODULE& current;
+    HMODULE previous;
+    ~TRegistering() { current = previous; }
+  } registering{registeringPackage_, std::exchange(registeringPackage_, package)};
+  registerProc();
+}
+
+void TIDEHost::ReleasePackage(HMODULE package) {
+  ModuleServices().CloseModulesOf(package);
+  repository_.RemovePackageWizards(package);
+  ForgetModuleAnnouncements(package);
+}

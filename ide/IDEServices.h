@@ -1,0 +1,50 @@
+// IDEServices: the IDE's services object and the IDE host that installs it
+// for the packages (BorlandIDEServices, RegisterPackageWizard).
+#pragma once
+
+#include <filesystem>
+
+#include "ModuleServices.h"
+#include "ObjectRepository.h"
+
+// What BorlandIDEServices points to; its module services are reached by
+// querying it for IOTAModuleServices.
+class TIDEServices : public TInterfacedObject, public IBorlandIDEServices {
+  DECLARE_CLASS(TIDEServices, TInterfacedObject)
+ public:
+  INTERFACED_OBJECT_METHODS
+  TIDEServices() = default;
+  explicit TIDEServices(IPtr<TModuleServices> moduleServices) : moduleServices_(std::move(moduleServices)) {}
+  TModuleServices& ModuleServices() const { return *moduleServices_; }
+
+ private:
+  IPtr<TModuleServices> moduleServices_;
+};
+
+// The running IDE: while it lives, packages reach it through
+// BorlandIDEServices and RegisterPackageWizard. One at a time.
+class TIDEHost {
+ public:
+  // Raises EInvalidOperation while another IDE is installed.
+  explicit TIDEHost(std::filesystem::path projectDirectory);
+  ~TIDEHost();
+  TIDEHost(const TIDEHost&) = delete;
+  TIDEHost& operator=(const TIDEHost&) = delete;
+
+  TObjectRepository& Repository() { return repository_; }
+  TModuleServices& ModuleServices() { return services_->ModuleServices(); }
+
+  // Calls a package's registration procedure; the wizards it registers
+  // belong to that package.
+  void RegisterPackage(HMODULE package, void (*registerProc)());
+  // Before a package is unloaded: its modules are closed, its wizards
+  // released and its designer announcements forgotten.
+  void ReleasePackage(HMODULE package);
+
+ private:
+  void TakeWizard(const IPtr<IOTAWizard>& wizard);
+
+  IPtr<TIDEServices> services_;
+  TObjectRepository repository_;
+  HMODULE registeringPackage_ = 0;
+};

@@ -1,0 +1,291 @@
+#include "ModuleServices.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "DMForm.h"
+#include "Forms.h"
+#include "WCtlForm.h"
+
+namespace fs = std::filesystem;
+
+DEFINE_PLAIN_CLASS(TOTAModule, "ModuleServices")
+
+struct TModuleServices::Published {
+  static constexpr TInterfaceEntry Interfaces[] = {InterfaceEntry<TModuleServices, IOTAModuleServices>()};
+};
+DEFINE_CLASS(TModuleServices, "ModuleServices")
+
+TOTAModule::TOTAModule(std::string fileName, std::string unitIdent, IPtr<TDesigner> designer)
+    : fileName_(std::move(fileName)), unitIdent_(std::move(unitIdent)), designer_(std::move(designer)) {}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Files: each one appears whole under its name or not at all, and never
+// replaces a file that is there.
+
+[[noreturn]] void RaiseCannotCreate(const fs::path& path, int error) {
+  throw EInOutError(Format("Cannot create file \"%s\": %s",
+                           {path.string(), error == EEXIST ? "the file exists" : std::strerror(error)}));
+}
+
+void RefuseExisting(const fs::path& path) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec))) RaiseCannotCreate(path, EEXIST);
+}
+
+// A file written by this module creation; removed again unless kept.
+class TNewFile {
+ public:
+  explicit TNewFile(fs::path path) : path_(std::move(path)) {}
+  TNewFile(const TNewFile&) = delete;
+  TNewFile& operator=(const TNewFile&) = delete;
+  ~TNewFile() {
+    std::error_code ec;
+    if (!kept_) fs::remove(path_, ec);
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  fs::path path_;
+  bool kept_ = false;
+};
+
+// A temporary file beside the target, unlinked whatever happens.
+class TTemporaryFile {
+ public:
+  explicit TTemporaryFile(const fs::path& target)
+      : name_((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string()) {
+    fd_ = mkstemp(name_.data());
+    if (fd_ < 0) RaiseCannotCreate(target, errno);
+  }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+  ~TTemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    ::unlink(name_.c_str());
+  }
+  int Descriptor() const { return fd_; }
+  const std::string& Name() const { return name_; }
+  // Closes the file, reporting a failed write-back.
+  int Close() {
+    int rc = ::close(std::exchange(fd_, -1));
+    return rc == 0 ? 0 : errno;
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
+
+int WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    text.remove_prefix(std::size_t(n));
+  }
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+TNewFile WriteNewFile(const fs::path& path, std::string_view text) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  TTemporaryFile temporary(path);
+  ::fchmod(temporary.Descriptor(), 0644);  // mkstemp makes it private; a unit is an ordinary file
+  if (int error = WriteAll(temporary.Descriptor(), text)) RaiseCannotCreate(path, error);
+  if (int error = temporary.Close()) RaiseCannotCreate(path, error);
+  // link gives the file its name only if no file has it (rename would replace one).
+  if (::link(temporary.Name().c_str(), path.c_str()) != 0) RaiseCannotCreate(path, errno);
+  return TNewFile(path);
+}
+
+// ---------------------------------------------------------------------------
+// Designer module kinds
+
+struct TBuiltInKind {
+  TClass Base;
+  TClass Kind;
+};
+
+// What the IDE edits without any announcement.
+std::array<TBuiltInKind, 3> BuiltInKinds() {
+  return {{{TForm::StaticClass(), TCustomModule::StaticClass()},
+           {TDataModule::StaticClass(), TDataModuleCustomModule::StaticClass()},
+           {TFrame::StaticClass(), TWinControlCustomModule::StaticClass()}}};
+}
+
+TComponentClass FindAncestorClass(const std::string& name) {
+  std::vector<TCustomModuleAnnouncement> announced = CustomModuleAnnouncements();
+  for (auto it = announced.rbegin(); it != announced.rend(); ++it)
+    if (it->ComponentBaseClass->ClassNameIs(name)) return it->ComponentBaseClass;
+  for (const TBuiltInKind& builtIn : BuiltInKinds())
+    if (builtIn.Base->ClassNameIs(name)) return builtIn.Base;
+  TClass registered = GetClass(name);
+  if (registered && registered->InheritsFrom(TComponent::StaticClass())) return registered;
+  throw EClassNotFound(Format("Class %s not found", {name}));
+}
+
+TClass ModuleKindFor(TComponentClass cls) {
+  if (TClass announced = FindCustomModuleClass(cls)) return announced;
+  for (const TBuiltInKind& builtIn : BuiltInKinds())
+    if (cls->InheritsFrom(builtIn.Base)) return builtIn.Kind;
+  return TCustomModule::StaticClass();  // any other component root is edited like a form
+}
+
+std::string WithoutFirstCharacter(const std::string& s) { return s.empty() ? s : s.substr(1); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TModuleServices
+
+struct TModuleServices::TModuleAnswers {
+  bool WithForm = false;
+  IPtr<IOTAModuleCreator> ModuleCreator;
+  std::string AncestorName;
+  std::string ImplFileName;
+  std::string UnitIdent;
+  std::string FormName;
+  IPtr<IOTAFile> ImplSource;
+};
+
+TModuleServices::TModuleServices(fs::path projectDirectory) : projectDirectory_(std::move(projectDirectory)) {}
+
+template <class F>
+auto TModuleServices::Ask(const char* method, F&& call) {
+  creatorCalls_.push_back(method);
+  return call();
+}
+
+fs::path TModuleServices::PathOf(const std::string& fileName) const {
+  return (projectDirectory_ / fs::path(fileName)).lexically_normal();  // an absolute name stays as it is
+}
+
+bool TModuleServices::IsNumberFree(const std::string& unitIdent, const std::string& className) const {
+  for (const IPtr<TOTAModule>& module : modules_)
+    if (SameText(module->GetUnitIdent(), unitIdent) || SameText(module->ClassName(), className)) return false;
+  std::error_code ec;
+  // Unit file names are compared ignoring case, as the IDE's file system does.
+  for (const fs::directory_entry& entry : fs::directory_iterator(projectDirectory_, ec)) {
+    std::string name = entry.path().filename().string();
+    if (SameText(name, unitIdent + ".pas") || SameText(name, unitIdent + ".dfm")) return false;
+  }
+  return true;
+}
+
+void TModuleServices::GetNewModuleAndClassName(const std::string& prefix, std::string& unitIdent,
+                                               std::string& className, std::string& fileName) {
+  const std::string classPrefix = prefix.empty() ? "TForm" : prefix;  // no prefix: a form
+  for (int n = 1;; ++n) {
+    std::string unit = "Unit" + IntToStr(n);
+    std::string cls = classPrefix + IntToStr(n);
+    if (!IsNumberFree(unit, cls)) continue;
+    unitIdent = unit;
+    className = cls;
+    fileName = unit + ".pas";  // relative to the project directory
+    return;
+  }
+}
+
+TModuleServices::TModuleAnswers TModuleServices::AskCreator(const IPtr<IOTACreator>& creator) {
+  TModuleAnswers answers;
+  const std::string creatorType = Ask("GetCreatorType", [&] { return creator->GetCreatorType(); });
+  const bool existing = Ask("GetExisting", [&] { return creator->GetExisting(); });
+  const std::string fileSystem = Ask("GetFileSystem", [&] { return creator->GetFileSystem(); });
+  Ask("GetOwner", [&] { return creator->GetOwner(); });  // this IDE has no projects to own a module
+  Ask("GetUnnamed", [&] { return creator->GetUnnamed(); });  // new modules are saved at once under their names
+  if (existing) throw EInvalidOperation("Cannot open an existing module: this IDE creates new modules only");
+  if (!fileSystem.empty()) throw EInvalidOperation(Format("Unknown file system \"%s\"", {fileSystem}));
+
+  answers.WithForm = SameText(creatorType, "Form");
+  answers.ModuleCreator = Supports<IOTAModuleCreator>(creator);
+  if (!answers.ModuleCreator || !(answers.WithForm || SameText(creatorType, "Unit")))
+    throw EInvalidOperation(Format("Cannot create a module of type \"%s\"", {creatorType}));
+  IOTAModuleCreator& mc = *answers.ModuleCreator;
+
+  answers.AncestorName = Ask("GetAncestorName", [&] { return mc.GetAncestorName(); });
+  answers.ImplFileName = Ask("GetImplFileName", [&] { return mc.GetImplFileName(); });
+  Ask("GetIntfFileName", [&] { return mc.GetIntfFileName(); });  // a Pascal unit has no interface file
+  answers.FormName = Ask("GetFormName", [&] { return mc.GetFormName(); });
+  // This IDE shows no windows of its own: the three answers are taken as given.
+  Ask("GetMainForm", [&] { return mc.GetMainForm(); });
+  Ask("GetShowForm", [&] { return mc.GetShowForm(); });
+  Ask("GetShowSource", [&] { return mc.GetShowSource(); });
+
+  if (answers.AncestorName.empty()) answers.AncestorName = "Form";
+  std::string proposedUnit, proposedClass, proposedFile;
+  GetNewModuleAndClassName("T" + answers.AncestorName, proposedUnit, proposedClass, proposedFile);
+  if (answers.ImplFileName.empty()) answers.ImplFileName = proposedFile;
+  if (answers.FormName.empty()) answers.FormName = WithoutFirstCharacter(proposedClass);
+  answers.UnitIdent = fs::path(answers.ImplFileName).stem().string();
+
+  const IPtr<IOTAFile> formFile =
+      Ask("NewFormFile", [&] { return mc.NewFormFile(answers.FormName, answers.AncestorName); });
+  answers.ImplSource = Ask("NewImplSource", [&] {
+    return mc.NewImplSource(answers.UnitIdent, answers.FormName, answers.AncestorName);
+  });
+  const IPtr<IOTAFile> intfSource = Ask("NewIntfSource", [&] {
+    return mc.NewIntfSource(answers.UnitIdent, answers.FormName, answers.AncestorName);
+  });
+  // The designer always starts from the ancestor class; a layout or an
+  // interface source of the creator's own has nowhere to go.
+  if (formFile) throw EInvalidOperation("Cannot take the creator's form file: layouts come from the designer");
+  if (intfSource) throw EInvalidOperation("Cannot take the creator's interface source: a unit is one file");
+  if (!answers.ImplSource) throw EInvalidOperation("The creator gave no unit source");
+  return answers;
+}
+
+IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator) {
+  creatorCalls_.clear();
+  if (!creator) throw EInvalidOperation("Cannot create a module without a creator");
+  TModuleAnswers answers = AskCreator(creator);
+
+  const fs::path unitPath = PathOf(answers.ImplFileName);
+  const fs::path layoutPath = fs::path(unitPath).replace_extension(".dfm");
+  RefuseExisting(unitPath);
+  if (answers.WithForm) RefuseExisting(layoutPath);
+  const std::string source = answers.ImplSource->GetSource();
+
+  IPtr<TDesigner> designer;
+  if (answers.WithForm) {
+    TComponentClass ancestor = FindAncestorClass("T" + answers.AncestorName);
+    // The module's class is the form name with the "T" the creator took off.
+    designer = TDesigner::Open(ancestor, "T" + answers.FormName, answers.FormName, ModuleKindFor(ancestor),
+                               layoutPath.string());
+  }
+  TNewFile unitFile = WriteNewFile(unitPath, source);
+  if (designer) {
+    Ask("FormCreated", [&] { answers.ModuleCreator->FormCreated(IPtr<IOTAFormEditor>(designer.get())); });
+    WriteNewFile(layoutPath, designer->LayoutText()).Keep();
+  }
+  unitFile.Keep();
+
+  IPtr<TOTAModule> module(new TOTAModule(unitPath.string(), answers.UnitIdent, designer));
+  modules_.push_back(module);
+  return module;
+}
+
+IPtr<IOTAModule> TModuleServices::FindModule(const std::string& fileName) {
+  const std::string wanted = PathOf(fileName).string();
+  for (const IPtr<TOTAModule>& module : modules_)
+    if (SameText(module->GetFileName(), wanted)) return module;
+  return {};
+}
+
+IPtr<IOTAModule> TModuleServices::Modules(int index) {
+  if (index < 0 || index >= ModuleCount()) throw EListError(Format("List index out of bounds (%d)", {index}));
+  return modules_[std::size_t(index)];
+}
+
+void TModuleServices::CloseModulesOf(HMODULE package) {
+  std::erase_if(modules_, [package](const IPtr<TOTAModule>& module) {
+    return module->Designer() && module->Designer()->UsesClassesOf(package);
+  });
+}
