@@ -256,7 +256,6 @@ class TControl : public TComponent {
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* value) override;
-  void ReadState(TReader* reader) override;
 
   // Position and size, in the parent's client coordinates. Each setter
   // takes effect at once (constraints applied, window moved, children of
@@ -415,6 +414,8 @@ class TControl : public TComponent {
   virtual bool CanResize(int& width, int& height);
   // The parent's colour, font, hint flag, bidi mode or Ctl3D changed.
   virtual void ParentChanged();
+  // After SetBounds moved or sized the control (`old` is where it was).
+  virtual void BoundsChanged(const TRect& old);
   void Notification(TComponent* component, TOperation operation) override;
   void Loaded() override;
   // The window (own or nearest parent's) that shows this control.
@@ -426,7 +427,6 @@ class TControl : public TComponent {
   void TakeParentFlags();
   void FontChange(TObject* sender);
   void ConstraintsChange(TObject* sender);
-  void ParentTreeChanged();
   void NotifyChildren();
 
   TWinControl* parent_ = nullptr;
@@ -469,7 +469,6 @@ class TControl : public TComponent {
 class TWinControl : public TControl {
   DECLARE_CLASS(TWinControl, TControl)
  public:
-  void Create(TComponent* owner) override;
   void Destroy() override;
 
   // Child controls, in insertion order (the painting order).
@@ -492,7 +491,6 @@ class TWinControl : public TControl {
   void SetParentWindow(HWND v) { parentWindow_ = v; }
 
   void SetParent(TWinControl* parent) override;
-  void SetBounds(int left, int top, int width, int height) override;
   void SetText(const std::string& v) override;
 
   // Alignment of the child controls inside the client area.
@@ -548,15 +546,22 @@ class TWinControl : public TControl {
   virtual void AlignControls(TControl* control, TRect& rect);
   virtual void DoEnter();
   virtual void DoExit();
+  // Told on the top of the parent chain: the focus moved to `control`, or
+  // `control` is leaving the tree (with whatever focus it held inside).
+  virtual void FocusChanged(TWinControl* control);
+  virtual void RemoveFocus(TControl* control);
   void PaintSelf(TCanvas* canvas) override;  // fills the client area with Color
   void Loaded() override;
-  void Resize() override;
+  void BoundsChanged(const TRect& old) override;
 
  private:
   void AnchorChildren(int deltaWidth, int deltaHeight);
-  void DestroyChildHandles();
+  void FixupTabList();
+  TWinControl* TopParent();
 
   std::vector<TControl*> controls_;
+  std::vector<TWinControl*> tabList_;
+  TTabOrder tabOrder_ = -1;  // as set; the place among the siblings once inserted
   HWND handle_ = 0;
   HWND parentWindow_ = 0;
   int alignDisabled_ = 0;

@@ -14,8 +14,6 @@ DECLARE_TYPEINFO(TPopupAlignment)
 class TPopupMenu : public TComponent {
   DECLARE_CLASS(TPopupMenu, TComponent)
  public:
-  void Create(TComponent* owner) override;
-
   bool AutoPopup() const { return autoPopup_; }
   void SetAutoPopup(bool v) { autoPopup_ = v; }
   TPopupAlignment Alignment() const { return alignment_; }
