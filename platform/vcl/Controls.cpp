@@ -365,7 +365,9 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::BoundsChanged(const TRect& old) {
-  if (parent_ && align_ != alNone) parent_->Realign();
+  // The parent re-aligns also for a control that is not aligned: what the
+  // others fill and what a scrolling parent's range covers depend on it.
+  if (parent_) parent_->Realign();
   if (old.Width() != width_ || old.Height() != height_) Resize();
   Invalidate();
 }

@@ -9,10 +9,10 @@
 
 #include "Classes.h"
 #include "Graphics.h"
+#include "Menus.h"
 
 class TControl;
 class TWinControl;
-class TPopupMenu;
 class TDragObject;
 class TDragDockObject;
 
@@ -436,7 +436,7 @@ class TControl : public TComponent {
   TSizeConstraints* constraints_ = nullptr;
   std::string text_;
   TColor color_ = clWindow;
-  bool parentColor_ = false;
+  bool parentColor_ = true;
   TFont* font_ = nullptr;
   bool parentFont_ = true;
   bool takingParentFont_ = false;
@@ -614,3 +614,133 @@ class TCustomControl : public TWinControl {
 // Paints `control` and its visible children into `bitmap`, which is sized
 // to the control first.
 void PaintControlTree(TControl* control, TBitmap* bitmap);
+
+// ---------------------------------------------------------------------------
+// Published entries of the common control properties, as the classes that
+// publish them list them (the default differs where a class changes it):
+//   static constexpr TPropInfo Properties[] = {Publish::Align(), Publish::Color(clBtnFace), ...};
+
+extern const TTypeInfo TFont_ClassTypeInfo;
+namespace Publish {
+constexpr TPropInfo Align() {
+  return OrdProperty<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo(TAlign), alNone);
+}
+constexpr TPropInfo Anchors() {
+  return OrdProperty<&TControl::Anchors, &TControl::SetAnchors, &TControl::IsAnchorsStored>(
+      "Anchors", TypeInfo(TAnchors), std::int64_t(AnchorsLeftTop), "IsAnchorsStored");
+}
+constexpr TPropInfo BiDiMode() {
+  return OrdProperty<&TControl::BiDiMode, &TControl::SetBiDiMode, &TControl::IsBiDiModeStored>(
+      "BiDiMode", TypeInfo(TBiDiMode), NoDefault, "IsBiDiModeStored");
+}
+constexpr TPropInfo Caption() {
+  return StrProperty<&TControl::Caption, &TControl::SetCaption, &TControl::IsCaptionStored>(
+      "Caption", TypeInfo(TCaption), "IsCaptionStored");
+}
+constexpr TPropInfo Color(TColor defaultColor = clWindow) {
+  return OrdProperty<&TControl::Color, &TControl::SetColor, &TControl::IsColorStored>(
+      "Color", TypeInfo(TColor), defaultColor, "IsColorStored");
+}
+constexpr TPropInfo Constraints() {
+  return ClassProperty<&TControl::Constraints, &TControl::SetConstraints>("Constraints",
+                                                                         &TSizeConstraints_ClassTypeInfo);
+}
+constexpr TPropInfo Ctl3D() {
+  return OrdProperty<&TControl::Ctl3D, &TControl::SetCtl3D, &TControl::IsCtl3DStored>(
+      "Ctl3D", TypeInfo(Boolean), NoDefault, "IsCtl3DStored");
+}
+constexpr TPropInfo DockSite() {
+  return OrdProperty<&TWinControl::DockSite, &TWinControl::SetDockSite>("DockSite", TypeInfo(Boolean), false);
+}
+constexpr TPropInfo DragCursor() {
+  return OrdProperty<&TControl::DragCursor, &TControl::SetDragCursor>("DragCursor", TypeInfo(TCursor), crDrag);
+}
+constexpr TPropInfo DragKind() {
+  return OrdProperty<&TControl::DragKind, &TControl::SetDragKind>("DragKind", TypeInfo(TDragKind), dkDrag);
+}
+constexpr TPropInfo DragMode() {
+  return OrdProperty<&TControl::DragMode, &TControl::SetDragMode>("DragMode", TypeInfo(TDragMode), dmManual);
+}
+constexpr TPropInfo Enabled() {
+  return OrdProperty<&TControl::Enabled, &TControl::SetEnabled, &TControl::IsEnabledStored>(
+      "Enabled", TypeInfo(Boolean), true, "IsEnabledStored");
+}
+constexpr TPropInfo Font() {
+  return ClassProperty<&TControl::Font, &TControl::SetFont, &TControl::IsFontStored>(
+      "Font", &TFont_ClassTypeInfo, "IsFontStored");
+}
+constexpr TPropInfo ParentBiDiMode() {
+  return OrdProperty<&TControl::ParentBiDiMode, &TControl::SetParentBiDiMode>("ParentBiDiMode", TypeInfo(Boolean),
+                                                                             true);
+}
+constexpr TPropInfo ParentColor(bool defaultValue = true) {
+  return OrdProperty<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor", TypeInfo(Boolean),
+                                                                       defaultValue);
+}
+constexpr TPropInfo ParentCtl3D() {
+  return OrdProperty<&TControl::ParentCtl3D, &TControl::SetParentCtl3D>("ParentCtl3D", TypeInfo(Boolean), true);
+}
+constexpr TPropInfo ParentFont(bool defaultValue = true) {
+  return OrdProperty<&TControl::ParentFont, &TControl::SetParentFont>("ParentFont", TypeInfo(Boolean),
+                                                                     defaultValue);
+}
+constexpr TPropInfo ParentShowHint() {
+  return OrdProperty<&TControl::ParentShowHint, &TControl::SetParentShowHint>("ParentShowHint", TypeInfo(Boolean),
+                                                                             true);
+}
+constexpr TPropInfo PopupMenu() {
+  return ClassProperty<&TControl::PopupMenu, &TControl::SetPopupMenu>("PopupMenu", &TPopupMenu_ClassTypeInfo);
+}
+constexpr TPropInfo ShowHint() {
+  return OrdProperty<&TControl::ShowHint, &TControl::SetShowHint, &TControl::IsShowHintStored>(
+      "ShowHint", TypeInfo(Boolean), NoDefault, "IsShowHintStored");
+}
+constexpr TPropInfo TabOrder() {
+  return OrdProperty<&TWinControl::TabOrder, &TWinControl::SetTabOrder>("TabOrder", TypeInfo(TTabOrder), -1);
+}
+constexpr TPropInfo TabStop(bool defaultValue = false) {
+  return OrdProperty<&TWinControl::TabStop, &TWinControl::SetTabStop>("TabStop", TypeInfo(Boolean), defaultValue);
+}
+constexpr TPropInfo UseDockManager(bool defaultValue = false) {
+  return OrdProperty<&TWinControl::UseDockManager, &TWinControl::SetUseDockManager>(
+      "UseDockManager", TypeInfo(Boolean), defaultValue);
+}
+constexpr TPropInfo Visible() {
+  return OrdProperty<&TControl::Visible, &TControl::SetVisible, &TControl::IsVisibleStored>(
+      "Visible", TypeInfo(Boolean), true, "IsVisibleStored");
+}
+
+#define KALBRIN_PUBLISH_EVENT(Cls, Name, Type) \
+  constexpr TPropInfo Name() { return EventProperty<&Cls::Name>(#Name, TypeInfo(Type)); }
+constexpr TPropInfo OnClick() {
+  return EventProperty<&TControl::OnClick, &TControl::OnClick, &TControl::IsOnClickStored>(
+      "OnClick", TypeInfo(TNotifyEvent), "IsOnClickStored");
+}
+KALBRIN_PUBLISH_EVENT(TControl, OnCanResize, TCanResizeEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnConstrainedResize, TConstrainedResizeEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnContextPopup, TContextPopupEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnDblClick, TNotifyEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnDragDrop, TDragDropEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnDragOver, TDragOverEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnEndDock, TEndDragEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnEndDrag, TEndDragEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnMouseDown, TMouseEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnMouseMove, TMouseMoveEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnMouseUp, TMouseEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnMouseWheel, TMouseWheelEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnMouseWheelDown, TMouseWheelUpDownEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnMouseWheelUp, TMouseWheelUpDownEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnResize, TNotifyEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnStartDock, TStartDockEvent)
+KALBRIN_PUBLISH_EVENT(TControl, OnStartDrag, TStartDragEvent)
+KALBRIN_PUBLISH_EVENT(TWinControl, OnDockDrop, TDockDropEvent)
+KALBRIN_PUBLISH_EVENT(TWinControl, OnDockOver, TDockOverEvent)
+KALBRIN_PUBLISH_EVENT(TWinControl, OnEnter, TNotifyEvent)
+KALBRIN_PUBLISH_EVENT(TWinControl, OnExit, TNotifyEvent)
+KALBRIN_PUBLISH_EVENT(TWinControl, OnGetSiteInfo, TGetSiteInfoEvent)
+KALBRIN_PUBLISH_EVENT(TWinControl, OnKeyDown, TKeyEvent)
+KALBRIN_PUBLISH_EVENT(TWinControl, OnKeyPress, TKeyPressEvent)
+KALBRIN_PUBLISH_EVENT(TWinControl, OnKeyUp, TKeyEvent)
+KALBRIN_PUBLISH_EVENT(TWinControl, OnUnDock, TUnDockEvent)
+#undef KALBRIN_PUBLISH_EVENT
+}  // namespace Publish

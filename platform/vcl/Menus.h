@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Classes.h"
-#include "Controls.h"
+#include "Types.h"
 
 enum TPopupAlignment : std::uint8_t { paLeft, paRight, paCenter };
 DECLARE_TYPEINFO(TPopupAlignment)
