@@ -1,0 +1,820 @@
+#include "ComCtrls.h"
+
+#include <algorithm>
+
+#include "Forms.h"
+#include "Messages.h"
+#include "RTLConsts.h"
+#include "StdCtrls.h"
+
+DEFINE_PLAIN_CLASS(ETreeViewError, "ComCtrls")
+
+[[noreturn]] static void RaiseNodeIndexError(int index) {
+  throw ETreeViewError(Format(LoadResString(&SListIndexError), {index}));
+}
+
+// ---------------------------------------------------------------------------
+// TTreeNode
+
+DEFINE_PLAIN_CLASS(TTreeNode, "ComCtrls")
+
+TCustomTreeView* TTreeNode::TreeView() const { return owner_ ? owner_->Owner() : nullptr; }
+
+void TTreeNode::SetText(std::string_view text) {
+  text_ = text;
+  if (TCustomTreeView* tree = TreeView()) tree->Invalidate();
+}
+
+int TTreeNode::Level() const {
+  int level = 0;
+  for (const TTreeNode* p = parent_; p; p = p->parent_) ++level;
+  return level;
+}
+
+int TTreeNode::AbsoluteIndex() const {
+  int index = 0;
+  for (const TTreeNode* n = GetPrev(); n; n = n->GetPrev()) ++index;
+  return index;
+}
+
+TTreeNode* TTreeNode::Item(int index) const {
+  if (index < 0 || index >= Count()) RaiseNodeIndexError(index);
+  return children_[std::size_t(index)].get();
+}
+
+std::vector<Owned<TTreeNode>>& TTreeNode::Siblings() const { return owner_->ChildrenOf(parent_); }
+
+TTreeNode* TTreeNode::GetFirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
+TTreeNode* TTreeNode::GetLastChild() const { return children_.empty() ? nullptr : children_.back().get(); }
+
+TTreeNode* TTreeNode::GetNextSibling() const {
+  auto& siblings = Siblings();
+  std::size_t next = std::size_t(index_) + 1;
+  return next < siblings.size() ? siblings[next].get() : nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevSibling() const { return index_ > 0 ? Siblings()[std::size_t(index_) - 1].get() : nullptr; }
+
+TTreeNode* TTreeNode::GetNext() const {
+  if (TTreeNode* child = GetFirstChild()) return child;
+  for (const TTreeNode* n = this; n; n = n->parent_)
+    if (TTreeNode* sibling = n->GetNextSibling()) return sibling;
+  return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrev() const {
+  TTreeNode* n = GetPrevSibling();
+  if (!n) return parent_;
+  while (TTreeNode* last = n->GetLastChild()) n = last;
+  return n;
+}
+
+bool TTreeNode::IsVisible() const {
+  for (const TTreeNode* p = parent_; p; p = p->parent_)
+    if (!p->expanded_) return false;
+  return true;
+}
+
+TTreeNode* TTreeNode::GetNextVisible() const {
+  if (expanded_ && HasChildren()) return GetFirstChild();
+  for (const TTreeNode* n = this; n; n = n->parent_)
+    if (TTreeNode* sibling = n->GetNextSibling()) return sibling;
+  return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevVisible() const {
+  TTreeNode* n = GetPrevSibling();
+  if (!n) return parent_;
+  while (n->expanded_ && n->HasChildren()) n = n->GetLastChild();
+  return n;
+}
+
+bool TTreeNode::Selected() const {
+  TCustomTreeView* tree = TreeView();
+  return tree && tree->Selected() == this;
+}
+
+void TTreeNode::SetSelected(bool on) {
+  TCustomTreeView* tree = TreeView();
+  if (!tree) return;
+  if (on) tree->SetSelected(this);
+  else if (Selected()) tree->SetSelected(nullptr);
+}
+
+void TTreeNode::SetExpanded(bool on) {
+  if (expanded_ == on) return;
+  expanded_ = on;
+  if (TCustomTreeView* tree = TreeView()) tree->NodeExpandedChanged(this);
+}
+
+void TTreeNode::Expand(bool recurse) {
+  SetExpanded(true);
+  if (recurse)
+    for (auto& child : children_) child->Expand(true);
+}
+
+void TTreeNode::Collapse(bool recurse) {
+  SetExpanded(false);
+  if (recurse)
+    for (auto& child : children_) child->Collapse(true);
+}
+
+void TTreeNode::Delete() { owner_->Delete(this); }
+
+void TTreeNode::Assign(TPersistent* source) {
+  auto* node = DynCast<TTreeNode>(source);
+  if (!node) return inherited::Assign(source);
+  SetText(node->text_);
+  data_ = node->data_;
+}
+
+// ---------------------------------------------------------------------------
+// TTreeNodes
+
+DEFINE_PLAIN_CLASS(TTreeNodes, "ComCtrls")
+
+std::vector<Owned<TTreeNode>>& TTreeNodes::ChildrenOf(TTreeNode* parent) {
+  return parent ? parent->children_ : roots_;
+}
+
+TTreeNode* TTreeNodes::GetFirstNode() const { return roots_.empty() ? nullptr : roots_.front().get(); }
+
+TTreeNode* TTreeNodes::Item(int index) const {
+  if (index < 0 || index >= count_) RaiseNodeIndexError(index);
+  TTreeNode* n = GetFirstNode();
+  while (index-- > 0) n = n->GetNext();
+  return n;
+}
+
+TTreeNode* TTreeNodes::Append(TTreeNode* parent, std::string_view text, void* data) {
+  auto& list = ChildrenOf(parent);
+  Owned<TTreeNode> node(new TTreeNode(this));
+  node->parent_ = parent;
+  node->index_ = int(list.size());
+  node->text_ = text;
+  node->data_ = data;
+  list.push_back(std::move(node));
+  ++count_;
+  if (owner_) owner_->Invalidate();
+  return list.back().get();
+}
+
+TTreeNode* TTreeNodes::Add(TTreeNode* sibling, std::string_view text) { return AddObject(sibling, text, nullptr); }
+
+TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, std::string_view text, void* data) {
+  return Append(sibling ? sibling->parent_ : nullptr, text, data);
+}
+
+TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, std::string_view text) {
+  return AddChildObject(parent, text, nullptr);
+}
+
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, std::string_view text, void* data) {
+  return Append(parent, text, data);
+}
+
+static int SubtreeSize(const TTreeNode* node) {
+  int size = 1;
+  for (int i = 0; i < node->Count(); ++i) size += SubtreeSize(node->Item(i));
+  return size;
+}
+
+void TTreeNodes::Delete(TTreeNode* node) {
+  if (!node || node->owner_ != this) return;
+  if (owner_) owner_->NodeDeleting(node);
+  auto& list = ChildrenOf(node->parent_);
+  std::size_t at = std::size_t(node->index_);
+  count_ -= SubtreeSize(node);
+  Owned<TTreeNode> removed = std::move(list[at]);
+  list.erase(list.begin() + std::ptrdiff_t(at));
+  for (std::size_t i = at; i < list.size(); ++i) list[i]->index_ = int(i);
+  if (owner_) owner_->Invalidate();
+}
+
+void TTreeNodes::Clear() {
+  if (owner_) owner_->NodesClearing();
+  roots_.clear();
+  count_ = 0;
+  if (owner_) owner_->Invalidate();
+}
+
+void TTreeNodes::CopySubtree(const TTreeNode* from, TTreeNode* parent) {
+  TTreeNode* copy = Append(parent, from->Text(), from->Data());
+  copy->expanded_ = from->Expanded();
+  for (int i = 0; i < from->Count(); ++i) CopySubtree(from->Item(i), copy);
+}
+
+void TTreeNodes::Assign(TPersistent* source) {
+  auto* nodes = DynCast<TTreeNodes>(source);
+  if (!nodes) return inherited::Assign(source);
+  if (nodes == this) return;
+  Clear();
+  for (const auto& root : nodes->roots_) CopySubtree(root.get(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomTreeView
+
+DEFINE_SIMPLE_TYPEINFO(TTVChangedEvent, tkMethod)
+DEFINE_SIMPLE_TYPEINFO(TTVChangingEvent, tkMethod)
+DEFINE_SIMPLE_TYPEINFO(TTVExpandedEvent, tkMethod)
+
+DEFINE_PLAIN_CLASS(TCustomTreeView, "ComCtrls")
+
+struct TTreeView::Published {
+  using V = TCustomTreeView;
+  static constexpr TPropInfo Properties[] = {
+      ControlProps::Align,
+      ControlProps::Anchors,
+      OrdProperty<&V::AutoExpand, &V::SetAutoExpand>("AutoExpand", TypeInfo(Boolean), false),
+      ControlProps::BiDiMode,
+      OrdProperty<&V::BorderStyle, &V::SetBorderStyle>("BorderStyle", TypeInfo(TBorderStyle), bsSingle),
+      ControlProps::Color(clWindow),
+      ControlProps::Ctl3D,
+      ControlProps::Constraints,
+      ControlProps::DragKind,
+      ControlProps::DragCursor,
+      ControlProps::DragMode,
+      ControlProps::Enabled,
+      ControlProps::Font,
+      OrdProperty<&V::HideSelection, &V::SetHideSelection>("HideSelection", TypeInfo(Boolean), true),
+      OrdProperty<&V::HotTrack, &V::SetHotTrack>("HotTrack", TypeInfo(Boolean), false),
+      // Always stored, as the platform writes it.
+      OrdProperty<&V::Indent, &V::SetIndent>("Indent", TypeInfo(Integer), NoDefault),
+      ControlProps::ParentBiDiMode,
+      ControlProps::ParentColor(false),
+      ControlProps::ParentCtl3D,
+      ControlProps::ParentFont,
+      ControlProps::ParentShowHint,
+      ControlProps::PopupMenu,
+      OrdProperty<&V::ReadOnly, &V::SetReadOnly>("ReadOnly", TypeInfo(Boolean), false),
+      OrdProperty<&V::RightClickSelect, &V::SetRightClickSelect>("RightClickSelect", TypeInfo(Boolean), false),
+      OrdProperty<&V::RowSelect, &V::SetRowSelect>("RowSelect", TypeInfo(Boolean), false),
+      OrdProperty<&V::ShowButtons, &V::SetShowButtons>("ShowButtons", TypeInfo(Boolean), true),
+      ControlProps::ShowHint,
+      OrdProperty<&V::ShowLines, &V::SetShowLines>("ShowLines", TypeInfo(Boolean), true),
+      OrdProperty<&V::ShowRoot, &V::SetShowRoot>("ShowRoot", TypeInfo(Boolean), true),
+      ControlProps::TabOrder,
+      ControlProps::TabStop(true),
+      OrdProperty<&V::ToolTips, &V::SetToolTips>("ToolTips", TypeInfo(Boolean), true),
+      ControlProps::Visible,
+      EventProperty<&V::OnChange>("OnChange", TypeInfo(TTVChangedEvent)),
+      EventProperty<&V::OnChanging>("OnChanging", TypeInfo(TTVChangingEvent)),
+      ControlProps::OnClick,
+      EventProperty<&V::OnCollapsed>("OnCollapsed", TypeInfo(TTVExpandedEvent)),
+      ControlProps::OnContextPopup,
+      ControlProps::OnDblClick,
+      ControlProps::OnDragDrop,
+      ControlProps::OnDragOver,
+      ControlProps::OnEndDock,
+      ControlProps::OnEndDrag,
+      ControlProps::OnEnter,
+      ControlProps::OnExit,
+      EventProperty<&V::OnExpanded>("OnExpanded", TypeInfo(TTVExpandedEvent)),
+      ControlProps::OnKeyDown,
+      ControlProps::OnKeyPress,
+      ControlProps::OnKeyUp,
+      ControlProps::OnMouseDown,
+      ControlProps::OnMouseMove,
+      ControlProps::OnMouseUp,
+      ControlProps::OnStartDock,
+      ControlProps::OnStartDrag,
+      ClassProperty<&V::Items, &V::SetItems>("Items", &TTreeNodes_ClassTypeInfo),
+  };
+};
+DEFINE_CLASS(TTreeView, "ComCtrls")
+
+void TCustomTreeView::Create(TComponent* owner) {
+  inherited::Create(owner);
+  items_.reset(new TTreeNodes(this));
+  SetBounds(Left(), Top(), 121, 97);
+  SetTabStop(true);
+}
+
+void TCustomTreeView::Destroy() {
+  selected_ = hot_ = nullptr;
+  items_.reset();
+  inherited::Destroy();
+}
+
+void TCustomTreeView::CreateParams(TCreateParams& params) {
+  inherited::CreateParams(params);
+  params.WinClassName = "SysTreeView32";
+  if (borderStyle_ == bsSingle) {
+    if (Ctl3D()) params.ExStyle |= WS_EX_CLIENTEDGE;
+    else params.Style |= WS_BORDER;
+  }
+}
+
+int TCustomTreeView::BorderExtent() const {
+  if (borderStyle_ != bsSingle) return 0;
+  return Ctl3D() ? 2 : 1;
+}
+
+TRect TCustomTreeView::GetClientRect() const {
+  int b = BorderExtent();
+  return TRect{0, 0, std::max(0, Width() - 2 * b), std::max(0, Height() - 2 * b)};
+}
+
+TPoint TCustomTreeView::ClientOffset() const {
+  int b = BorderExtent();
+  return TPoint{b, b};
+}
+
+// Selection
+
+void TCustomTreeView::SetSelected(TTreeNode* node) {
+  if (node == selected_) return;
+  if (OnChanging.Assigned()) {
+    bool allow = true;
+    OnChanging(this, node, allow);
+    if (!allow) return;
+  }
+  selected_ = node;
+  if (node) MakeVisible(node);
+  Invalidate();
+  if (OnChange.Assigned()) OnChange(this, node);
+}
+
+static bool IsInSubtree(const TTreeNode* node, const TTreeNode* root) {
+  for (const TTreeNode* n = node; n; n = n->Parent())
+    if (n == root) return true;
+  return false;
+}
+
+void TCustomTreeView::NodeDeleting(TTreeNode* node) {
+  if (IsInSubtree(hot_, node)) hot_ = nullptr;
+  if (!IsInSubtree(selected_, node)) return;
+  // As the platform's tree does: the next sibling, else the previous one,
+  // else the parent takes the selection; refusing is not offered.
+  TTreeNode* heir = node->GetNextSibling();
+  if (!heir) heir = node->GetPrevSibling();
+  if (!heir) heir = node->Parent();
+  selected_ = heir;
+  if (OnChange.Assigned()) OnChange(this, heir);
+}
+
+// Clearing all nodes drops the selection without a change event.
+void TCustomTreeView::NodesClearing() {
+  selected_ = hot_ = nullptr;
+  topRow_ = 0;
+}
+
+void TCustomTreeView::NodeExpandedChanged(TTreeNode* node) {
+  if (!node->Expanded()) {
+    if (IsInSubtree(hot_, node) && hot_ != node) hot_ = nullptr;
+    if (selected_ != node && IsInSubtree(selected_, node)) SetSelected(node);
+    if (OnCollapsed.Assigned()) OnCollapsed(this, node);
+  } else if (OnExpanded.Assigned()) {
+    OnExpanded(this, node);
+  }
+  Invalidate();
+}
+
+void TCustomTreeView::FullExpand() {
+  for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNextSibling()) n->Expand(true);
+}
+
+void TCustomTreeView::FullCollapse() {
+  for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNextSibling()) n->Collapse(true);
+}
+
+// Rows
+
+int TCustomTreeView::ItemHeight() const {
+  TCanvas measure;
+  measure.Font()->Assign(Font());
+  return measure.TextHeight("Tg") + 3;
+}
+
+static int VisibleRow(const TTreeNodes* items, const TTreeNode* node) {
+  if (!node || !node->IsVisible()) return -1;
+  int row = 0;
+  for (const TTreeNode* n = items->GetFirstNode(); n && n != node; n = n->GetNextVisible()) ++row;
+  return row;
+}
+
+int TCustomTreeView::RowOf(const TTreeNode* node) const {
+  int row = VisibleRow(items_.get(), node);
+  return row < 0 ? -1 : row - topRow_;
+}
+
+TTreeNode* TCustomTreeView::TopItem() const {
+  TTreeNode* n = items_->GetFirstNode();
+  for (int i = 0; n && i < topRow_; ++i) n = n->GetNextVisible();
+  return n;
+}
+
+void TCustomTreeView::MakeVisible(TTreeNode* node) {
+  for (TTreeNode* p = node->Parent(); p; p = p->Parent())
+    if (!p->Expanded()) p->Expand(false);
+  int row = VisibleRow(items_.get(), node);
+  int rows = std::max(1, ClientHeight() / ItemHeight());
+  if (row < topRow_) topRow_ = row;
+  else if (row >= topRow_ + rows) topRow_ = row - rows + 1;
+}
+
+int TCustomTreeView::NodeIndent(const TTreeNode* node) const {
+  return (node->Level() + (showRoot_ ? 1 : 0) - 1) * indent_;
+}
+
+TRect TCustomTreeView::NodeRect(const TTreeNode* node, bool textOnly) const {
+  int row = RowOf(node);
+  if (row < 0) return TRect{};
+  int h = ItemHeight();
+  int top = row * h;
+  if (!textOnly) return TRect{0, top, ClientWidth(), top + h};
+  TCanvas measure;
+  measure.Font()->Assign(Font());
+  int left = NodeIndent(node) + indent_;
+  return TRect{left, top, left + measure.TextWidth(node->Text()) + 4, top + h};
+}
+
+TTreeNode* TCustomTreeView::GetNodeAt(int x, int y) const {
+  if (y < 0 || x < 0 || x >= ClientWidth()) return nullptr;
+  TTreeNode* n = TopItem();
+  for (int row = y / ItemHeight(); n && row > 0; --row) n = n->GetNextVisible();
+  if (!n || rowSelect_) return n;
+  TRect text = NodeRect(n, true);
+  return x >= text.Left && x < text.Right ? n : nullptr;
+}
+
+// Input
+
+void TCustomTreeView::KeyDown(Word& key, TShiftState shift) {
+  inherited::KeyDown(key, shift);
+  TTreeNode* sel = selected_;
+  TTreeNode* target = nullptr;
+  switch (key) {
+    case VK_DOWN: target = sel ? sel->GetNextVisible() : items_->GetFirstNode(); break;
+    case VK_UP: target = sel ? sel->GetPrevVisible() : items_->GetFirstNode(); break;
+    case VK_HOME: target = items_->GetFirstNode(); break;
+    case VK_END:
+      for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNextVisible()) target = n;
+      break;
+    case VK_LEFT:
+      if (sel && sel->Expanded() && sel->HasChildren()) sel->Collapse(false);
+      else if (sel) target = sel->Parent();
+      break;
+    case VK_RIGHT:
+      if (sel && sel->HasChildren() && !sel->Expanded()) sel->Expand(false);
+      else if (sel) target = sel->GetFirstChild();
+      break;
+    default: return;
+  }
+  if (target) SetSelected(target);
+}
+
+void TCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TTreeNode* row = nullptr;
+  for (TTreeNode* n = TopItem(); n; n = n->GetNextVisible())
+    if (TRect r = NodeRect(n, false); y >= r.Top && y < r.Bottom) {
+      row = n;
+      break;
+    }
+  int buttonLeft = row ? NodeIndent(row) : 0;
+  bool onButton = row && showButtons_ && row->HasChildren() && buttonLeft >= 0 && x >= buttonLeft &&
+                  x < buttonLeft + indent_;
+  if (onButton && button == mbLeft) {
+    row->SetExpanded(!row->Expanded());
+  } else if (TTreeNode* node = GetNodeAt(x, y)) {
+    hot_ = hotTrack_ ? node : nullptr;
+    if (button == mbLeft || rightClickSelect_) SetSelected(node);
+  }
+  inherited::MouseDown(button, shift, x, y);
+}
+
+void TCustomTreeView::MouseMove(TShiftState shift, int x, int y) {
+  if (hotTrack_) {
+    TTreeNode* node = GetNodeAt(x, y);
+    if (node != hot_) {
+      hot_ = node;
+      Invalidate();
+    }
+  }
+  inherited::MouseMove(shift, x, y);
+}
+
+// Settings that change the picture
+
+void TCustomTreeView::SetRowSelect(bool v) {
+  rowSelect_ = v;
+  Invalidate();
+}
+
+void TCustomTreeView::SetHotTrack(bool v) {
+  hotTrack_ = v;
+  if (!v) hot_ = nullptr;
+  Invalidate();
+}
+
+void TCustomTreeView::SetHideSelection(bool v) {
+  hideSelection_ = v;
+  Invalidate();
+}
+
+void TCustomTreeView::SetIndent(int v) {
+  indent_ = std::max(0, v);
+  Invalidate();
+}
+
+void TCustomTreeView::SetShowRoot(bool v) {
+  showRoot_ = v;
+  Invalidate();
+}
+
+void TCustomTreeView::SetShowLines(bool v) {
+  showLines_ = v;
+  Invalidate();
+}
+
+void TCustomTreeView::SetShowButtons(bool v) {
+  showButtons_ = v;
+  Invalidate();
+}
+
+void TCustomTreeView::SetBorderStyle(TBorderStyle v) {
+  borderStyle_ = v;
+  Invalidate();
+}
+
+// Painting
+
+static void DottedHorizontal(TCanvas* canvas, int x1, int x2, int y, TColor color) {
+  for (int x = x1; x < x2; ++x)
+    if ((x + y) % 2 == 0) canvas->SetPixels(x, y, color);
+}
+
+static void DottedVertical(TCanvas* canvas, int x, int y1, int y2, TColor color) {
+  for (int y = y1; y < y2; ++y)
+    if ((x + y) % 2 == 0) canvas->SetPixels(x, y, color);
+}
+
+void TCustomTreeView::PaintLines(TCanvas* canvas, const TTreeNode* node, int y) {
+  int h = ItemHeight();
+  int mid = y + h / 2;
+  int column = NodeIndent(node);
+  if (column >= 0) {
+    int cx = column + indent_ / 2;
+    DottedHorizontal(canvas, cx, column + indent_, mid, clGray);
+    bool above = node->GetPrevSibling() || node->Parent();
+    DottedVertical(canvas, cx, above ? y : mid, node->GetNextSibling() ? y + h : mid + 1, clGray);
+  }
+  // The lines of the ancestors that have siblings further down.
+  for (const TTreeNode* a = node->Parent(); a; a = a->Parent()) {
+    int ac = NodeIndent(a);
+    if (ac >= 0 && a->GetNextSibling()) DottedVertical(canvas, ac + indent_ / 2, y, y + h, clGray);
+  }
+}
+
+void TCustomTreeView::PaintButton(TCanvas* canvas, const TTreeNode* node, int y) {
+  int column = NodeIndent(node);
+  if (column < 0) return;
+  int cx = column + indent_ / 2;
+  int cy = y + ItemHeight() / 2;
+  TRect box{cx - 4, cy - 4, cx + 5, cy + 5};
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(ColorToRGB(Color()));
+  canvas->FillRect(box);
+  canvas->Brush()->SetColor(clGray);
+  canvas->FrameRect(box);
+  for (int x = cx - 2; x <= cx + 2; ++x) canvas->SetPixels(x, cy, clBlack);
+  if (!node->Expanded())
+    for (int yy = cy - 2; yy <= cy + 2; ++yy) canvas->SetPixels(cx, yy, clBlack);
+}
+
+void TCustomTreeView::PaintNode(TCanvas* canvas, TTreeNode* node, int y) {
+  if (showLines_) PaintLines(canvas, node, y);
+  if (showButtons_ && node->HasChildren()) PaintButton(canvas, node, y);
+
+  bool focused = Focused();
+  bool marked = node == selected_ && (focused || !hideSelection_);
+  TColor textColor = Font()->Color();
+  if (marked) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(focused ? clHighlight : clBtnFace);
+    TRect row = NodeRect(node, true);
+    if (rowSelect_) row.Left = 0, row.Right = ClientWidth();
+    canvas->FillRect(row);
+    if (focused) textColor = clHighlightText;
+  }
+  bool hot = hotTrack_ && node == hot_ && !marked;
+  canvas->Font()->Assign(Font());
+  canvas->Font()->SetColor(hot ? clHotLight : textColor);
+  if (hot) canvas->Font()->SetStyle(Font()->Style() + TFontStyles{fsUnderline});
+  canvas->Brush()->SetStyle(bsClear);
+  int left = NodeIndent(node) + indent_ + 2;
+  canvas->TextOut(left, y + (ItemHeight() - canvas->TextHeight(node->Text())) / 2, node->Text());
+}
+
+void TCustomTreeView::PaintSelf(TCanvas* canvas) {
+  TRect r{0, 0, Width(), Height()};
+  if (borderStyle_ == bsSingle && Ctl3D()) {
+    Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(canvas, r, cl3DDkShadow, cl3DLight, 1);
+  } else if (borderStyle_ == bsSingle) {
+    Frame3D(canvas, r, clWindowFrame, clWindowFrame, 1);
+  }
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(r);
+
+  TCanvasStateSaver saved(canvas);
+  TPoint offset = ClientOffset();
+  canvas->MoveOrigin(offset.X, offset.Y);
+  canvas->IntersectClipRect(GetClientRect());
+  int h = ItemHeight();
+  int y = 0;
+  for (TTreeNode* n = TopItem(); n && y < ClientHeight(); n = n->GetNextVisible(), y += h) PaintNode(canvas, n, y);
+}
+
+// ---------------------------------------------------------------------------
+// Status bars
+
+DEFINE_ENUM_TYPEINFO(TStatusPanelStyle, "psText", "psOwnerDraw")
+DEFINE_ENUM_TYPEINFO(TStatusPanelBevel, "pbNone", "pbLowered", "pbRaised")
+
+struct TStatusPanel::Published {
+  using P = TStatusPanel;
+  static constexpr TPropInfo Properties[] = {
+      OrdProperty<&P::Alignment, &P::SetAlignment>("Alignment", TypeInfo(TAlignment), taLeftJustify),
+      OrdProperty<&P::Bevel, &P::SetBevel>("Bevel", TypeInfo(TStatusPanelBevel), pbLowered),
+      OrdProperty<&P::Style, &P::SetStyle>("Style", TypeInfo(TStatusPanelStyle), psText),
+      StrProperty<&P::Text, &P::SetText>("Text", TypeInfo(AnsiString)),
+      OrdProperty<&P::Width, &P::SetWidth>("Width", TypeInfo(Integer), NoDefault),
+  };
+};
+DEFINE_CLASS(TStatusPanel, "ComCtrls")
+
+void TStatusPanel::Assign(TPersistent* source) {
+  auto* panel = DynCast<TStatusPanel>(source);
+  if (!panel) return inherited::Assign(source);
+  text_ = panel->text_;
+  width_ = panel->width_;
+  alignment_ = panel->alignment_;
+  bevel_ = panel->bevel_;
+  style_ = panel->style_;
+  Changed();
+}
+
+void TStatusPanel::Changed() {
+  if (bar_) bar_->Invalidate();
+}
+
+void TStatusPanel::SetText(const std::string& v) {
+  text_ = v;
+  Changed();
+}
+
+void TStatusPanel::SetWidth(int v) {
+  width_ = v;
+  Changed();
+}
+
+void TStatusPanel::SetAlignment(TAlignment v) {
+  alignment_ = v;
+  Changed();
+}
+
+void TStatusPanel::SetBevel(TStatusPanelBevel v) {
+  bevel_ = v;
+  Changed();
+}
+
+static constexpr TPropInfo StatusBarAlign =
+    OrdProperty<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo(TAlign), alBottom);
+
+struct TStatusBar::Published {
+  using B = TStatusBar;
+  static constexpr TPropInfo Properties[] = {
+      StatusBarAlign,
+      ControlProps::Anchors,
+      OrdProperty<&B::AutoHint, &B::SetAutoHint>("AutoHint", TypeInfo(Boolean), false),
+      ControlProps::BiDiMode,
+      ControlProps::Color(clBtnFace),
+      ControlProps::DragCursor,
+      ControlProps::DragKind,
+      ControlProps::DragMode,
+      ControlProps::Enabled,
+      ControlProps::Font,
+      ControlProps::Constraints,
+      ControlProps::ParentBiDiMode,
+      ControlProps::ParentColor(false),
+      ControlProps::ParentFont,
+      ControlProps::ParentShowHint,
+      ControlProps::PopupMenu,
+      ControlProps::ShowHint,
+      OrdProperty<&B::SimplePanel, &B::SetSimplePanel>("SimplePanel", TypeInfo(Boolean), false),
+      StrProperty<&B::SimpleText, &B::SetSimpleText>("SimpleText", TypeInfo(AnsiString)),
+      OrdProperty<&B::SizeGrip, &B::SetSizeGrip>("SizeGrip", TypeInfo(Boolean), true),
+      OrdProperty<&B::UseSystemFont, &B::SetUseSystemFont>("UseSystemFont", TypeInfo(Boolean), true),
+      ControlProps::Visible,
+      ControlProps::OnClick,
+      ControlProps::OnContextPopup,
+      ControlProps::OnDblClick,
+      ControlProps::OnDragDrop,
+      ControlProps::OnDragOver,
+      ControlProps::OnEndDock,
+      ControlProps::OnEndDrag,
+      ControlProps::OnMouseDown,
+      ControlProps::OnMouseMove,
+      ControlProps::OnMouseUp,
+      ControlProps::OnResize,
+      ControlProps::OnStartDock,
+      ControlProps::OnStartDrag,
+  };
+};
+DEFINE_CLASS(TStatusBar, "ComCtrls")
+
+void TStatusBar::Create(TComponent* owner) {
+  inherited::Create(owner);
+  SetColor(clBtnFace);
+  SetBounds(Left(), Top(), 150, 19);
+  SetAlign(alBottom);
+}
+
+void TStatusBar::Destroy() {
+  panels_.clear();
+  inherited::Destroy();
+}
+
+TStatusPanel* TStatusBar::Panels(int index) const {
+  if (index < 0 || index >= PanelCount()) throw EListError(Format(LoadResString(&SListIndexError), {index}));
+  return panels_[std::size_t(index)].get();
+}
+
+TStatusPanel* TStatusBar::AddPanel() {
+  panels_.emplace_back(new TStatusPanel(this));
+  Invalidate();
+  return panels_.back().get();
+}
+
+void TStatusBar::ClearPanels() {
+  panels_.clear();
+  Invalidate();
+}
+
+void TStatusBar::SetSimplePanel(bool v) {
+  simplePanel_ = v;
+  Invalidate();
+}
+
+void TStatusBar::SetSimpleText(const std::string& v) {
+  simpleText_ = v;
+  Invalidate();
+}
+
+void TStatusBar::SetSizeGrip(bool v) {
+  sizeGrip_ = v;
+  Invalidate();
+}
+
+bool TStatusBar::GripShows() const {
+  if (!sizeGrip_) return false;
+  TCustomForm* form = GetParentForm(const_cast<TStatusBar*>(this));
+  return form && (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin);
+}
+
+void TStatusBar::PaintPanelText(TCanvas* canvas, TRect r, const std::string& text, TAlignment alignment,
+                                TStatusPanelBevel bevel) {
+  if (bevel == pbLowered) Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
+  else if (bevel == pbRaised) Frame3D(canvas, r, clBtnHighlight, clBtnShadow, 1);
+  InflateRect(r, -1, 0);
+  TTextFormat format{tfSingleLine, tfVerticalCenter, tfNoPrefix};
+  format.Include(alignment == taCenter ? tfCenter : alignment == taRightJustify ? tfRight : tfLeft);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->TextRect(r, text, format);
+}
+
+void TStatusBar::PaintGrip(TCanvas* canvas) {
+  // Three diagonal ridges in the bottom-right corner.
+  int right = Width(), bottom = Height();
+  for (int d = 4; d <= 12; d += 4)
+    for (int k = 0; k < d; ++k) {
+      int x = right - d + k, y = bottom - 1 - k;
+      canvas->SetPixels(x, y, clBtnHighlight);
+      if (x + 1 < right) canvas->SetPixels(x + 1, y, clBtnShadow);
+      if (x + 2 < right) canvas->SetPixels(x + 2, y, clBtnShadow);
+    }
+}
+
+void TStatusBar::PaintSelf(TCanvas* canvas) {
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(TRect{0, 0, Width(), Height()});
+  canvas->Font()->Assign(Font());
+  int right = Width() - (GripShows() ? 16 : 0);
+  if (simplePanel_) {
+    PaintPanelText(canvas, TRect{0, 2, right, Height()}, simpleText_, taLeftJustify, pbLowered);
+  } else {
+    int left = 0;
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+      const TStatusPanel* p = panels_[i].get();
+      // The last panel reaches the right edge, as the platform's bar does.
+      int r = i + 1 == panels_.size() ? right : std::min(right, left + p->Width());
+      PaintPanelText(canvas, TRect{left, 2, r - 2, Height()}, p->Text(), p->Alignment(), p->Bevel());
+      left = r;
+    }
+  }
+  if (GripShows()) PaintGrip(canvas);
+}
