@@ -349,6 +349,11 @@ void TControl::SetParentComponent(TComponent* value) {
   if (auto* p = DynCast<TWinControl>(value)) SetParent(p);
 }
 
+void TControl::ReadState(TReader* reader) {
+  if (auto* p = DynCast<TWinControl>(reader->Parent())) SetParent(p);
+  inherited::ReadState(reader);
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (!CanResize(width, height)) {
     width = width_;
@@ -824,7 +829,8 @@ void TWinControl::EnableAlign() {
 void TWinControl::AdjustClientRect(TRect&) const {}
 
 void TWinControl::Realign() {
-  if (alignDisabled_ > 0 || aligning_ || ComponentState().Contains(csLoading)) return;
+  TComponentState state = ComponentState();
+  if (alignDisabled_ > 0 || aligning_ || state.Contains(csLoading) || state.Contains(csDestroying)) return;
   aligning_ = true;
   struct Done {
     bool& flag;

@@ -256,6 +256,8 @@ class TControl : public TComponent {
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* value) override;
+  // Takes the reader's Parent as its parent before reading its properties.
+  void ReadState(TReader* reader) override;
 
   // Position and size, in the parent's client coordinates. Each setter
   // takes effect at once (constraints applied, window moved, children of
@@ -621,6 +623,7 @@ void PaintControlTree(TControl* control, TBitmap* bitmap);
 //   static constexpr TPropInfo Properties[] = {Publish::Align(), Publish::Color(clBtnFace), ...};
 
 extern const TTypeInfo TFont_ClassTypeInfo;
+extern const TTypeInfo TWinControl_ClassTypeInfo;
 namespace Publish {
 constexpr TPropInfo Align() {
   return OrdProperty<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo(TAlign), alNone);

@@ -78,22 +78,29 @@ class TScrollingWinControl : public TWinControl {
   void SetHorzScrollBar(TControlScrollBar* v) { horz_->Assign(v); }
   TControlScrollBar* VertScrollBar() const { return vert_; }
   void SetVertScrollBar(TControlScrollBar* v) { vert_->Assign(v); }
-  // Scrolls the children by (dx, dy).
+  // Moves the children by (dx, dy).
   void ScrollBy(int dx, int dy);
-  // Recomputes the ranges from the children (AutoScroll) and the bars.
+  // With AutoScroll the ranges follow the extent of the children.
   void UpdateScrollBars();
+  // Which bars show: a visible bar whose range exceeds the room left.
+  void ShownScrollBars(bool& horz, bool& vert) const;
 
-  TRect GetClientRect() const override;  // less the shown scroll bars
+  // The room inside the borders less the shown scroll bars.
+  TRect GetClientRect() const override;
+  TPoint ClientOffset() const override { return InnerRect().TopLeft(); }
 
  protected:
+  // The room inside the borders, in the control's own coordinates.
+  virtual TRect InnerRect() const { return TRect{0, 0, Width(), Height()}; }
   void AlignControls(TControl* control, TRect& rect) override;
-  void Resize() override;
-  // Draws the shown scroll bars into the non-client band.
-  void PaintScrollBars(TCanvas* canvas, const TRect& clientInWindow);
-  // The extent of the child controls, scroll position taken out.
-  TPoint ContentExtent() const;
+  void Loaded() override;
+  // Draws the shown scroll bars along the inner rectangle's edges.
+  void PaintScrollBars(TCanvas* canvas);
 
  private:
+  TPoint ContentExtent() const;  // of the children, scroll position taken out
+  void SizeToContent();
+
   bool autoScroll_ = true;
   bool autoSize_ = false;
   bool updatingBars_ = false;
@@ -107,16 +114,14 @@ class TScrollBox : public TScrollingWinControl {
   void Create(TComponent* owner) override;
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle v);
-  TRect GetClientRect() const override;
-  TPoint ClientOffset() const override;
 
  protected:
+  TRect InnerRect() const override;
   void CreateParams(TCreateParams& params) override;
-  // A sunken border (bsSingle), the scroll bars, then the client fill.
+  // A sunken border (bsSingle), the client fill, then the scroll bars.
   void PaintSelf(TCanvas* canvas) override;
 
  private:
-  int BorderExtent() const { return borderStyle_ == bsSingle ? 2 : 0; }
   TBorderStyle borderStyle_ = bsSingle;
 };
 
@@ -145,17 +150,15 @@ class TApplication : public TComponent {
   // line "ClassName: message" on standard error; EAbort is silent. Returns.
   void HandleException(TObject* sender);
   void ShowException(const Exception& e);
-  // Nothing is queued outside a modal loop; runs for the benefit of callers
-  // that expect the platform's call.
+  // Runs MessagePump; without an input queue nothing is pending.
   void ProcessMessages();
   // Runs the modal loop hook; raises EInvalidOperation when none is set.
   void RunModalLoop(TCustomForm* form);
   TModalLoopProc ModalLoop = nullptr;
+  // Delivers queued input, when an input queue is installed.
+  void (*MessagePump)() = nullptr;
 
   TExceptionEvent OnException;
-
- protected:
-  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   HWND handle_ = 0;
@@ -242,31 +245,32 @@ class TCustomForm : public TScrollingWinControl {
   // The control that gets the focus within the form.
   TWinControl* ActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl* control);
-  // Focus moved to `control` inside this form.
-  void FocusChanged(TWinControl* control);
-  TRect GetClientRect() const override;
-  TPoint ClientOffset() const override;
   // The height of the caption bar and the width of the frame.
   int CaptionHeight() const;
   int FrameWidth() const;
 
-  TNotifyEvent OnCreate, OnDestroy, OnShow, OnHide, OnActivate, OnDeactivate, OnPaint;
+  TNotifyEvent OnCreate, OnDestroy, OnShow, OnHide, OnActivate, OnDeactivate;
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
 
  protected:
+  TRect InnerRect() const override;
   void CreateParams(TCreateParams& params) override;
   void SetParent(TWinControl* parent) override;
   void VisibleChanged() override;
-  void PaintSelf(TCanvas* canvas) override;  // frame, caption bar, client fill, OnPaint
-  void Notification(TComponent* component, TOperation operation) override;
+  void PaintSelf(TCanvas* canvas) override;  // frame, caption bar, client fill, scroll bars
+  void FocusChanged(TWinControl* control) override;
+  void RemoveFocus(TControl* control) override;
   virtual void DoCreate();
   virtual void DoDestroy();
   virtual void DoShow();
   virtual void DoHide();
 
  private:
+  friend TCustomForm* CreateNewForm(TClass formClass, TComponent* owner);
   void PlaceOnScreen();
+  void FocusFirstControl();
+  bool createNew_ = false;
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
   TPosition position_ = poDesigned;
@@ -285,6 +289,13 @@ class TCustomForm : public TScrollingWinControl {
 class TForm : public TCustomForm {
   DECLARE_CLASS(TForm, TCustomForm)
 };
+
+// Builds a form without reading a stored layout (a form made in code).
+TCustomForm* CreateNewForm(TClass formClass, TComponent* owner);
+template <class T>
+T* CreateNew(TComponent* owner) {
+  return static_cast<T*>(CreateNewForm(T::StaticClass(), owner));
+}
 
 // The form a control sits on (the top of its parent chain), or null.
 TCustomForm* GetParentForm(TControl* control);

@@ -15,3 +15,7 @@ void TPopupMenu::Popup(int x, int y) {
   popupPoint_ = TPoint{x, y};
   if (OnPopup.Assigned()) OnPopup(this);
 }
+
+namespace {
+const bool MenusClassesRegistered = (RegisterClass(TPopupMenu::StaticClass()), true);
+}
