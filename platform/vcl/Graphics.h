@@ -109,6 +109,13 @@ class TGraphicsObject : public TPersistent {
 
  protected:
   virtual void Changed();
+  // Sets a field and reports the change when the value differs.
+  template <class T>
+  void Update(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    Changed();
+  }
 };
 
 using TFontName = std::string;
@@ -350,6 +357,7 @@ class TBitmap : public TGraphic {
 
  private:
   void Reallocate(std::int32_t width, std::int32_t height, TPixelFormat format);
+  void TakePixels(TBitmap& source);  // size, format, palette and pixels
   std::uint8_t NearestPaletteIndex(TColor rgb) const;
 
   std::int32_t width_ = 0;
@@ -534,12 +542,15 @@ class TCanvas : public TPersistent {
   void BlendPixel(std::int32_t x, std::int32_t y, TColor color, std::uint8_t coverage);
 
  private:
+  TRect DeviceClip() const;
   bool Visible(std::int32_t deviceX, std::int32_t deviceY) const;
   void FillSolid(const TRect& r, TColor color);
-  void PenPixel(std::int32_t x, std::int32_t y, TColor rgb);
+  void FillPolygon(std::span<const TPoint> points);
+  void PenPixel(std::int32_t x, std::int32_t y);
   void PenLine(TPoint from, TPoint to, int& patternPos);
-  void BrushSpan(std::int32_t x1, std::int32_t x2, std::int32_t y);
-  void DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text, std::string_view underlined);
+  // One line of text with its cell's top-left at (x, y); the character at
+  // `mnemonic` (if any) is underlined.
+  void DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text, int mnemonic);
 
   TBitmap* surface_ = nullptr;
   Owned<TBrush> brush_;
