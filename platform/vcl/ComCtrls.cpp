@@ -5,7 +5,6 @@
 #include "Forms.h"
 #include "Messages.h"
 #include "RTLConsts.h"
-#include "StdCtrls.h"
 
 DEFINE_PLAIN_CLASS(ETreeViewError, "ComCtrls")
 
@@ -224,61 +223,61 @@ DEFINE_PLAIN_CLASS(TCustomTreeView, "ComCtrls")
 struct TTreeView::Published {
   using V = TCustomTreeView;
   static constexpr TPropInfo Properties[] = {
-      ControlProps::Align,
-      ControlProps::Anchors,
+      Publish::Align(),
+      Publish::Anchors(),
       OrdProperty<&V::AutoExpand, &V::SetAutoExpand>("AutoExpand", TypeInfo(Boolean), false),
-      ControlProps::BiDiMode,
+      Publish::BiDiMode(),
       OrdProperty<&V::BorderStyle, &V::SetBorderStyle>("BorderStyle", TypeInfo(TBorderStyle), bsSingle),
-      ControlProps::Color(clWindow),
-      ControlProps::Ctl3D,
-      ControlProps::Constraints,
-      ControlProps::DragKind,
-      ControlProps::DragCursor,
-      ControlProps::DragMode,
-      ControlProps::Enabled,
-      ControlProps::Font,
+      Publish::Color(clWindow),
+      Publish::Ctl3D(),
+      Publish::Constraints(),
+      Publish::DragKind(),
+      Publish::DragCursor(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      Publish::Font(),
       OrdProperty<&V::HideSelection, &V::SetHideSelection>("HideSelection", TypeInfo(Boolean), true),
       OrdProperty<&V::HotTrack, &V::SetHotTrack>("HotTrack", TypeInfo(Boolean), false),
       // Always stored, as the platform writes it.
       OrdProperty<&V::Indent, &V::SetIndent>("Indent", TypeInfo(Integer), NoDefault),
-      ControlProps::ParentBiDiMode,
-      ControlProps::ParentColor(false),
-      ControlProps::ParentCtl3D,
-      ControlProps::ParentFont,
-      ControlProps::ParentShowHint,
-      ControlProps::PopupMenu,
+      Publish::ParentBiDiMode(),
+      Publish::ParentColor(false),
+      Publish::ParentCtl3D(),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
       OrdProperty<&V::ReadOnly, &V::SetReadOnly>("ReadOnly", TypeInfo(Boolean), false),
       OrdProperty<&V::RightClickSelect, &V::SetRightClickSelect>("RightClickSelect", TypeInfo(Boolean), false),
       OrdProperty<&V::RowSelect, &V::SetRowSelect>("RowSelect", TypeInfo(Boolean), false),
       OrdProperty<&V::ShowButtons, &V::SetShowButtons>("ShowButtons", TypeInfo(Boolean), true),
-      ControlProps::ShowHint,
+      Publish::ShowHint(),
       OrdProperty<&V::ShowLines, &V::SetShowLines>("ShowLines", TypeInfo(Boolean), true),
       OrdProperty<&V::ShowRoot, &V::SetShowRoot>("ShowRoot", TypeInfo(Boolean), true),
-      ControlProps::TabOrder,
-      ControlProps::TabStop(true),
+      Publish::TabOrder(),
+      Publish::TabStop(true),
       OrdProperty<&V::ToolTips, &V::SetToolTips>("ToolTips", TypeInfo(Boolean), true),
-      ControlProps::Visible,
+      Publish::Visible(),
       EventProperty<&V::OnChange>("OnChange", TypeInfo(TTVChangedEvent)),
       EventProperty<&V::OnChanging>("OnChanging", TypeInfo(TTVChangingEvent)),
-      ControlProps::OnClick,
+      Publish::OnClick(),
       EventProperty<&V::OnCollapsed>("OnCollapsed", TypeInfo(TTVExpandedEvent)),
-      ControlProps::OnContextPopup,
-      ControlProps::OnDblClick,
-      ControlProps::OnDragDrop,
-      ControlProps::OnDragOver,
-      ControlProps::OnEndDock,
-      ControlProps::OnEndDrag,
-      ControlProps::OnEnter,
-      ControlProps::OnExit,
+      Publish::OnContextPopup(),
+      Publish::OnDblClick(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnEnter(),
+      Publish::OnExit(),
       EventProperty<&V::OnExpanded>("OnExpanded", TypeInfo(TTVExpandedEvent)),
-      ControlProps::OnKeyDown,
-      ControlProps::OnKeyPress,
-      ControlProps::OnKeyUp,
-      ControlProps::OnMouseDown,
-      ControlProps::OnMouseMove,
-      ControlProps::OnMouseUp,
-      ControlProps::OnStartDock,
-      ControlProps::OnStartDrag,
+      Publish::OnKeyDown(),
+      Publish::OnKeyPress(),
+      Publish::OnKeyUp(),
+      Publish::OnMouseDown(),
+      Publish::OnMouseMove(),
+      Publish::OnMouseUp(),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
       ClassProperty<&V::Items, &V::SetItems>("Items", &TTreeNodes_ClassTypeInfo),
   };
 };
@@ -287,6 +286,7 @@ DEFINE_CLASS(TTreeView, "ComCtrls")
 void TCustomTreeView::Create(TComponent* owner) {
   inherited::Create(owner);
   items_.reset(new TTreeNodes(this));
+  SetColor(clWindow);
   SetBounds(Left(), Top(), 121, 97);
   SetTabStop(true);
 }
@@ -654,31 +654,40 @@ void TStatusPanel::Assign(TPersistent* source) {
   alignment_ = panel->alignment_;
   bevel_ = panel->bevel_;
   style_ = panel->style_;
-  Changed();
-}
-
-void TStatusPanel::Changed() {
-  if (bar_) bar_->Invalidate();
+  Changed(false);
 }
 
 void TStatusPanel::SetText(const std::string& v) {
   text_ = v;
-  Changed();
+  Changed(false);
 }
 
 void TStatusPanel::SetWidth(int v) {
   width_ = v;
-  Changed();
+  Changed(false);
 }
 
 void TStatusPanel::SetAlignment(TAlignment v) {
   alignment_ = v;
-  Changed();
+  Changed(false);
 }
 
 void TStatusPanel::SetBevel(TStatusPanelBevel v) {
   bevel_ = v;
-  Changed();
+  Changed(false);
+}
+
+void TStatusPanel::SetStyle(TStatusPanelStyle v) {
+  style_ = v;
+  Changed(false);
+}
+
+DEFINE_PLAIN_CLASS(TStatusPanels, "ComCtrls")
+
+TPersistent* TStatusPanels::GetOwner() const { return bar_; }
+
+void TStatusPanels::Update(TCollectionItem*) {
+  if (bar_) bar_->Invalidate();
 }
 
 static constexpr TPropInfo StatusBarAlign =
@@ -688,70 +697,56 @@ struct TStatusBar::Published {
   using B = TStatusBar;
   static constexpr TPropInfo Properties[] = {
       StatusBarAlign,
-      ControlProps::Anchors,
+      Publish::Anchors(),
       OrdProperty<&B::AutoHint, &B::SetAutoHint>("AutoHint", TypeInfo(Boolean), false),
-      ControlProps::BiDiMode,
-      ControlProps::Color(clBtnFace),
-      ControlProps::DragCursor,
-      ControlProps::DragKind,
-      ControlProps::DragMode,
-      ControlProps::Enabled,
-      ControlProps::Font,
-      ControlProps::Constraints,
-      ControlProps::ParentBiDiMode,
-      ControlProps::ParentColor(false),
-      ControlProps::ParentFont,
-      ControlProps::ParentShowHint,
-      ControlProps::PopupMenu,
-      ControlProps::ShowHint,
+      Publish::BiDiMode(),
+      Publish::Color(clBtnFace),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      Publish::Font(),
+      Publish::Constraints(),
+      Publish::ParentBiDiMode(),
+      Publish::ParentColor(false),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      ClassProperty<&B::Panels, &B::SetPanels>("Panels", &TStatusPanels_ClassTypeInfo),
+      Publish::PopupMenu(),
+      Publish::ShowHint(),
       OrdProperty<&B::SimplePanel, &B::SetSimplePanel>("SimplePanel", TypeInfo(Boolean), false),
       StrProperty<&B::SimpleText, &B::SetSimpleText>("SimpleText", TypeInfo(AnsiString)),
       OrdProperty<&B::SizeGrip, &B::SetSizeGrip>("SizeGrip", TypeInfo(Boolean), true),
       OrdProperty<&B::UseSystemFont, &B::SetUseSystemFont>("UseSystemFont", TypeInfo(Boolean), true),
-      ControlProps::Visible,
-      ControlProps::OnClick,
-      ControlProps::OnContextPopup,
-      ControlProps::OnDblClick,
-      ControlProps::OnDragDrop,
-      ControlProps::OnDragOver,
-      ControlProps::OnEndDock,
-      ControlProps::OnEndDrag,
-      ControlProps::OnMouseDown,
-      ControlProps::OnMouseMove,
-      ControlProps::OnMouseUp,
-      ControlProps::OnResize,
-      ControlProps::OnStartDock,
-      ControlProps::OnStartDrag,
+      Publish::Visible(),
+      Publish::OnClick(),
+      Publish::OnContextPopup(),
+      Publish::OnDblClick(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnMouseDown(),
+      Publish::OnMouseMove(),
+      Publish::OnMouseUp(),
+      Publish::OnResize(),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
   };
 };
 DEFINE_CLASS(TStatusBar, "ComCtrls")
 
 void TStatusBar::Create(TComponent* owner) {
   inherited::Create(owner);
+  panels_.reset(new TStatusPanels(this));
   SetColor(clBtnFace);
   SetBounds(Left(), Top(), 150, 19);
   SetAlign(alBottom);
 }
 
 void TStatusBar::Destroy() {
-  panels_.clear();
+  panels_.reset();
   inherited::Destroy();
-}
-
-TStatusPanel* TStatusBar::Panels(int index) const {
-  if (index < 0 || index >= PanelCount()) throw EListError(Format(LoadResString(&SListIndexError), {index}));
-  return panels_[std::size_t(index)].get();
-}
-
-TStatusPanel* TStatusBar::AddPanel() {
-  panels_.emplace_back(new TStatusPanel(this));
-  Invalidate();
-  return panels_.back().get();
-}
-
-void TStatusBar::ClearPanels() {
-  panels_.clear();
-  Invalidate();
 }
 
 void TStatusBar::SetSimplePanel(bool v) {
@@ -808,13 +803,17 @@ void TStatusBar::PaintSelf(TCanvas* canvas) {
     PaintPanelText(canvas, TRect{0, 2, right, Height()}, simpleText_, taLeftJustify, pbLowered);
   } else {
     int left = 0;
-    for (std::size_t i = 0; i < panels_.size(); ++i) {
-      const TStatusPanel* p = panels_[i].get();
+    for (int i = 0; i < panels_->Count(); ++i) {
+      const TStatusPanel* p = panels_->Items(i);
       // The last panel reaches the right edge, as the platform's bar does.
-      int r = i + 1 == panels_.size() ? right : std::min(right, left + p->Width());
+      int r = i + 1 == panels_->Count() ? right : std::min(right, left + p->Width());
       PaintPanelText(canvas, TRect{left, 2, r - 2, Height()}, p->Text(), p->Alignment(), p->Bevel());
       left = r;
     }
   }
   if (GripShows()) PaintGrip(canvas);
+}
+
+namespace {
+const bool ComCtrlsClassesRegistered = (RegisterClasses({TTreeView::StaticClass(), TStatusBar::StaticClass()}), true);
 }

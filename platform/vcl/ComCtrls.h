@@ -245,10 +245,9 @@ enum TStatusPanelBevel : std::uint8_t { pbNone, pbLowered, pbRaised };
 DECLARE_TYPEINFO(TStatusPanelBevel)
 
 // One panel of a status bar that shows several.
-class TStatusPanel : public TPersistent {
-  DECLARE_CLASS(TStatusPanel, TPersistent)
+class TStatusPanel : public TCollectionItem {
+  DECLARE_CLASS(TStatusPanel, TCollectionItem)
  public:
-  explicit TStatusPanel(TStatusBar* bar = nullptr) : bar_(bar) {}
   void Assign(TPersistent* source) override;
 
   const std::string& Text() const { return text_; }
@@ -260,16 +259,30 @@ class TStatusPanel : public TPersistent {
   TStatusPanelBevel Bevel() const { return bevel_; }
   void SetBevel(TStatusPanelBevel v);
   TStatusPanelStyle Style() const { return style_; }
-  void SetStyle(TStatusPanelStyle v) { style_ = v; }
+  void SetStyle(TStatusPanelStyle v);
 
  private:
-  void Changed();
-  TStatusBar* bar_;
   std::string text_;
   int width_ = 50;
   TAlignment alignment_ = taLeftJustify;
   TStatusPanelBevel bevel_ = pbLowered;
   TStatusPanelStyle style_ = psText;
+};
+
+class TStatusPanels : public TCollection {
+  DECLARE_CLASS(TStatusPanels, TCollection)
+ public:
+  TStatusPanels() = default;
+  explicit TStatusPanels(TStatusBar* bar) : TCollection(TStatusPanel::StaticClass()), bar_(bar) {}
+  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
+  TStatusPanel* Items(int index) const { return static_cast<TStatusPanel*>(TCollection::Items(index)); }
+
+ protected:
+  TPersistent* GetOwner() const override;
+  void Update(TCollectionItem* item) override;
+
+ private:
+  TStatusBar* bar_ = nullptr;
 };
 
 // A bar along the bottom of a form: either one simple panel with a text, or
@@ -280,10 +293,8 @@ class TStatusBar : public TWinControl {
   void Create(TComponent* owner) override;
   void Destroy() override;
 
-  int PanelCount() const { return int(panels_.size()); }
-  TStatusPanel* Panels(int index) const;  // raises EListError outside 0..count-1
-  TStatusPanel* AddPanel();
-  void ClearPanels();
+  TStatusPanels* Panels() const { return panels_.get(); }
+  void SetPanels(TStatusPanels* v) { panels_->Assign(v); }
 
   bool SimplePanel() const { return simplePanel_; }
   void SetSimplePanel(bool v);
@@ -306,7 +317,7 @@ class TStatusBar : public TWinControl {
                       TStatusPanelBevel bevel);
   void PaintGrip(TCanvas* canvas);
 
-  std::vector<Owned<TStatusPanel>> panels_;
+  Owned<TStatusPanels> panels_;
   bool simplePanel_ = false;
   std::string simpleText_;
   bool sizeGrip_ = true;
