@@ -39,3 +39,86 @@ function(kalbrin_flavoured_test name)
     gtest_discover_tests(${target} TEST_PREFIX "${flavour}." DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
+
+# kalbrin_add_resources(<target> [STRINGS <file.rc>...] [STRING <id> <file>]...
+#                       [FORMS <file.dfm>...] [RCDATA <NAME> <file>]...
+#                       [ICON <NAME> <file>]... [BITMAP <NAME> <file>]...)
+# Embeds the resources in <target> and registers them under its module
+# handle. STRINGS: string tables (`<id> "<text>"` a line); STRING: a whole
+# file as one string, line ends as CR LF; FORMS: text-form layouts, turned
+# into binary with kalbrin-convert and named after their root class.
+function(kalbrin_add_resources target)
+  set(options)
+  set(depends kalbrin-rc)
+  set(mode "")
+  set(pending "")
+  set(form_count 0)
+  foreach(item ${ARGN})
+    if(item MATCHES "^(STRINGS|STRING|FORMS|RCDATA|ICON|BITMAP)$")
+      if(NOT pending STREQUAL "")
+        message(FATAL_ERROR "kalbrin_add_resources(${target}): ${mode} ${pending} lacks its file")
+      endif()
+      set(mode ${item})
+      continue()
+    endif()
+    if(mode STREQUAL "")
+      message(FATAL_ERROR "kalbrin_add_resources(${target}): '${item}' before any resource kind")
+    endif()
+    if(mode MATCHES "^(STRING|RCDATA|ICON|BITMAP)$" AND pending STREQUAL "")
+      set(pending ${item})  # the identifier or name; its file follows
+      continue()
+    endif()
+    get_filename_component(file ${item} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(mode STREQUAL "STRINGS")
+      list(APPEND options --strings ${file})
+    elseif(mode STREQUAL "FORMS")
+      if(NOT TARGET kalbrin-convert)
+        message(FATAL_ERROR "kalbrin_add_resources(${target}): FORMS needs the kalbrin-convert tool (tools/convert), which is not part of this build")
+      endif()
+      get_filename_component(form_name ${item} NAME_WE)
+      set(binary ${CMAKE_CURRENT_BINARY_DIR}/${target}_forms/${form_count}_${form_name}.bin)
+      math(EXPR form_count "${form_count} + 1")
+      add_custom_command(OUTPUT ${binary}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${target}_forms
+        COMMAND kalbrin-convert --to-binary ${file} ${binary}
+        DEPENDS ${file} kalbrin-convert
+        COMMENT "Converting layout ${item} of ${target}"
+        VERBATIM)
+      list(APPEND options --form ${binary})
+      set(file ${binary})
+    else()
+      string(TOLOWER ${mode} option)
+      list(APPEND options --${option} ${pending} ${file})
+      set(pending "")
+    endif()
+    list(APPEND depends ${file})
+  endforeach()
+  if(NOT pending STREQUAL "")
+    message(FATAL_ERROR "kalbrin_add_resources(${target}): ${mode} ${pending} lacks its file")
+  endif()
+  string(MAKE_C_IDENTIFIER "kalbrin_resources_${target}" prefix)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  add_custom_command(OUTPUT ${source}
+    COMMAND kalbrin-rc --output ${source} --prefix ${prefix} ${options}
+    DEPENDS ${depends}
+    COMMENT "Embedding the resources of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${source})
+endfunction()
+
+# kalbrin_add_package(<name> SOURCES ... [LINK <target>...] [RESOURCES ...])
+# A package: the shared library <name>.so in the library output directory,
+# linked against the LINK targets; RESOURCES are kalbrin_add_resources's
+# arguments. Every symbol must resolve at link time, so a missing unit
+# routine shows in the build rather than at load.
+function(kalbrin_add_package name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;RESOURCES" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>)
+  target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  if(ARG_RESOURCES)
+    kalbrin_add_resources(${name} ${ARG_RESOURCES})
+  endif()
+endfunction()

@@ -4,7 +4,15 @@
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
+#include <dlfcn.h>
 #include <strings.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "RTLConsts.h"
+#include "SysInit.h"
+#include "Windows.h"
 
 DEFINE_PLAIN_CLASS(Exception, "SysUtils")
 DEFINE_PLAIN_CLASS(EAbort, "SysUtils")
@@ -44,6 +52,30 @@ std::string Pad(std::string s, const Directive& d) {
   return s;
 }
 
+// %f and %n: fixed, `prec` decimals (2 by default), %n with thousands
+// separated by ','; %e: scientific, `prec` significant digits (15 by default),
+// the exponent with a sign and at least three digits; %g: the shortest of the
+// two with `prec` significant digits (15 by default).
+std::string FormatFloat(char type, int prec, long double x) {
+  char buf[128];
+  if (type == 'e') {
+    std::snprintf(buf, sizeof buf, "%.*LE", std::max(prec < 0 ? 15 : prec, 1) - 1, x);
+    std::string s = buf;
+    std::size_t e = s.find('E');
+    if (e == std::string::npos) return s;  // inf, nan
+    std::string digits = s.substr(e + 2);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return s.substr(0, e + 2) + digits;
+  }
+  std::snprintf(buf, sizeof buf, type == 'g' ? "%.*Lg" : "%.*Lf", prec < 0 ? (type == 'g' ? 15 : 2) : prec, x);
+  std::string s = buf;
+  if (type != 'n') return s;
+  std::size_t begin = s[0] == '-' ? 1 : 0;
+  std::size_t end = std::min(s.find('.'), s.size());
+  for (std::size_t i = end; i > begin + 3; i -= 3) s.insert(i - 3, 1, ',');
+  return s;
+}
+
 std::string Convert(const Directive& d, const TVarRec& arg, std::string_view fmt) {
   char buf[128];
   switch (d.type) {
@@ -80,11 +112,7 @@ std::string Convert(const Directive& d, const TVarRec& arg, std::string_view fmt
       if (const auto* f = std::get_if<long double>(&arg.Value)) x = *f;
       else if (const auto* i = std::get_if<std::int64_t>(&arg.Value)) x = (long double)*i;
       else BadFormat(fmt);
-      int prec = d.prec >= 0 ? d.prec : (d.type == 'g' ? 15 : 2);
-      char spec = d.type == 'n' ? 'f' : d.type;
-      char f[8] = {'%', '.', '*', 'L', spec, 0};
-      std::snprintf(buf, sizeof buf, f, prec, x);
-      return Pad(buf, d);
+      return Pad(FormatFloat(d.type, d.prec, x), d);
     }
     case 'p': {
       const auto* v = std::get_if<const void*>(&arg.Value);
@@ -255,4 +283,132 @@ std::string ExceptionText(std::exception_ptr e) {
     return "unknown exception";
   }
   return "";
+}
+
+// ---------------------------------------------------------------------------
+// Package loader
+
+namespace {
+
+struct LoadedPackage {
+  HMODULE Module;
+  void* LibraryHandle;
+  const TPackageInfo* Info;
+  void (*Finalize)();
+  int Loads;
+};
+
+std::vector<LoadedPackage>& PackageList() {
+  static std::vector<LoadedPackage> packages;
+  return packages;
+}
+
+LoadedPackage* FindLoadedPackage(HMODULE module) {
+  for (LoadedPackage& p : PackageList())
+    if (p.Module == module) return &p;
+  return nullptr;
+}
+
+[[noreturn]] void RaiseInvalidPackageFile(const std::string& path, const std::string& reason) {
+  throw EPackageError(LoadResString(&SInvalidPackageFile), {path, reason});
+}
+
+// The dynamic loader's reference to a package being loaded; closed unless
+// released to the package list.
+class LibraryReference {
+ public:
+  explicit LibraryReference(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+  ~LibraryReference() {
+    if (handle_) dlclose(handle_);
+  }
+  LibraryReference(const LibraryReference&) = delete;
+  LibraryReference& operator=(const LibraryReference&) = delete;
+  void* Handle() const { return handle_; }
+  void* Release() { return std::exchange(handle_, nullptr); }
+
+ private:
+  void* handle_;
+};
+
+template <class T>
+T EntryPoint(HMODULE module, const char* name, const std::string& path) {
+  void* symbol = GetProcAddress(module, name);
+  if (!symbol) RaiseInvalidPackageFile(path, Format("It has no %s entry point.", {name}));
+  return reinterpret_cast<T>(symbol);
+}
+
+}  // namespace
+
+HMODULE LoadPackage(const std::string& path) {
+  LibraryReference library(path);
+  if (!library.Handle()) {
+    const char* reason = dlerror();
+    RaiseInvalidPackageFile(path, reason ? reason : "");
+  }
+  const HMODULE module = ModuleOfLibraryHandle(library.Handle());
+  auto getInfo = EntryPoint<const TPackageInfo* (*)()>(module, "GetPackageInfoTable", path);
+  auto initialize = EntryPoint<void (*)()>(module, "Initialize", path);
+  auto finalize = EntryPoint<void (*)()>(module, "Finalize", path);
+  bool loadedBefore;
+  {
+    std::lock_guard lock(kalbrin_detail::ModuleStateLock());
+    loadedBefore = FindLoadedPackage(module) != nullptr;
+  }
+  try {
+    initialize();  // a second load runs no unit body: the counters see to that
+  } catch (...) {
+    // The units that did initialise are finalised by now; whatever they left
+    // behind in other modules goes with the unload routines.
+    if (!loadedBefore) NotifyModuleUnload(module);
+    RaiseInvalidPackageFile(path, ExceptionText(std::current_exception()));
+  }
+  std::lock_guard lock(kalbrin_detail::ModuleStateLock());
+  if (LoadedPackage* loaded = FindLoadedPackage(module)) {
+    ++loaded->Loads;  // the first load's reference keeps it mapped
+    return module;
+  }
+  PackageList().push_back({module, library.Release(), getInfo(), finalize, 1});
+  return module;
+}
+
+void UnloadPackage(HMODULE module) {
+  LoadedPackage package;
+  {
+    std::lock_guard lock(kalbrin_detail::ModuleStateLock());
+    LoadedPackage* loaded = FindLoadedPackage(module);
+    if (!loaded) throw EPackageError(LoadResString(&SInvalidPackageHandle));
+    package = *loaded;
+    --loaded->Loads;
+  }
+  if (package.Loads > 1) {
+    package.Finalize();
+    return;
+  }
+  // The package stays listed while its unload routines and finalisation run,
+  // and leaves the list and the address space however they end.
+  struct Unmap {
+    const LoadedPackage& package;
+    ~Unmap() {
+      {
+        std::lock_guard lock(kalbrin_detail::ModuleStateLock());
+        std::erase_if(PackageList(), [&](const LoadedPackage& p) { return p.Module == package.Module; });
+      }
+      dlclose(package.LibraryHandle);
+    }
+  } unmap{package};
+  NotifyModuleUnload(module);
+  package.Finalize();
+}
+
+const TPackageInfo* GetPackageInfo(HMODULE module) {
+  std::lock_guard lock(kalbrin_detail::ModuleStateLock());
+  const LoadedPackage* loaded = FindLoadedPackage(module);
+  return loaded ? loaded->Info : nullptr;
+}
+
+std::vector<HMODULE> LoadedPackages() {
+  std::lock_guard lock(kalbrin_detail::ModuleStateLock());
+  std::vector<HMODULE> modules;
+  for (const LoadedPackage& p : PackageList()) modules.push_back(p.Module);
+  return modules;
 }

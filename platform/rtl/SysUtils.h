@@ -94,3 +94,19 @@ bool IsValidIdent(std::string_view s);
 
 // The message of the exception in flight, for reporting ("ClassName: message").
 std::string ExceptionText(std::exception_ptr e);
+
+// ---------------------------------------------------------------------------
+// Packages
+
+// Maps the package and runs its Initialize. A file that cannot be mapped, is
+// not a package, or whose initialisation raises gives EPackageError naming the
+// file, and leaves nothing loaded. Loading a package again counts another load.
+HMODULE LoadPackage(const std::string& path);
+// Ends one load: on the last, calls the module-unload routines with the
+// handle, then Finalize, then unmaps the package. EPackageError for a handle
+// that LoadPackage did not give.
+void UnloadPackage(HMODULE module);
+// The information table of a loaded package; null for any other handle.
+const TPackageInfo* GetPackageInfo(HMODULE module);
+// The packages loaded with LoadPackage, in load order.
+std::vector<HMODULE> LoadedPackages();

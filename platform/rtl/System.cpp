@@ -1,9 +1,13 @@
 #include "System.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <vector>
 
 #include "SysUtils.h"
 #include "TypInfo.h"
+#include "Windows.h"
 
 extern const TTypeInfo TObject_ClassTypeInfo;
 const TClassRecord TObject::ClassRecord = {
@@ -100,3 +104,90 @@ std::int32_t TInterfacedObject::_Release() {
 
 void RaiseIntfCastError() { throw EIntfCastError("Interface not supported"); }
 void RaiseInvalidCast() { throw EInvalidCast("Invalid class typecast"); }
+
+// ---------------------------------------------------------------------------
+// Resource strings, module-unload routines, package units
+
+std::string LoadResString(const TResStringRec* rec) { return LoadString(rec->Module(), rec->Identifier); }
+
+namespace {
+
+std::vector<TModuleUnloadProc>& ModuleUnloadProcs() {
+  static std::vector<TModuleUnloadProc> procs;
+  return procs;
+}
+
+bool IsModuleUnloadProcInstalled(TModuleUnloadProc proc) {
+  std::lock_guard lock(kalbrin_detail::ModuleStateLock());
+  return std::ranges::find(ModuleUnloadProcs(), proc) != ModuleUnloadProcs().end();
+}
+
+}  // namespace
+
+std::mutex& kalbrin_detail::ModuleStateLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+void AddModuleUnloadProc(TModuleUnloadProc proc) {
+  std::lock_guard lock(kalbrin_detail::ModuleStateLock());
+  ModuleUnloadProcs().push_back(proc);
+}
+
+void RemoveModuleUnloadProc(TModuleUnloadProc proc) {
+  std::lock_guard lock(kalbrin_detail::ModuleStateLock());
+  auto& procs = ModuleUnloadProcs();
+  auto last = std::ranges::find(procs.rbegin(), procs.rend(), proc);
+  if (last != procs.rend()) procs.erase(std::next(last).base());
+}
+
+void NotifyModuleUnload(HMODULE module) {
+  std::vector<TModuleUnloadProc> procs;
+  {
+    std::lock_guard lock(kalbrin_detail::ModuleStateLock());
+    procs = ModuleUnloadProcs();
+  }
+  // Called without the lock, so that a routine may remove itself; one that an
+  // earlier routine removed is skipped.
+  for (auto it = procs.rbegin(); it != procs.rend(); ++it)
+    if (IsModuleUnloadProcInstalled(*it)) (*it)(module);
+}
+
+void kalbrin_detail::RunUnitInitialization(int& counter, void (*body)()) {
+  if (counter == 0) body();  // a body that raises leaves the unit uninitialised
+  --counter;
+}
+
+void kalbrin_detail::RunUnitFinalization(int& counter, void (*body)()) {
+  if (++counter == 0) body();
+}
+
+void InitializePackageUnits(const TPackageInfo& info) {
+  std::size_t done = 0;
+  try {
+    for (; done < info.Units.size(); ++done)
+      if (info.Units[done].Init) info.Units[done].Init();
+  } catch (...) {
+    while (done > 0) {
+      const TUnitInfo& unit = info.Units[--done];
+      try {
+        if (unit.FInit) unit.FInit();
+      } catch (...) {
+        // the exception that stopped the initialisation is the one reported
+      }
+    }
+    throw;
+  }
+}
+
+void FinalizePackageUnits(const TPackageInfo& info) {
+  std::exception_ptr first;
+  for (auto unit = info.Units.rbegin(); unit != info.Units.rend(); ++unit) {
+    try {
+      if (unit->FInit) unit->FInit();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -457,3 +458,109 @@ constexpr TClass ParentRecordOf() {
 #define DEFINE_PLAIN_CLASS(Cls, Unit) \
   struct Cls::Published {};           \
   DEFINE_CLASS(Cls, Unit)
+
+// ---------------------------------------------------------------------------
+// Module-unload notification: the package loader calls every installed
+// routine with the handle of a module that is about to be unmapped.
+
+using TModuleUnloadProc = void (*)(HMODULE module);
+void AddModuleUnloadProc(TModuleUnloadProc proc);
+void RemoveModuleUnloadProc(TModuleUnloadProc proc);  // removes one installation
+// Calls the installed routines, latest first; the loader does this before it
+// unmaps a module.
+void NotifyModuleUnload(HMODULE module);
+
+namespace kalbrin_detail {
+// Guards the unload routines and the package loader's list.
+std::mutex& ModuleStateLock();
+}  // namespace kalbrin_detail
+
+// ---------------------------------------------------------------------------
+// Packages. A package is a shared library that exports Initialize, Finalize
+// and GetPackageInfoTable; its table lists units, each with exported
+// initialisation and finalisation routines. A unit's routines keep a
+// counter so that a unit listed by several loaded packages runs its bodies
+// once: the first initialisation and the finalisation that brings the
+// counter back to zero.
+
+struct TUnitInfo {
+  const char* Name;
+  void (*Init)();
+  void (*FInit)();
+};
+
+struct TPackageInfo {
+  const char* Description;
+  std::span<const char* const> Requires;  // names of the packages it needs
+  std::span<const TUnitInfo> Units;       // initialisation order
+};
+
+// Runs the units' initialisations in table order. When one raises, the units
+// already initialised are finalised in reverse order and the exception goes on.
+void InitializePackageUnits(const TPackageInfo& info);
+// Runs the finalisations in reverse order; every unit is finalised even when
+// one raises, then the first exception goes on.
+void FinalizePackageUnits(const TPackageInfo& info);
+
+namespace kalbrin_detail {
+void RunUnitInitialization(int& counter, void (*body)());
+void RunUnitFinalization(int& counter, void (*body)());
+}  // namespace kalbrin_detail
+
+// The routines of a unit, for other packages that list it in their table.
+#define DECLARE_UNIT(Name)                   \
+  extern "C" void Name##_Initialization();   \
+  extern "C" void Name##_Finalization();
+
+// A unit's sections, in its source file, both present and in this order:
+//   UNIT_INITIALIZATION(Qzreg) { ... }
+//   UNIT_FINALIZATION(Qzreg) { ... }
+#define UNIT_INITIALIZATION(Name)                                                                   \
+  static int Name##_UnitCounter = 0;                                                               \
+  static void Name##_InitializationBody();                                                         \
+  extern "C" void Name##_Initialization() {                                                        \
+    kalbrin_detail::RunUnitInitialization(Name##_UnitCounter, &Name##_InitializationBody);         \
+  }                                                                                                \
+  static void Name##_InitializationBody()
+
+#define UNIT_FINALIZATION(Name)                                                                     \
+  static void Name##_FinalizationBody();                                                           \
+  extern "C" void Name##_Finalization() {                                                          \
+    kalbrin_detail::RunUnitFinalization(Name##_UnitCounter, &Name##_FinalizationBody);             \
+  }                                                                                                \
+  static void Name##_FinalizationBody()
+
+// A unit whose sections are empty.
+#define DEFINE_EMPTY_UNIT(Name) \
+  UNIT_INITIALIZATION(Name) {}  \
+  UNIT_FINALIZATION(Name) {}
+
+// The package's entry points, in its main source file:
+//   DEFINE_PACKAGE("Kalbrin5 for Delphi 7", ("rtl70", "vcl70"), Boxes, Qzreg, Qzregprc)
+// The required packages are a parenthesised list (may be empty); the units
+// follow in initialisation order and may belong to required packages.
+#define DEFINE_PACKAGE(Description, Requires, ...)                                                  \
+  KALBRIN_FOR_EACH(DECLARE_UNIT, __VA_ARGS__)                                                      \
+  namespace {                                                                                      \
+  constexpr const char* const PackageRequiresTable[] = {nullptr, KALBRIN_UNPAREN Requires};        \
+  constexpr TUnitInfo PackageUnitsTable[] = {KALBRIN_FOR_EACH(KALBRIN_PACKAGE_UNIT, __VA_ARGS__)}; \
+  constexpr TPackageInfo PackageInfoTable = {Description, std::span(PackageRequiresTable).subspan(1), \
+                                             PackageUnitsTable};                                   \
+  }                                                                                                \
+  extern "C" const TPackageInfo* GetPackageInfoTable() { return &PackageInfoTable; }               \
+  extern "C" void Initialize() { InitializePackageUnits(PackageInfoTable); }                       \
+  extern "C" void Finalize() { FinalizePackageUnits(PackageInfoTable); }
+
+#define KALBRIN_UNPAREN(...) __VA_ARGS__
+#define KALBRIN_PACKAGE_UNIT(Name) TUnitInfo{#Name, &Name##_Initialization, &Name##_Finalization},
+
+// KALBRIN_FOR_EACH(m, a, b, c) expands to m(a) m(b) m(c).
+#define KALBRIN_FOR_EACH(macro, ...) __VA_OPT__(KALBRIN_EXPAND(KALBRIN_FOR_EACH_STEP(macro, __VA_ARGS__)))
+#define KALBRIN_FOR_EACH_STEP(macro, first, ...) \
+  macro(first) __VA_OPT__(KALBRIN_FOR_EACH_AGAIN KALBRIN_PARENS(macro, __VA_ARGS__))
+#define KALBRIN_FOR_EACH_AGAIN() KALBRIN_FOR_EACH_STEP
+#define KALBRIN_PARENS ()
+#define KALBRIN_EXPAND(...) KALBRIN_EXPAND3(KALBRIN_EXPAND3(KALBRIN_EXPAND3(KALBRIN_EXPAND3(__VA_ARGS__))))
+#define KALBRIN_EXPAND3(...) KALBRIN_EXPAND2(KALBRIN_EXPAND2(KALBRIN_EXPAND2(KALBRIN_EXPAND2(__VA_ARGS__))))
+#define KALBRIN_EXPAND2(...) KALBRIN_EXPAND1(KALBRIN_EXPAND1(KALBRIN_EXPAND1(KALBRIN_EXPAND1(__VA_ARGS__))))
+#define KALBRIN_EXPAND1(...) __VA_ARGS__

@@ -28,6 +28,15 @@ struct MEMORY_BASIC_INFORMATION {
 std::size_t VirtualQuery(const void* address, MEMORY_BASIC_INFORMATION* info, std::size_t length);
 
 // ---------------------------------------------------------------------------
+// Modules
+
+// An exported symbol of the module itself (not of the libraries it needs);
+// null when missing.
+void* GetProcAddress(HMODULE module, const char* name);
+// The file the module was mapped from; empty for an unknown handle.
+std::string GetModuleFileName(HMODULE module);
+
+// ---------------------------------------------------------------------------
 // Resources. Each module's resources are embedded at build time
 // (kalbrin_add_resources) and registered under the module's handle when the
 // module is mapped.
