@@ -75,10 +75,7 @@ bool TDesigner::UsesClassesOf(HMODULE package) const {
 }
 
 std::string TDesigner::LayoutText() {
-  TMemoryStream binary;
+  TStringStream binary;
   binary.WriteComponent(root_.get());
-  binary.SetPosition(0);
-  TStringStream text("");
-  ObjectBinaryToText(&binary, &text);
-  return WithRootClassName(text.DataString(), rootClassName_);
+  return WithRootClassName(ObjectBinaryToText(binary.DataString()), rootClassName_);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ComponentPalette.h"
 #include "ModuleServices.h"
 #include "ObjectRepository.h"
 
@@ -22,7 +23,8 @@ class TIDEServices : public TInterfacedObject, public IBorlandIDEServices {
 };
 
 // The running IDE: while it lives, packages reach it through
-// BorlandIDEServices and RegisterPackageWizard. One at a time.
+// BorlandIDEServices, RegisterPackageWizard and RegisterComponents. One at a
+// time.
 class TIDEHost {
  public:
   // Raises EInvalidOperation while another IDE is installed.
@@ -32,19 +34,23 @@ class TIDEHost {
   TIDEHost& operator=(const TIDEHost&) = delete;
 
   TObjectRepository& Repository() { return repository_; }
+  TComponentPalette& Palette() { return palette_; }
   TModuleServices& ModuleServices() { return services_->ModuleServices(); }
 
   // Calls a package's registration procedure; the wizards it registers
   // belong to that package.
   void RegisterPackage(HMODULE package, void (*registerProc)());
   // Before a package is unloaded: its modules are closed, its wizards
-  // released and its designer announcements forgotten.
+  // released, its components taken off the palette and its designer
+  // announcements forgotten.
   void ReleasePackage(HMODULE package);
 
  private:
   void TakeWizard(const IPtr<IOTAWizard>& wizard);
+  static void TakeComponents(const std::string& page, std::span<const TClass> classes);
 
   IPtr<TIDEServices> services_;
   TObjectRepository repository_;
+  TComponentPalette palette_;
   HMODULE registeringPackage_ = 0;
 };

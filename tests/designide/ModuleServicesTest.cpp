@@ -8,6 +8,7 @@
 #include "DMForm.h"
 #include "FakeCreator.h"
 #include "FixturePackage.h"
+#include "Forms.h"
 #include "IDEServices.h"
 #include "ObjectText.h"
 #include "SysInit.h"
@@ -257,6 +258,32 @@ TEST_F(ModuleServices, ClosingAPackagesModulesFreesTheirDesigners) {
 
   ASSERT_EQ(services->ModuleCount(), 1);
   EXPECT_EQ(services->Modules(0)->GetUnitIdent(), "Unit2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModuleServices, PlatformRootsGetTheIDEsBuiltInModuleKinds) {
+  struct Case {
+    const char* ancestor;
+    TClass rootClass;
+    TClass kind;
+  } cases[] = {
+      {"Form", TForm::StaticClass(), TCustomModule::StaticClass()},
+      {"DataModule", TDataModule::StaticClass(), TDataModuleCustomModule::StaticClass()},
+      {"Frame", TFrame::StaticClass(), TWinControlCustomModule::StaticClass()},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    IPtr<TFakeCreator> creator = NewCreator();
+    creator->ancestorName = c.ancestor;
+    creator->implFileName = "Unit" + IntToStr(++n) + ".pas";
+    creator->formName = std::string(c.ancestor) + "1";
+    IPtr<IOTAFormEditor> editor = services->CreateModule(creator)->GetFormEditor();
+    EXPECT_EQ(editor->GetRootComponent()->ClassType(), c.rootClass) << c.ancestor;
+    EXPECT_EQ(editor->GetFormDesigner()->GetCustomModule()->ClassType(), c.kind) << c.ancestor;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeWizard.h"
+#include "FixturePackage.h"
 #include "IDEServices.h"
 
 namespace {
@@ -90,6 +91,36 @@ TEST(IDEHost, InstallsItsServicesForPackagesWhileItRuns) {
   }
   EXPECT_FALSE(BorlandIDEServices);
   EXPECT_THROW(RegisterPackageWizard(MakeWizard("Late", "Late")), EInvalidOperation);
+}
+
+class TPaletteItem : public TComponent {
+  DECLARE_CLASS(TPaletteItem, TComponent)
+};
+
+}  // namespace
+
+DEFINE_PLAIN_CLASS(TPaletteItem, "ObjectRepositoryTest")
+
+namespace {
+
+TEST(IDEHost, PutsRegisteredComponentsOnThePaletteUntilTheirPackageGoes) {
+  {
+    TIDEHost host(std::filesystem::temp_directory_path());
+    RegisterComponents("Composites", {TFixtureComponent::StaticClass(), TPaletteItem::StaticClass()});
+    RegisterComponents("Samples", {TPaletteItem::StaticClass()});  // already on the palette
+    EXPECT_THROW(RegisterComponents("Samples", {TObject::StaticClass()}), EComponentError);
+
+    EXPECT_EQ(host.Palette().Pages(), std::vector<std::string>{"Composites"});
+    EXPECT_EQ(host.Palette().ClassesOn("composites"),
+              (std::vector<TComponentClass>{TFixtureComponent::StaticClass(), TPaletteItem::StaticClass()}));
+    EXPECT_EQ(host.Palette().Find("tfixturecomponent"), TFixtureComponent::StaticClass());
+    EXPECT_EQ(GetClass("TFixtureComponent"), TFixtureComponent::StaticClass());  // layouts may name it
+
+    host.ReleasePackage(FixturePackageHandle());
+    EXPECT_EQ(host.Palette().ClassesOn("Composites"), std::vector<TComponentClass>{TPaletteItem::StaticClass()});
+  }
+  EXPECT_THROW(RegisterComponents("Composites", {TPaletteItem::StaticClass()}), EComponentError);
+  UnRegisterClasses({TFixtureComponent::StaticClass(), TPaletteItem::StaticClass()});
 }
 
 }  // namespace
