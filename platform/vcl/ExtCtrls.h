@@ -1,0 +1,214 @@
+// ExtCtrls: panels, timers, bevels, images and radio groups.
+#pragma once
+
+#include <vector>
+
+#include "Controls.h"
+#include "Graphics.h"
+#include "StdCtrls.h"
+
+class TStrings;
+class TStringList;
+
+// ---------------------------------------------------------------------------
+// Panels
+
+class TCustomPanel : public TCustomControl {
+  DECLARE_CLASS(TCustomPanel, TCustomControl)
+ public:
+  void Create(TComponent* owner) override;
+
+  // Where the caption sits across the panel (it is always centred vertically).
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment v);
+  TBevelCut BevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut v);
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut v);
+  TBevelWidth BevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(TBevelWidth v);
+  // The band of the panel's colour between the outer and the inner bevel.
+  TBorderWidth BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(TBorderWidth v);
+  // bsSingle gives the panel a window border outside its client area.
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v);
+  bool FullRepaint() const { return fullRepaint_; }
+  void SetFullRepaint(bool v) { fullRepaint_ = v; }
+  bool Locked() const { return locked_; }
+  void SetLocked(bool v) { locked_ = v; }
+
+  TRect GetClientRect() const override;
+  TPoint ClientOffset() const override;
+  // Children align inside the bevels and the border band.
+  void AdjustClientRect(TRect& rect) const override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  // The window border (bsSingle), then the client area through Paint.
+  void PaintSelf(TCanvas* canvas) override;
+  // The outer bevel, the border band, the inner bevel, the fill and the
+  // caption centred vertically.
+  void Paint() override;
+
+ private:
+  int WindowBorderExtent() const;
+  void Changed();
+
+  TAlignment alignment_ = taCenter;
+  TBevelCut bevelInner_ = bvNone;
+  TBevelCut bevelOuter_ = bvRaised;
+  TBevelWidth bevelWidth_ = 1;
+  TBorderWidth borderWidth_ = 0;
+  TBorderStyle borderStyle_ = bsNone;
+  bool fullRepaint_ = true;
+  bool locked_ = false;
+};
+
+class TPanel : public TCustomPanel {
+  DECLARE_CLASS(TPanel, TCustomPanel)
+};
+
+// The top-left and bottom-right colours of a bevel of kind `cut` (bvSpace
+// draws like bvRaised).
+void BevelColors(TBevelCut cut, TColor& topColor, TColor& bottomColor);
+
+// ---------------------------------------------------------------------------
+// Timers
+
+// A non-visual component. Nothing runs on its own: the host (or a test)
+// calls Tick once for each interval that has passed.
+class TTimer : public TComponent {
+  DECLARE_CLASS(TTimer, TComponent)
+ public:
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v) { enabled_ = v; }
+  // Milliseconds; 0 stops the timer as Enabled = false does.
+  Cardinal Interval() const { return interval_; }
+  void SetInterval(Cardinal v) { interval_ = v; }
+  // Raises OnTimer when the timer runs (enabled, a non-zero interval).
+  void Tick();
+
+  TNotifyEvent OnTimer;
+
+ private:
+  bool enabled_ = true;
+  Cardinal interval_ = 1000;
+};
+
+// ---------------------------------------------------------------------------
+// Bevels
+
+enum TBevelShape : std::uint8_t { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+DECLARE_TYPEINFO(TBevelShape)
+enum TBevelStyle : std::uint8_t { bsLowered, bsRaised };
+DECLARE_TYPEINFO(TBevelStyle)
+
+// A box, frame or line drawn in the button shadow and highlight colours.
+class TBevel : public TGraphicControl {
+  DECLARE_CLASS(TBevel, TGraphicControl)
+ public:
+  void Create(TComponent* owner) override;
+  TBevelShape Shape() const { return shape_; }
+  void SetShape(TBevelShape v);
+  TBevelStyle Style() const { return style_; }
+  void SetStyle(TBevelStyle v);
+
+ protected:
+  void Paint() override;
+
+ private:
+  TBevelShape shape_ = bsBox;
+  TBevelStyle style_ = bsLowered;
+};
+
+// ---------------------------------------------------------------------------
+// Images
+
+class TImage : public TGraphicControl {
+  DECLARE_CLASS(TImage, TGraphicControl)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  // Every change of the picture repaints the image (and resizes it when
+  // AutoSize is on).
+  TPicture* Picture() const { return picture_; }
+  void SetPicture(TPicture* v) { picture_->Assign(v); }
+  // While on, the image takes the size of its picture.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  bool Center() const { return center_; }
+  void SetCenter(bool v);
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool v);
+  // With Stretch: keep the picture's proportions.
+  bool Proportional() const { return proportional_; }
+  void SetProportional(bool v);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool v);
+
+ protected:
+  void Paint() override;
+
+ private:
+  void PictureChanged(TObject* sender);
+  void AdjustSize();
+  TRect DestRect() const;
+
+  TPicture* picture_ = nullptr;
+  bool autoSize_ = false;
+  bool center_ = false;
+  bool stretch_ = false;
+  bool proportional_ = false;
+  bool transparent_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Radio groups
+
+// A group box holding one radio button per item. The buttons belong to the
+// group (they are not written to stored layouts); a click on one selects its
+// item and raises OnClick. Setting ItemIndex in code raises no event.
+class TCustomRadioGroup : public TCustomGroupBox {
+  DECLARE_CLASS(TCustomRadioGroup, TCustomGroupBox)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  TStrings* Items() const;
+  void SetItems(TStrings* v);
+  // -1: no item; a value beyond the items is clamped to the last one.
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int v);
+  // 1..16
+  int Columns() const { return columns_; }
+  void SetColumns(int v);
+
+  int ButtonCount() const { return int(buttons_.size()); }
+  TRadioButton* Buttons(int index) const;  // raises EListError outside 0..count-1
+
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+
+ protected:
+  void Loaded() override;
+  void Resize() override;
+  void FontChanged() override;
+  void EnabledChanged() override;
+
+ private:
+  void ItemsChanged(TObject* sender);
+  void ButtonClicked(TObject* sender);
+  // Makes one button per item, with the item's text, and checks ItemIndex's.
+  void UpdateButtons();
+  void ArrangeButtons();
+
+  TStringList* items_ = nullptr;
+  std::vector<TRadioButton*> buttons_;
+  int itemIndex_ = -1;
+  int columns_ = 1;
+};
+
+class TRadioGroup : public TCustomRadioGroup {
+  DECLARE_CLASS(TRadioGroup, TCustomRadioGroup)
+};

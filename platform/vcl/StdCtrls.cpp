@@ -1,0 +1,1117 @@
+#include "StdCtrls.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "Forms.h"
+
+extern const TTypeInfo TWinControl_ClassTypeInfo;
+
+DEFINE_ENUM_TYPEINFO(TTextLayout, "tlTop", "tlCenter", "tlBottom")
+DEFINE_ENUM_TYPEINFO(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")
+DEFINE_ENUM_TYPEINFO(TLeftRight, "taLeftJustify", "taRightJustify")
+DEFINE_ENUM_TYPEINFO(TStaticBorderStyle, "sbsNone", "sbsSingle", "sbsSunken")
+
+namespace {
+constexpr std::uint32_t WS_EX_STATICEDGE = 0x20000u;
+constexpr Word VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_RIGHT = 39, VK_DELETE = 46;
+constexpr char CharBackspace = '\b';
+constexpr int MarkSize = 13;       // the square of a check box or radio button
+constexpr int MarkCaptionGap = 4;  // between that square and the caption
+
+// The extent of `text` in `font`, laid out by `format` in a box `width` wide.
+TRect MeasureText(TFont* font, std::string_view text, TTextFormat format, int width) {
+  TCanvas measuring;
+  measuring.SetFont(font);
+  TRect r{0, 0, width, 0};
+  measuring.TextRect(r, text, format + TTextFormat{tfCalcRect});
+  return r;
+}
+
+int TextHeightOf(TFont* font) {
+  TCanvas measuring;
+  measuring.SetFont(font);
+  return measuring.TextHeight("0");
+}
+
+// Draws a control's text laid out in `r`; disabled text is embossed in the
+// button highlight and shadow colours, as the platform shows it.
+void DrawControlText(TCanvas* canvas, TFont* font, TRect r, std::string_view text, TTextFormat format, bool enabled) {
+  canvas->SetFont(font);
+  canvas->Brush()->SetStyle(bsClear);
+  if (enabled) {
+    canvas->TextRect(r, text, format);
+    return;
+  }
+  TRect raised = r;
+  OffsetRect(raised, 1, 1);
+  canvas->Font()->SetColor(clBtnHighlight);
+  canvas->TextRect(raised, text, format);
+  canvas->Font()->SetColor(clBtnShadow);
+  canvas->TextRect(r, text, format);
+}
+
+// Where an auto-sized control's left edge goes when its width changes:
+// right-justified text keeps its right edge, centred text its centre.
+int AutoSizedLeft(TAlignment a, int left, int oldWidth, int newWidth) {
+  switch (a) {
+    case taRightJustify: return left + oldWidth - newWidth;
+    case taCenter: return left + (oldWidth - newWidth) / 2;
+    default: return left;
+  }
+}
+
+constexpr TPropInfo EditText = StrProperty<&TControl::Text, &TControl::SetText>("Text", TypeInfo(TCaption));
+
+bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
+
+// A sunken two-pixel edge (the platform's client edge) drawn inside r.
+void DrawSunkenEdge(TCanvas* canvas, TRect& r) {
+  Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
+  Frame3D(canvas, r, cl3DDkShadow, cl3DLight, 1);
+}
+}  // namespace
+
+void FillWithColor(TCanvas* canvas, const TRect& r, TColor color) {
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(color);
+  canvas->FillRect(r);
+}
+
+TTextFormat AlignmentFormat(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify: return {tfRight};
+    case taCenter: return {tfCenter};
+    default: return {tfLeft};
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TCustomGroupBox
+
+DEFINE_PLAIN_CLASS(TCustomGroupBox, "StdCtrls")
+
+void TCustomGroupBox::Create(TComponent* owner) {
+  inherited::Create(owner);
+  SetBounds(Left(), Top(), 185, 105);
+  // Shows its parent's colour; until it has one, the button face.
+  SetColor(clBtnFace);
+  SetParentColor(true);
+}
+
+int TCustomGroupBox::CaptionHeight() const { return TextHeightOf(Font()); }
+
+void TCustomGroupBox::AdjustClientRect(TRect& rect) const {
+  inherited::AdjustClientRect(rect);
+  rect.Top += CaptionHeight();
+  InflateRect(rect, -1, -1);
+  if (Ctl3D()) InflateRect(rect, -1, -1);
+}
+
+void TCustomGroupBox::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect client = GetClientRect();
+  FillWithColor(canvas, client, Color());
+  int h = CaptionHeight();
+  // The frame runs through the middle of the caption's line.
+  TRect frame{client.Left, client.Top + h / 2 - 1, client.Right, client.Bottom};
+  canvas->Brush()->SetStyle(bsSolid);
+  if (Ctl3D()) {
+    // Etched: a highlight frame one pixel below and right of the shadow frame.
+    TRect lower{frame.Left + 1, frame.Top + 1, frame.Right, frame.Bottom};
+    canvas->Brush()->SetColor(clBtnHighlight);
+    canvas->FrameRect(lower);
+    OffsetRect(lower, -1, -1);
+    canvas->Brush()->SetColor(clBtnShadow);
+    canvas->FrameRect(lower);
+  } else {
+    canvas->Brush()->SetColor(clWindowFrame);
+    canvas->FrameRect(frame);
+  }
+  if (Caption().empty()) return;
+  TTextFormat format{tfLeft, tfSingleLine};
+  TRect caption = MeasureText(Font(), Caption(), format, client.Width());
+  OffsetRect(caption, client.Left + 8, client.Top);
+  FillWithColor(canvas, caption, Color());
+  DrawControlText(canvas, Font(), caption, Caption(), format, Enabled());
+}
+
+void TCustomGroupBox::FontChanged() {
+  inherited::FontChanged();
+  Realign();
+}
+
+struct TGroupBox::Published {
+  static constexpr TPropInfo Properties[] = {
+      Publish::Align(),
+      Publish::Anchors(),
+      Publish::BiDiMode(),
+      Publish::Caption(),
+      Publish::Color(clWindow),
+      Publish::Constraints(),
+      Publish::Ctl3D(),
+      Publish::DockSite(),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      Publish::Font(),
+      Publish::ParentBiDiMode(),
+      Publish::ParentColor(true),
+      Publish::ParentCtl3D(),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
+      Publish::ShowHint(),
+      Publish::TabOrder(),
+      Publish::TabStop(false),
+      Publish::Visible(),
+      Publish::OnClick(),
+      Publish::OnConstrainedResize(),
+      Publish::OnContextPopup(),
+      Publish::OnDblClick(),
+      Publish::OnDragDrop(),
+      Publish::OnDockDrop(),
+      Publish::OnDockOver(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnEnter(),
+      Publish::OnExit(),
+      Publish::OnGetSiteInfo(),
+      Publish::OnMouseDown(),
+      Publish::OnMouseMove(),
+      Publish::OnMouseUp(),
+      Publish::OnMouseWheel(),
+      Publish::OnMouseWheelDown(),
+      Publish::OnMouseWheelUp(),
+      Publish::OnResize(),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
+      Publish::OnUnDock(),
+  };
+};
+DEFINE_CLASS(TGroupBox, "StdCtrls")
+
+// ---------------------------------------------------------------------------
+// TButtonControl
+
+DEFINE_PLAIN_CLASS(TButtonControl, "StdCtrls")
+
+void TButtonControl::SetWordWrap(bool v) {
+  if (wordWrap_ == v) return;
+  wordWrap_ = v;
+  Invalidate();
+}
+
+TTextFormat TButtonControl::CaptionFormat(TAlignment alignment) const {
+  return AlignmentFormat(alignment) + TTextFormat{tfVerticalCenter} +
+         TTextFormat{wordWrap_ ? tfWordBreak : tfSingleLine};
+}
+
+void TButtonControl::DrawCaption(TCanvas* canvas, const TRect& r, TTextFormat format) const {
+  DrawControlText(canvas, Font(), r, Caption(), format, Enabled());
+}
+
+void TButtonControl::PaintMarkAndCaption(TCanvas* canvas, TLeftRight alignment,
+                                         const std::function<void(TCanvas*, const TRect&)>& paintMark) const {
+  TRect client = GetClientRect();
+  FillWithColor(canvas, client, Color());
+  int boxTop = client.Top + (client.Height() - MarkSize) / 2;
+  TRect box, text;
+  if (alignment == taRightJustify) {
+    box = Bounds(client.Left, boxTop, MarkSize, MarkSize);
+    text = TRect{box.Right + MarkCaptionGap, client.Top, client.Right, client.Bottom};
+  } else {
+    box = Bounds(client.Right - MarkSize, boxTop, MarkSize, MarkSize);
+    text = TRect{client.Left, client.Top, box.Left - MarkCaptionGap, client.Bottom};
+  }
+  paintMark(canvas, box);
+  DrawCaption(canvas, text, CaptionFormat(taLeftJustify));
+  if (!Focused() || Caption().empty()) return;
+  TRect focus = MeasureText(Font(), Caption(), CaptionFormat(taLeftJustify) - TTextFormat{tfVerticalCenter},
+                            text.Width());
+  OffsetRect(focus, text.Left, text.Top + (text.Height() - focus.Height()) / 2);
+  InflateRect(focus, 1, 1);
+  canvas->DrawFocusRect(focus);
+}
+
+// ---------------------------------------------------------------------------
+// TButton
+
+struct TButton::Published {
+  static constexpr TPropInfo Properties[] = {
+      Publish::Anchors(),
+      Publish::BiDiMode(),
+      OrdProperty<&TButton::Cancel, &TButton::SetCancel>("Cancel", TypeInfo(Boolean), false),
+      Publish::Caption(),
+      Publish::Constraints(),
+      OrdProperty<&TButton::Default, &TButton::SetDefault>("Default", TypeInfo(Boolean), false),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      Publish::Font(),
+      OrdProperty<&TButton::ModalResult, &TButton::SetModalResult>("ModalResult", TypeInfo(TModalResult), 0),
+      Publish::ParentBiDiMode(),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
+      Publish::ShowHint(),
+      Publish::TabOrder(),
+      Publish::TabStop(true),
+      Publish::Visible(),
+      OrdProperty<&TButton::WordWrap, &TButton::SetWordWrap>("WordWrap", TypeInfo(Boolean), false),
+      Publish::OnClick(),
+      Publish::OnContextPopup(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnEnter(),
+      Publish::OnExit(),
+      Publish::OnKeyDown(),
+      Publish::OnKeyPress(),
+      Publish::OnKeyUp(),
+      Publish::OnMouseDown(),
+      Publish::OnMouseMove(),
+      Publish::OnMouseUp(),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
+  };
+};
+DEFINE_CLASS(TButton, "StdCtrls")
+
+void TButton::Create(TComponent* owner) {
+  inherited::Create(owner);
+  SetBounds(Left(), Top(), 75, 25);
+  SetTabStop(true);
+  SetColor(clBtnFace);
+}
+
+void TButton::Click() {
+  if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(modalResult_);
+  inherited::Click();
+}
+
+void TButton::SetDefault(bool v) {
+  if (default_ == v) return;
+  default_ = v;
+  Invalidate();
+}
+
+TRect TButton::PaintFace(TCanvas* canvas) const {
+  TRect r = GetClientRect();
+  canvas->Brush()->SetStyle(bsSolid);
+  if (default_ || Focused()) {
+    canvas->Brush()->SetColor(clWindowFrame);
+    canvas->FrameRect(r);
+    InflateRect(r, -1, -1);
+  }
+  Frame3D(canvas, r, clBtnHighlight, cl3DDkShadow, 1);
+  Frame3D(canvas, r, cl3DLight, clBtnShadow, 1);
+  FillWithColor(canvas, r, clBtnFace);
+  return r;
+}
+
+void TButton::PaintFocus(TCanvas* canvas) const {
+  if (!Focused()) return;
+  TRect r = GetClientRect();
+  InflateRect(r, -4, -4);
+  canvas->DrawFocusRect(r);
+}
+
+void TButton::PaintSelf(TCanvas* canvas) {
+  TRect face = PaintFace(canvas);
+  DrawCaption(canvas, face, CaptionFormat(taCenter));
+  PaintFocus(canvas);
+}
+
+// ---------------------------------------------------------------------------
+// Check boxes and radio buttons
+
+namespace {
+void PaintCheckMark(TCanvas* canvas, const TRect& box, TCheckBoxState state, bool enabled) {
+  TRect r = box;
+  DrawSunkenEdge(canvas, r);
+  FillWithColor(canvas, r, state == cbGrayed || !enabled ? clBtnFace : clWindow);
+  if (state == cbUnchecked) return;
+  // The tick: seven columns, three pixels high, down to the third and up again.
+  static constexpr int TickTop[7] = {2, 3, 4, 3, 2, 1, 0};
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetWidth(1);
+  canvas->Pen()->SetColor(state == cbGrayed || !enabled ? clBtnShadow : clWindowText);
+  for (int i = 0; i < 7; ++i) {
+    int x = r.Left + 1 + i, y = r.Top + 1 + TickTop[i];
+    canvas->MoveTo(x, y);
+    canvas->LineTo(x, y + 3);
+  }
+}
+
+void PaintRadioMark(TCanvas* canvas, const TRect& box, bool checked, bool enabled) {
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetWidth(1);
+  canvas->Pen()->SetColor(clBtnShadow);
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(enabled ? clWindow : clBtnFace);
+  canvas->Ellipse(box.Left, box.Top, box.Right - 1, box.Bottom - 1);
+  if (!checked) return;
+  TColor dot = enabled ? clWindowText : clBtnShadow;
+  canvas->Pen()->SetColor(dot);
+  canvas->Brush()->SetColor(dot);
+  canvas->Ellipse(box.Left + 4, box.Top + 4, box.Left + 8, box.Top + 8);
+}
+}  // namespace
+
+struct TCustomCheckBox::Published {};
+DEFINE_CLASS(TCustomCheckBox, "StdCtrls")
+
+struct TCheckBox::Published {
+  static constexpr TPropInfo Properties[] = {
+      OrdProperty<&TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment>("Alignment", TypeInfo(TLeftRight), taRightJustify),
+      OrdProperty<&TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed>("AllowGrayed", TypeInfo(Boolean),
+                                                                                    false),
+      Publish::Anchors(),
+      Publish::BiDiMode(),
+      Publish::Caption(),
+      OrdProperty<&TCustomCheckBox::Checked, &TCustomCheckBox::SetChecked>("Checked", TypeInfo(Boolean), false),
+      Publish::Color(clBtnFace),
+      Publish::Constraints(),
+      Publish::Ctl3D(),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      Publish::Font(),
+      Publish::ParentBiDiMode(),
+      Publish::ParentColor(true),
+      Publish::ParentCtl3D(),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
+      Publish::ShowHint(),
+      OrdProperty<&TCustomCheckBox::State, &TCustomCheckBox::SetState>("State", TypeInfo(TCheckBoxState),
+                                                                        cbUnchecked),
+      Publish::TabOrder(),
+      Publish::TabStop(true),
+      Publish::Visible(),
+      OrdProperty<&TCustomCheckBox::WordWrap, &TCustomCheckBox::SetWordWrap>("WordWrap", TypeInfo(Boolean), false),
+      Publish::OnClick(),
+      Publish::OnContextPopup(),
+      Publish::OnDblClick(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnEnter(),
+      Publish::OnExit(),
+      Publish::OnKeyDown(),
+      Publish::OnKeyPress(),
+      Publish::OnKeyUp(),
+      Publish::OnMouseDown(),
+      Publish::OnMouseMove(),
+      Publish::OnMouseUp(),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
+  };
+};
+DEFINE_CLASS(TCheckBox, "StdCtrls")
+
+void TCustomCheckBox::Create(TComponent* owner) {
+  inherited::Create(owner);
+  SetBounds(Left(), Top(), 97, 17);
+  SetTabStop(true);
+  SetColor(clBtnFace);
+  SetParentColor(true);
+}
+
+void TCustomCheckBox::Click() {
+  switch (state_) {
+    case cbUnchecked: SetState(cbChecked); break;
+    case cbChecked: SetState(allowGrayed_ ? cbGrayed : cbUnchecked); break;
+    case cbGrayed: SetState(cbUnchecked); break;
+  }
+  inherited::Click();
+}
+
+void TCustomCheckBox::SetState(TCheckBoxState v) {
+  if (state_ == v) return;
+  state_ = v;
+  Invalidate();
+}
+
+void TCustomCheckBox::SetAllowGrayed(bool v) {
+  allowGrayed_ = v;
+  if (!v && state_ == cbGrayed) SetState(cbUnchecked);
+}
+
+void TCustomCheckBox::SetAlignment(TLeftRight v) {
+  if (alignment_ == v) return;
+  alignment_ = v;
+  Invalidate();
+}
+
+void TCustomCheckBox::PaintSelf(TCanvas* canvas) {
+  PaintMarkAndCaption(canvas, alignment_, [this](TCanvas* c, const TRect& box) {
+    PaintCheckMark(c, box, state_, Enabled());
+  });
+}
+
+struct TRadioButton::Published {
+  static constexpr TPropInfo Properties[] = {
+      OrdProperty<&TRadioButton::Alignment, &TRadioButton::SetAlignment>("Alignment", TypeInfo(TLeftRight), taRightJustify),
+      Publish::Anchors(),
+      Publish::BiDiMode(),
+      Publish::Caption(),
+      OrdProperty<&TRadioButton::Checked, &TRadioButton::SetChecked>("Checked", TypeInfo(Boolean), false),
+      Publish::Color(clBtnFace),
+      Publish::Constraints(),
+      Publish::Ctl3D(),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      Publish::Font(),
+      Publish::ParentBiDiMode(),
+      Publish::ParentColor(true),
+      Publish::ParentCtl3D(),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
+      Publish::ShowHint(),
+      Publish::TabOrder(),
+      Publish::TabStop(false),
+      Publish::Visible(),
+      OrdProperty<&TRadioButton::WordWrap, &TRadioButton::SetWordWrap>("WordWrap", TypeInfo(Boolean), false),
+      Publish::OnClick(),
+      Publish::OnContextPopup(),
+      Publish::OnDblClick(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnEnter(),
+      Publish::OnExit(),
+      Publish::OnKeyDown(),
+      Publish::OnKeyPress(),
+      Publish::OnKeyUp(),
+      Publish::OnMouseDown(),
+      Publish::OnMouseMove(),
+      Publish::OnMouseUp(),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
+  };
+};
+DEFINE_CLASS(TRadioButton, "StdCtrls")
+
+void TRadioButton::Create(TComponent* owner) {
+  inherited::Create(owner);
+  SetBounds(Left(), Top(), 113, 17);
+  SetColor(clBtnFace);
+  SetParentColor(true);
+}
+
+void TRadioButton::Click() {
+  if (checked_) return;
+  SetChecked(true);
+  inherited::Click();
+}
+
+void TRadioButton::SetChecked(bool v) {
+  if (checked_ == v) return;
+  checked_ = v;
+  // Only the checked button of a group is a tab stop, as on the platform.
+  SetTabStop(v);
+  Invalidate();
+  if (!v || !Parent()) return;
+  for (int i = 0; i < Parent()->ControlCount(); ++i)
+    if (auto* sibling = DynCast<TRadioButton>(Parent()->Controls(i)); sibling && sibling != this)
+      sibling->SetChecked(false);
+}
+
+void TRadioButton::SetAlignment(TLeftRight v) {
+  if (alignment_ == v) return;
+  alignment_ = v;
+  Invalidate();
+}
+
+void TRadioButton::PaintSelf(TCanvas* canvas) {
+  PaintMarkAndCaption(canvas, alignment_, [this](TCanvas* c, const TRect& box) {
+    PaintRadioMark(c, box, checked_, Enabled());
+  });
+}
+
+// ---------------------------------------------------------------------------
+// TCustomLabel
+
+DEFINE_PLAIN_CLASS(TCustomLabel, "StdCtrls")
+
+struct TLabel::Published {
+  static constexpr TPropInfo Properties[] = {
+      Publish::Align(),
+      OrdProperty<&TCustomLabel::Alignment, &TCustomLabel::SetAlignment>("Alignment", TypeInfo(TAlignment),
+                                                                          taLeftJustify),
+      Publish::Anchors(),
+      OrdProperty<&TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize>("AutoSize", TypeInfo(Boolean), true),
+      Publish::BiDiMode(),
+      Publish::Caption(),
+      Publish::Color(clBtnFace),
+      Publish::Constraints(),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      ClassProperty<&TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl>("FocusControl",
+                                                                                  &TWinControl_ClassTypeInfo),
+      Publish::Font(),
+      Publish::ParentBiDiMode(),
+      Publish::ParentColor(true),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
+      OrdProperty<&TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar>("ShowAccelChar", TypeInfo(Boolean),
+                                                                                  true),
+      Publish::ShowHint(),
+      OrdProperty<&TCustomLabel::Transparent, &TCustomLabel::SetTransparent>("Transparent", TypeInfo(Boolean),
+                                                                              false),
+      OrdProperty<&TCustomLabel::Layout, &TCustomLabel::SetLayout>("Layout", TypeInfo(TTextLayout), tlTop),
+      Publish::Visible(),
+      OrdProperty<&TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap>("WordWrap", TypeInfo(Boolean), false),
+      Publish::OnClick(),
+      Publish::OnContextPopup(),
+      Publish::OnDblClick(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnMouseDown(),
+      Publish::OnMouseMove(),
+      Publish::OnMouseUp(),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
+  };
+};
+DEFINE_CLASS(TLabel, "StdCtrls")
+
+void TCustomLabel::Create(TComponent* owner) {
+  inherited::Create(owner);
+  SetBounds(Left(), Top(), 65, 17);
+  SetColor(clBtnFace);
+  SetParentColor(true);
+  AdjustBounds();
+}
+
+TTextFormat TCustomLabel::TextFormat() const {
+  TTextFormat f = AlignmentFormat(alignment_) + TTextFormat{wordWrap_ ? tfWordBreak : tfSingleLine};
+  if (!showAccelChar_) f.Include(tfNoPrefix);
+  return f;
+}
+
+TRect TCustomLabel::TextBounds(int width) const {
+  // An empty caption still takes the height of a line.
+  std::string text = Caption().empty() ? std::string(" ") : Caption();
+  return MeasureText(Font(), text, TextFormat(), width);
+}
+
+void TCustomLabel::AdjustBounds() {
+  if (!autoSize_ || IsLoading(this)) return;
+  TRect text = TextBounds(wordWrap_ ? Width() : INT_MAX / 2);
+  int width = wordWrap_ ? Width() : text.Width();
+  SetBounds(AutoSizedLeft(alignment_, Left(), Width(), width), Top(), width, text.Height());
+}
+
+void TCustomLabel::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect client = GetClientRect();
+  if (!transparent_) FillWithColor(canvas, client, Color());
+  int textHeight = TextBounds(client.Width()).Height();
+  int top = client.Top;
+  if (layout_ == tlCenter) top += (client.Height() - textHeight) / 2;
+  else if (layout_ == tlBottom) top += client.Height() - textHeight;
+  TRect r{client.Left, top, client.Right, std::max(client.Bottom, top + textHeight)};
+  DrawControlText(canvas, Font(), r, Caption(), TextFormat(), Enabled());
+}
+
+void TCustomLabel::SetAlignment(TAlignment v) {
+  if (alignment_ == v) return;
+  alignment_ = v;
+  Invalidate();
+}
+
+void TCustomLabel::SetAutoSize(bool v) {
+  if (autoSize_ == v) return;
+  autoSize_ = v;
+  AdjustBounds();
+}
+
+void TCustomLabel::SetLayout(TTextLayout v) {
+  if (layout_ == v) return;
+  layout_ = v;
+  Invalidate();
+}
+
+void TCustomLabel::SetTransparent(bool v) {
+  if (transparent_ == v) return;
+  transparent_ = v;
+  Invalidate();
+}
+
+void TCustomLabel::SetWordWrap(bool v) {
+  if (wordWrap_ == v) return;
+  wordWrap_ = v;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TCustomLabel::SetShowAccelChar(bool v) {
+  if (showAccelChar_ == v) return;
+  showAccelChar_ = v;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TCustomLabel::SetFocusControl(TWinControl* v) {
+  if (focusControl_) focusControl_->RemoveFreeNotification(this);
+  focusControl_ = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TCustomLabel::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation == opRemove && component == focusControl_) focusControl_ = nullptr;
+}
+
+void TCustomLabel::TextChanged() {
+  inherited::TextChanged();
+  AdjustBounds();
+}
+
+void TCustomLabel::FontChanged() {
+  inherited::FontChanged();
+  AdjustBounds();
+}
+
+void TCustomLabel::Loaded() {
+  inherited::Loaded();
+  AdjustBounds();
+}
+
+// ---------------------------------------------------------------------------
+// TCustomEdit
+
+DEFINE_PLAIN_CLASS(TCustomEdit, "StdCtrls")
+
+struct TEdit::Published {
+  static constexpr TPropInfo Properties[] = {
+      Publish::Anchors(),
+      OrdProperty<&TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect>("AutoSelect", TypeInfo(Boolean), true),
+      OrdProperty<&TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize>("AutoSize", TypeInfo(Boolean), true),
+      Publish::BiDiMode(),
+      OrdProperty<&TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle>("BorderStyle", TypeInfo(TBorderStyle),
+                                                                            bsSingle),
+      Publish::Color(clWindow),
+      Publish::Constraints(),
+      Publish::Ctl3D(),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      Publish::Font(),
+      OrdProperty<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength", TypeInfo(Integer), 0),
+      Publish::ParentBiDiMode(),
+      Publish::ParentColor(false),
+      Publish::ParentCtl3D(),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      OrdProperty<&TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar>("PasswordChar", TypeInfo(AnsiChar), 0),
+      Publish::PopupMenu(),
+      OrdProperty<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", TypeInfo(Boolean), false),
+      Publish::ShowHint(),
+      Publish::TabOrder(),
+      Publish::TabStop(true),
+      EditText,
+      Publish::Visible(),
+      EventProperty<&TCustomEdit::OnChange>("OnChange", TypeInfo(TNotifyEvent)),
+      Publish::OnClick(),
+      Publish::OnContextPopup(),
+      Publish::OnDblClick(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnEnter(),
+      Publish::OnExit(),
+      Publish::OnKeyDown(),
+      Publish::OnKeyPress(),
+      Publish::OnKeyUp(),
+      Publish::OnMouseDown(),
+      Publish::OnMouseMove(),
+      Publish::OnMouseUp(),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
+  };
+};
+DEFINE_CLASS(TEdit, "StdCtrls")
+
+void TCustomEdit::Create(TComponent* owner) {
+  inherited::Create(owner);
+  SetBounds(Left(), Top(), 121, 25);
+  SetTabStop(true);
+  SetColor(clWindow);
+  AdjustHeight();
+}
+
+int TCustomEdit::BorderExtent() const {
+  if (borderStyle_ == bsNone) return 0;
+  return Ctl3D() ? 2 : 1;
+}
+
+void TCustomEdit::AdjustHeight() {
+  if (!autoSize_ || IsLoading(this)) return;
+  SetHeight(TextHeightOf(Font()) + (Ctl3D() ? 8 : 6));
+}
+
+void TCustomEdit::SetAutoSize(bool v) {
+  if (autoSize_ == v) return;
+  autoSize_ = v;
+  AdjustHeight();
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle v) {
+  if (borderStyle_ == v) return;
+  borderStyle_ = v;
+  if (HandleAllocated()) DestroyHandle();  // the window's style changes; made again when next needed
+  Invalidate();
+}
+
+void TCustomEdit::SetMaxLength(int v) { maxLength_ = std::max(v, 0); }
+
+void TCustomEdit::SetPasswordChar(char v) {
+  if (passwordChar_ == v) return;
+  passwordChar_ = v;
+  Invalidate();
+}
+
+void TCustomEdit::CreateParams(TCreateParams& params) {
+  inherited::CreateParams(params);
+  if (borderStyle_ == bsNone) return;
+  if (Ctl3D()) params.ExStyle |= WS_EX_CLIENTEDGE;
+  else params.Style |= WS_BORDER;
+}
+
+std::string TCustomEdit::DisplayText() const {
+  return passwordChar_ ? std::string(Text().size(), passwordChar_) : Text();
+}
+
+void TCustomEdit::SetSelStart(int v) {
+  selStart_ = std::clamp(v, 0, int(Text().size()));
+  selLength_ = 0;
+  Invalidate();
+}
+
+void TCustomEdit::SetSelLength(int v) {
+  selLength_ = std::clamp(v, 0, int(Text().size()) - selStart_);
+  Invalidate();
+}
+
+std::string TCustomEdit::SelText() const { return Text().substr(std::size_t(selStart_), std::size_t(selLength_)); }
+
+void TCustomEdit::SelectAll() {
+  selStart_ = 0;
+  selLength_ = int(Text().size());
+  Invalidate();
+}
+
+void TCustomEdit::MoveCaret(int position) { SetSelStart(position); }
+
+void TCustomEdit::ReplaceSelection(std::string_view with) {
+  std::string text = Text();
+  text.replace(std::size_t(selStart_), std::size_t(selLength_), with);
+  pendingCaret_ = selStart_ + int(with.size());
+  SetText(text);
+}
+
+void TCustomEdit::TextChanged() {
+  inherited::TextChanged();
+  // Text set in code puts the caret at the start, as the platform's edit does.
+  selStart_ = std::min(std::max(pendingCaret_, 0), int(Text().size()));
+  selLength_ = 0;
+  pendingCaret_ = -1;
+  // Reading a stored layout sets the text without raising OnChange.
+  if (!IsLoading(this)) Change();
+}
+
+void TCustomEdit::Change() {
+  if (OnChange.Assigned()) OnChange(this);
+}
+
+void TCustomEdit::TypeText(std::string_view text) {
+  for (char c : text) {
+    char key = c;
+    KeyPress(key);
+  }
+}
+
+void TCustomEdit::KeyPress(char& key) {
+  inherited::KeyPress(key);
+  if (key == 0 || readOnly_) return;
+  if (key == CharBackspace) {
+    if (selLength_ == 0 && selStart_ > 0) {
+      --selStart_;
+      selLength_ = 1;
+    }
+    if (selLength_ > 0) ReplaceSelection("");
+    return;
+  }
+  if (static_cast<unsigned char>(key) < 32) return;  // Enter, Escape, Tab: not text
+  if (maxLength_ > 0 && int(Text().size()) - selLength_ >= maxLength_) return;
+  ReplaceSelection(std::string_view(&key, 1));
+}
+
+void TCustomEdit::KeyDown(Word& key, TShiftState shift) {
+  inherited::KeyDown(key, shift);
+  int caret = selStart_ + selLength_;
+  switch (key) {
+    case VK_LEFT: MoveCaret(selLength_ ? selStart_ : caret - 1); break;
+    case VK_RIGHT: MoveCaret(selLength_ ? caret : caret + 1); break;
+    case VK_HOME: MoveCaret(0); break;
+    case VK_END: MoveCaret(int(Text().size())); break;
+    case VK_DELETE:
+      if (readOnly_) break;
+      if (selLength_ == 0 && selStart_ < int(Text().size())) selLength_ = 1;
+      if (selLength_ > 0) ReplaceSelection("");
+      break;
+    default: break;
+  }
+}
+
+void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  inherited::MouseDown(button, shift, x, y);
+  if (button != mbLeft) return;
+  TCanvas measuring;
+  measuring.SetFont(Font());
+  std::string shown = DisplayText();
+  int textLeft = BorderExtent() + 1, best = 0, bestDistance = INT_MAX;
+  for (int i = 0; i <= int(shown.size()); ++i) {
+    int distance = std::abs(textLeft + measuring.TextWidth(std::string_view(shown).substr(0, std::size_t(i))) - x);
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  MoveCaret(best);
+}
+
+void TCustomEdit::DoEnter() {
+  if (autoSelect_) SelectAll();
+  inherited::DoEnter();
+}
+
+void TCustomEdit::FontChanged() {
+  inherited::FontChanged();
+  AdjustHeight();
+}
+
+void TCustomEdit::Loaded() {
+  inherited::Loaded();
+  AdjustHeight();
+}
+
+void TCustomEdit::PaintSelf(TCanvas* canvas) {
+  TRect r = GetClientRect();
+  if (borderStyle_ == bsSingle) {
+    if (Ctl3D()) DrawSunkenEdge(canvas, r);
+    else {
+      canvas->Brush()->SetStyle(bsSolid);
+      canvas->Brush()->SetColor(clWindowFrame);
+      canvas->FrameRect(r);
+      InflateRect(r, -1, -1);
+    }
+  }
+  FillWithColor(canvas, r, Color());
+  TCanvasStateSaver saved(canvas);
+  canvas->IntersectClipRect(r);
+  canvas->SetFont(Font());
+  if (!Enabled()) canvas->Font()->SetColor(clGrayText);
+  canvas->Brush()->SetStyle(bsClear);
+  std::string shown = DisplayText();
+  std::string_view view(shown);
+  int x = r.Left + 1, y = r.Top + 1;
+  canvas->TextOut(x, y, view);
+  if (!Focused()) return;
+  int selLeft = x + canvas->TextWidth(view.substr(0, std::size_t(selStart_)));
+  if (selLength_ == 0) {
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetColor(Font()->Color());
+    canvas->MoveTo(selLeft, y);
+    canvas->LineTo(selLeft, y + canvas->TextHeight("0"));
+    return;
+  }
+  std::string_view selected = view.substr(std::size_t(selStart_), std::size_t(selLength_));
+  TSize extent = canvas->TextExtent(selected);
+  FillWithColor(canvas, Bounds(selLeft, y, extent.cx, extent.cy), clHighlight);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->SetColor(clHighlightText);
+  canvas->TextOut(selLeft, y, selected);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomStaticText
+
+DEFINE_PLAIN_CLASS(TCustomStaticText, "StdCtrls")
+
+struct TStaticText::Published {
+  static constexpr TPropInfo Properties[] = {
+      Publish::Align(),
+      OrdProperty<&TCustomStaticText::Alignment, &TCustomStaticText::SetAlignment>("Alignment", TypeInfo(TAlignment),
+                                                                                    taLeftJustify),
+      Publish::Anchors(),
+      OrdProperty<&TCustomStaticText::AutoSize, &TCustomStaticText::SetAutoSize>("AutoSize", TypeInfo(Boolean), true),
+      Publish::BiDiMode(),
+      OrdProperty<&TCustomStaticText::BorderStyle, &TCustomStaticText::SetBorderStyle>(
+          "BorderStyle", TypeInfo(TStaticBorderStyle), sbsNone),
+      Publish::Caption(),
+      Publish::Color(clBtnFace),
+      Publish::Constraints(),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      ClassProperty<&TCustomStaticText::FocusControl, &TCustomStaticText::SetFocusControl>(
+          "FocusControl", &TWinControl_ClassTypeInfo),
+      Publish::Font(),
+      Publish::ParentBiDiMode(),
+      Publish::ParentColor(true),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
+      OrdProperty<&TCustomStaticText::ShowAccelChar, &TCustomStaticText::SetShowAccelChar>(
+          "ShowAccelChar", TypeInfo(Boolean), true),
+      Publish::ShowHint(),
+      Publish::TabOrder(),
+      Publish::TabStop(false),
+      Publish::Visible(),
+      Publish::OnClick(),
+      Publish::OnContextPopup(),
+      Publish::OnDblClick(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnMouseDown(),
+      Publish::OnMouseMove(),
+      Publish::OnMouseUp(),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
+  };
+};
+DEFINE_CLASS(TStaticText, "StdCtrls")
+
+void TCustomStaticText::Create(TComponent* owner) {
+  inherited::Create(owner);
+  SetBounds(Left(), Top(), 65, 17);
+  SetColor(clBtnFace);
+  SetParentColor(true);
+  AdjustBounds();
+}
+
+TTextFormat TCustomStaticText::TextFormat() const {
+  TTextFormat f = AlignmentFormat(alignment_) + TTextFormat{tfSingleLine};
+  if (!showAccelChar_) f.Include(tfNoPrefix);
+  return f;
+}
+
+void TCustomStaticText::AdjustBounds() {
+  if (!autoSize_ || IsLoading(this)) return;
+  std::string text = Caption().empty() ? std::string(" ") : Caption();
+  TRect extent = MeasureText(Font(), text, TextFormat(), INT_MAX / 2);
+  int width = extent.Width() + 2 * BorderExtent(), height = extent.Height() + 2 * BorderExtent();
+  SetBounds(AutoSizedLeft(alignment_, Left(), Width(), width), Top(), width, height);
+}
+
+void TCustomStaticText::SetAlignment(TAlignment v) {
+  if (alignment_ == v) return;
+  alignment_ = v;
+  Invalidate();
+}
+
+void TCustomStaticText::SetAutoSize(bool v) {
+  if (autoSize_ == v) return;
+  autoSize_ = v;
+  AdjustBounds();
+}
+
+void TCustomStaticText::SetBorderStyle(TStaticBorderStyle v) {
+  if (borderStyle_ == v) return;
+  borderStyle_ = v;
+  if (HandleAllocated()) DestroyHandle();  // the window's style changes; made again when next needed
+  AdjustBounds();
+  Invalidate();
+}
+
+void TCustomStaticText::SetShowAccelChar(bool v) {
+  if (showAccelChar_ == v) return;
+  showAccelChar_ = v;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TCustomStaticText::SetFocusControl(TWinControl* v) {
+  if (focusControl_) focusControl_->RemoveFreeNotification(this);
+  focusControl_ = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TCustomStaticText::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation == opRemove && component == focusControl_) focusControl_ = nullptr;
+}
+
+void TCustomStaticText::CreateParams(TCreateParams& params) {
+  inherited::CreateParams(params);
+  if (borderStyle_ == sbsSingle) params.Style |= WS_BORDER;
+  else if (borderStyle_ == sbsSunken) params.ExStyle |= WS_EX_STATICEDGE;
+}
+
+void TCustomStaticText::TextChanged() {
+  inherited::TextChanged();
+  AdjustBounds();
+}
+
+void TCustomStaticText::FontChanged() {
+  inherited::FontChanged();
+  AdjustBounds();
+}
+
+void TCustomStaticText::Loaded() {
+  inherited::Loaded();
+  AdjustBounds();
+}
+
+void TCustomStaticText::PaintSelf(TCanvas* canvas) {
+  TRect r = GetClientRect();
+  FillWithColor(canvas, r, Color());
+  if (borderStyle_ == sbsSingle) {
+    canvas->Brush()->SetColor(clWindowFrame);
+    canvas->FrameRect(r);
+    InflateRect(r, -1, -1);
+  } else if (borderStyle_ == sbsSunken) {
+    Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
+  }
+  TCanvasStateSaver saved(canvas);
+  canvas->IntersectClipRect(r);
+  DrawControlText(canvas, Font(), r, Caption(), TextFormat(), Enabled());
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+// Stored layouts name these classes.
+const bool StdCtrlsClassesRegistered =
+    (RegisterClasses({TGroupBox::StaticClass(), TButton::StaticClass(), TCheckBox::StaticClass(),
+                      TRadioButton::StaticClass(), TLabel::StaticClass(), TEdit::StaticClass(),
+                      TStaticText::StaticClass()}),
+     true);
+}  // namespace

@@ -1,0 +1,342 @@
+// StdCtrls: the standard controls — group boxes, push buttons, check boxes,
+// radio buttons, labels, edit boxes and static text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "Controls.h"
+#include "Graphics.h"
+
+// ---------------------------------------------------------------------------
+// Types the published tables name
+
+enum TTextLayout : std::uint8_t { tlTop, tlCenter, tlBottom };
+DECLARE_TYPEINFO(TTextLayout)
+enum TCheckBoxState : std::uint8_t { cbUnchecked, cbChecked, cbGrayed };
+DECLARE_TYPEINFO(TCheckBoxState)
+// The caption's side of a check box or radio button: taLeftJustify or
+// taRightJustify (the caption right of the box).
+using TLeftRight = TAlignment;
+DECLARE_TYPEINFO(TLeftRight)
+enum TStaticBorderStyle : std::uint8_t { sbsNone, sbsSingle, sbsSunken };
+DECLARE_TYPEINFO(TStaticBorderStyle)
+
+// Drawing helpers the standard controls share.
+// Fills r with a solid brush of `color` (the canvas brush keeps that colour).
+void FillWithColor(TCanvas* canvas, const TRect& r, TColor color);
+// The text format that lays text out across as `alignment` says.
+TTextFormat AlignmentFormat(TAlignment alignment);
+
+// ---------------------------------------------------------------------------
+// Group boxes
+
+// A frame with the caption on its top edge; children sit inside the frame.
+class TCustomGroupBox : public TCustomControl {
+  DECLARE_CLASS(TCustomGroupBox, TCustomControl)
+ public:
+  void Create(TComponent* owner) override;
+  // Children align inside the frame, below the caption.
+  void AdjustClientRect(TRect& rect) const override;
+
+ protected:
+  void Paint() override;
+  void TextChanged() override;
+  void FontChanged() override;
+  // The height of the caption's text (of "0" when there is no caption).
+  int CaptionHeight() const;
+};
+
+class TGroupBox : public TCustomGroupBox {
+  DECLARE_CLASS(TGroupBox, TCustomGroupBox)
+};
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+// What push buttons, check boxes and radio buttons share.
+class TButtonControl : public TWinControl {
+  DECLARE_CLASS(TButtonControl, TWinControl)
+ public:
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+
+ protected:
+  // The caption's layout: `alignment` across, centred vertically, one line
+  // unless WordWrap is on.
+  TTextFormat CaptionFormat(TAlignment alignment) const;
+  // Draws the caption laid out in `r` ("&x" underlines x); embossed when disabled.
+  void DrawCaption(TCanvas* canvas, const TRect& r, TTextFormat format) const;
+  // Check boxes and radio buttons: the background, `paintMark` drawing in
+  // the 13 by 13 box, and the caption on the `alignment` side of it.
+  void PaintMarkAndCaption(TCanvas* canvas, TLeftRight alignment,
+                           const std::function<void(TCanvas*, const TRect& box)>& paintMark) const;
+
+ private:
+  bool wordWrap_ = false;
+};
+
+class TButton : public TButtonControl {
+  DECLARE_CLASS(TButton, TButtonControl)
+ public:
+  void Create(TComponent* owner) override;
+
+  // Sets the ModalResult of the form the button sits on (when there is one),
+  // then raises OnClick.
+  void Click() override;
+
+  // Enter presses the default button, Escape the cancel button (the form's
+  // modal loop asks these).
+  bool Default() const { return default_; }
+  void SetDefault(bool v);
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool v) { cancel_ = v; }
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult v) { modalResult_ = v; }
+
+ protected:
+  // A raised push button with the caption centred.
+  void PaintSelf(TCanvas* canvas) override;
+  // Draws the button's frame and face over its whole area (a black outline
+  // first for the default button) and returns the room inside the frame.
+  TRect PaintFace(TCanvas* canvas) const;
+  // The dotted focus mark inside the face, when the button has the focus.
+  void PaintFocus(TCanvas* canvas) const;
+
+ private:
+  bool default_ = false;
+  bool cancel_ = false;
+  TModalResult modalResult_ = mrNone;
+};
+
+class TCustomCheckBox : public TButtonControl {
+  DECLARE_CLASS(TCustomCheckBox, TButtonControl)
+ public:
+  void Create(TComponent* owner) override;
+
+  // A click moves the state on (unchecked, checked, grayed when allowed),
+  // then raises OnClick. Setting the state in code raises no event.
+  void Click() override;
+
+  TCheckBoxState State() const { return state_; }
+  void SetState(TCheckBoxState v);
+  bool Checked() const { return state_ == cbChecked; }
+  void SetChecked(bool v) { SetState(v ? cbChecked : cbUnchecked); }
+  bool AllowGrayed() const { return allowGrayed_; }
+  void SetAllowGrayed(bool v);
+  TLeftRight Alignment() const { return alignment_; }
+  void SetAlignment(TLeftRight v);
+
+ protected:
+  void PaintSelf(TCanvas* canvas) override;
+
+ private:
+  TLeftRight alignment_ = taRightJustify;
+  TCheckBoxState state_ = cbUnchecked;
+  bool allowGrayed_ = false;
+};
+
+class TCheckBox : public TCustomCheckBox {
+  DECLARE_CLASS(TCheckBox, TCustomCheckBox)
+};
+
+class TRadioButton : public TButtonControl {
+  DECLARE_CLASS(TRadioButton, TButtonControl)
+ public:
+  void Create(TComponent* owner) override;
+
+  // A click checks the button; when that changes it, OnClick follows.
+  void Click() override;
+
+  bool Checked() const { return checked_; }
+  // Checking a radio button unchecks the other radio buttons of its parent.
+  // Setting it in code raises no event.
+  void SetChecked(bool v);
+  TLeftRight Alignment() const { return alignment_; }
+  void SetAlignment(TLeftRight v);
+
+ protected:
+  void PaintSelf(TCanvas* canvas) override;
+
+ private:
+  TLeftRight alignment_ = taRightJustify;
+  bool checked_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Labels
+
+// A control without a window that shows a caption.
+class TCustomLabel : public TGraphicControl {
+  DECLARE_CLASS(TCustomLabel, TGraphicControl)
+ public:
+  void Create(TComponent* owner) override;
+
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment v);
+  // While on, the label takes the size of its text (WordWrap keeps the
+  // width and grows the height).
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  TTextLayout Layout() const { return layout_; }
+  void SetLayout(TTextLayout v);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool v);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+  // "&x" shows x underlined (and "&&" a single "&").
+  bool ShowAccelChar() const { return showAccelChar_; }
+  void SetShowAccelChar(bool v);
+  // The control that the label's accelerator focuses.
+  TWinControl* FocusControl() const { return focusControl_; }
+  void SetFocusControl(TWinControl* v);
+
+ protected:
+  void Paint() override;
+  void TextChanged() override;
+  void FontChanged() override;
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  // Resizes the label to its text when AutoSize is on (not while loading).
+  void AdjustBounds();
+
+ private:
+  TTextFormat TextFormat() const;
+  // The label's text laid out from the top left, as TextRect measures it.
+  TRect TextBounds(int width) const;
+
+  TAlignment alignment_ = taLeftJustify;
+  bool autoSize_ = true;
+  TTextLayout layout_ = tlTop;
+  bool transparent_ = false;
+  bool wordWrap_ = false;
+  bool showAccelChar_ = true;
+  TWinControl* focusControl_ = nullptr;
+};
+
+class TLabel : public TCustomLabel {
+  DECLARE_CLASS(TLabel, TCustomLabel)
+};
+
+// ---------------------------------------------------------------------------
+// Edit boxes
+
+// A one-line text box. Typed text (TypeText, KeyPress) goes in at the caret
+// and replaces the selection; every change of the text raises OnChange.
+class TCustomEdit : public TWinControl {
+  DECLARE_CLASS(TCustomEdit, TWinControl)
+ public:
+  void Create(TComponent* owner) override;
+
+  // Types each character as a key press (OnKeyPress sees it first).
+  void TypeText(std::string_view text);
+  void Clear() { SetText(""); }
+
+  // While on, the height follows the font: the text height and the border.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  // Entering the box by keyboard or in code selects all of its text.
+  bool AutoSelect() const { return autoSelect_; }
+  void SetAutoSelect(bool v) { autoSelect_ = v; }
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v);
+  // 0: no limit; typing stops at the limit (text set in code is not cut).
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int v);
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool v) { readOnly_ = v; }
+  // Shown in place of every character when not #0.
+  char PasswordChar() const { return passwordChar_; }
+  void SetPasswordChar(char v);
+
+  // The caret is at SelStart + SelLength's end; positions count characters.
+  int SelStart() const { return selStart_; }
+  void SetSelStart(int v);
+  int SelLength() const { return selLength_; }
+  void SetSelLength(int v);
+  std::string SelText() const;
+  void SelectAll();
+
+  void KeyDown(Word& key, TShiftState shift) override;
+  void KeyPress(char& key) override;
+  // A left click puts the caret at the nearest character boundary.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void PaintSelf(TCanvas* canvas) override;  // a sunken white box with the text
+  void TextChanged() override;
+  void FontChanged() override;
+  void DoEnter() override;
+  void Loaded() override;
+  virtual void Change();
+  void AdjustHeight();
+
+ private:
+  int BorderExtent() const;
+  std::string DisplayText() const;
+  void ReplaceSelection(std::string_view with);
+  void MoveCaret(int position);
+
+  bool autoSize_ = true;
+  bool autoSelect_ = true;
+  TBorderStyle borderStyle_ = bsSingle;
+  int maxLength_ = 0;
+  bool readOnly_ = false;
+  char passwordChar_ = 0;
+  int selStart_ = 0;
+  int selLength_ = 0;
+  int pendingCaret_ = -1;  // where typing leaves the caret once the new text is set
+};
+
+class TEdit : public TCustomEdit {
+  DECLARE_CLASS(TEdit, TCustomEdit)
+};
+
+// ---------------------------------------------------------------------------
+// Static text
+
+// A windowed label. With AutoSize off the size stays as set and a long text
+// is cut off at the edge.
+class TCustomStaticText : public TWinControl {
+  DECLARE_CLASS(TCustomStaticText, TWinControl)
+ public:
+  void Create(TComponent* owner) override;
+
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment v);
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  TStaticBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TStaticBorderStyle v);
+  bool ShowAccelChar() const { return showAccelChar_; }
+  void SetShowAccelChar(bool v);
+  TWinControl* FocusControl() const { return focusControl_; }
+  void SetFocusControl(TWinControl* v);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void PaintSelf(TCanvas* canvas) override;
+  void TextChanged() override;
+  void FontChanged() override;
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void AdjustBounds();
+
+ private:
+  TTextFormat TextFormat() const;
+  int BorderExtent() const { return borderStyle_ == sbsNone ? 0 : 1; }
+
+  TAlignment alignment_ = taLeftJustify;
+  bool autoSize_ = true;
+  TStaticBorderStyle borderStyle_ = sbsNone;
+  bool showAccelChar_ = true;
+  TWinControl* focusControl_ = nullptr;
+};
+
+class TStaticText : public TCustomStaticText {
+  DECLARE_CLASS(TStaticText, TCustomStaticText)
+};
