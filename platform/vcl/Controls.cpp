@@ -372,7 +372,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TControl::BoundsChanged(const TRect& old) {
   // The parent re-aligns also for a control that is not aligned: what the
   // others fill and what a scrolling parent's range covers depend on it.
-  if (parent_) parent_->Realign();
+  if (parent_) parent_->RealignFor(this);
   if (old.Width() != width_ || old.Height() != height_) Resize();
   Invalidate();
 }
@@ -406,7 +406,7 @@ void TControl::SetAlign(TAlign v) {
   if (align_ == v) return;
   align_ = v;
   anchors_ = AnchorAlign(v);
-  if (parent_) parent_->Realign();
+  if (parent_) parent_->RealignFor(this);
 }
 
 bool TControl::IsAnchorsStored() const { return anchors_ != AnchorAlign(align_); }
@@ -532,7 +532,7 @@ void TControl::SetVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
   VisibleChanged();
-  if (parent_ && align_ != alNone) parent_->Realign();
+  if (parent_) parent_->RealignFor(this);
   if (parent_) parent_->Invalidate();
 }
 
@@ -709,7 +709,7 @@ void TWinControl::InsertControl(TControl* control) {
     if (w->tabOrder_ >= 0 && !ComponentState().Contains(csLoading)) w->SetTabOrder(w->tabOrder_);
   }
   control->ParentChanged();
-  if (control->align_ != alNone) Realign();
+  RealignFor(control);
   Invalidate();
 }
 
@@ -722,7 +722,7 @@ void TWinControl::RemoveControl(TControl* control) {
   }
   std::erase(controls_, control);
   control->parent_ = nullptr;
-  if (control->align_ != alNone) Realign();
+  Realign();
   Invalidate();
 }
 
@@ -828,7 +828,9 @@ void TWinControl::EnableAlign() {
 
 void TWinControl::AdjustClientRect(TRect&) const {}
 
-void TWinControl::Realign() {
+void TWinControl::Realign() { RealignFor(nullptr); }
+
+void TWinControl::RealignFor(TControl* control) {
   TComponentState state = ComponentState();
   if (alignDisabled_ > 0 || aligning_ || state.Contains(csLoading) || state.Contains(csDestroying)) return;
   aligning_ = true;
@@ -838,7 +840,7 @@ void TWinControl::Realign() {
   } done{aligning_};
   TRect rect = GetClientRect();
   AdjustClientRect(rect);
-  AlignControls(nullptr, rect);
+  AlignControls(control, rect);
 }
 
 namespace {
@@ -893,13 +895,15 @@ void PlaceAligned(TControl* c, TAlign a, TRect& r) {
 }
 }  // namespace
 
-void TWinControl::AlignControls(TControl*, TRect& rect) {
+void TWinControl::AlignControls(TControl* control, TRect& rect) {
   for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
     std::vector<TControl*> list;
     for (TControl* c : controls_)
       if (c->align_ == a && c->visible_) list.push_back(c);
-    std::stable_sort(list.begin(), list.end(),
-                     [a](const TControl* x, const TControl* y) { return AlignKey(x, a) < AlignKey(y, a); });
+    std::stable_sort(list.begin(), list.end(), [a, control](const TControl* x, const TControl* y) {
+      int kx = AlignKey(x, a), ky = AlignKey(y, a);
+      return kx < ky || (kx == ky && x == control && y != control);
+    });
     for (TControl* c : list) PlaceAligned(c, a, rect);
   }
 }

@@ -544,7 +544,8 @@ class TWinControl : public TControl {
   virtual void CreateHandle();
   virtual void DestroyWnd();
   // Places the child controls: alTop, alBottom, alLeft, alRight, then
-  // alClient, each in the room the earlier ones leave.
+  // alClient, each in the room the earlier ones leave. `control`, the one
+  // whose change asked for this, goes first among equals.
   virtual void AlignControls(TControl* control, TRect& rect);
   virtual void DoEnter();
   virtual void DoExit();
@@ -558,6 +559,7 @@ class TWinControl : public TControl {
 
  private:
   void AnchorChildren(int deltaWidth, int deltaHeight);
+  void RealignFor(TControl* control);
   void FixupTabList();
   TWinControl* TopParent();
 
