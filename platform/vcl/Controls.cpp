@@ -1076,7 +1076,10 @@ void TCustomControl::Destroy() {
   inherited::Destroy();
 }
 
+// The window's background is erased with Color before the control paints,
+// so a Paint that draws only lines and text shows on its own colour.
 void TCustomControl::PaintSelf(TCanvas* canvas) {
+  inherited::PaintSelf(canvas);
   TPaintBinding binding(canvas_, canvas);
   Paint();
 }
