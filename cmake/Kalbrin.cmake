@@ -43,8 +43,8 @@ endfunction()
 # kalbrin_add_resources(<target> [STRINGS <file.rc>...] [STRING <id> <file>]...
 #                       [FORMS <file.dfm>...] [RCDATA <NAME> <file>]...
 #                       [ICON <NAME> <file>]... [BITMAP <NAME> <file>]...)
-# Embeds the resources in <target> and registers them under its module
-# handle. STRINGS: string tables (`<id> "<text>"` a line); STRING: a whole
+# Embeds the resources in <target> (which links the rtl; once per target) and
+# registers them under its module handle. STRINGS: string tables (`<id> "<text>"` a line); STRING: a whole
 # file as one string, line ends as CR LF; FORMS: text-form layouts, turned
 # into binary with kalbrin-convert and named after their root class.
 function(kalbrin_add_resources target)

@@ -4,7 +4,6 @@
 #include <link.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -22,16 +21,12 @@ constexpr std::uint32_t PAGE_EXECUTE_READ = 0x20;
 constexpr std::uint32_t PAGE_EXECUTE_READWRITE = 0x40;
 constexpr std::uint32_t PAGE_EXECUTE_WRITECOPY = 0x80;
 
-// The loadable segment of a module that holds an address.
-struct Segment {
-  std::uintptr_t Start = 0, End = 0;
-  std::uint32_t Flags = 0;  // PF_R / PF_W / PF_X
-};
-
+// Looks for the loadable segment of a module that holds Address.
 struct SegmentSearch {
   std::uintptr_t Address;
-  Segment Found;
   bool Hit = false;
+  std::uintptr_t End = 0;
+  std::uint32_t Flags = 0;  // PF_R / PF_W / PF_X
 };
 
 int FindSegment(dl_phdr_info* info, std::size_t, void* data) {
@@ -41,8 +36,9 @@ int FindSegment(dl_phdr_info* info, std::size_t, void* data) {
     if (ph.p_type != PT_LOAD) continue;
     std::uintptr_t start = info->dlpi_addr + ph.p_vaddr;
     if (search->Address >= start && search->Address < start + ph.p_memsz) {
-      search->Found = {start, start + ph.p_memsz, ph.p_flags};
       search->Hit = true;
+      search->End = start + ph.p_memsz;
+      search->Flags = ph.p_flags;
       return 1;
     }
   }
@@ -125,19 +121,19 @@ std::size_t VirtualQuery(const void* address, MEMORY_BASIC_INFORMATION* info, st
   if (!info || length < sizeof(MEMORY_BASIC_INFORMATION)) return 0;
   const HMODULE module = FindHInstance(address);
   if (!module) return 0;
-  SegmentSearch search{reinterpret_cast<std::uintptr_t>(address), {}};
+  SegmentSearch search{reinterpret_cast<std::uintptr_t>(address)};
   dl_iterate_phdr(FindSegment, &search);
   if (!search.Hit) return 0;
   const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
   const std::uintptr_t base = search.Address & ~(page - 1);
-  const std::uintptr_t end = (search.Found.End + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (search.End + page - 1) & ~(page - 1);
   *info = {};
   info->BaseAddress = reinterpret_cast<void*>(base);
   info->AllocationBase = reinterpret_cast<void*>(module);
   info->AllocationProtect = PAGE_EXECUTE_WRITECOPY;
   info->RegionSize = end - base;
   info->State = MEM_COMMIT;
-  info->Protect = PageProtection(search.Found.Flags);
+  info->Protect = PageProtection(search.Flags);
   info->Type = MEM_IMAGE;
   return sizeof(MEMORY_BASIC_INFORMATION);
 }
