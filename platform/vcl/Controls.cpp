@@ -402,6 +402,27 @@ int TControl::ClientHeight() const { return GetClientRect().Height(); }
 void TControl::SetClientWidth(int v) { SetWidth(width_ - ClientWidth() + v); }
 void TControl::SetClientHeight(int v) { SetHeight(height_ - ClientHeight() + v); }
 
+TPoint TControl::ClientOrigin() const {
+  TPoint offset = ClientOffset();
+  TPoint origin{left_ + offset.X, top_ + offset.Y};
+  if (parent_) {
+    TPoint p = parent_->ClientOrigin();
+    origin.X += p.X;
+    origin.Y += p.Y;
+  }
+  return origin;
+}
+
+TPoint TControl::ClientToScreen(TPoint p) const {
+  TPoint o = ClientOrigin();
+  return TPoint{p.X + o.X, p.Y + o.Y};
+}
+
+TPoint TControl::ScreenToClient(TPoint p) const {
+  TPoint o = ClientOrigin();
+  return TPoint{p.X - o.X, p.Y - o.Y};
+}
+
 void TControl::SetAlign(TAlign v) {
   if (align_ == v) return;
   align_ = v;
@@ -697,6 +718,15 @@ bool TWinControl::ContainsControl(const TControl* control) const {
   for (const TControl* c = control; c; c = c->parent_)
     if (c == this) return true;
   return false;
+}
+
+TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWinControls) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    TControl* c = *it;
+    if (!c->visible_ || (!allowDisabled && !c->enabled_) || (!allowWinControls && Is<TWinControl>(c))) continue;
+    if (PtInRect(c->BoundsRect(), pos)) return c;
+  }
+  return nullptr;
 }
 
 void TWinControl::InsertControl(TControl* control) {

@@ -282,6 +282,11 @@ class TControl : public TComponent {
   void SetClientHeight(int v);
   // Where the client area starts inside the control's bounds (past borders).
   virtual TPoint ClientOffset() const { return TPoint{0, 0}; }
+  // The client area's origin on the screen (a parentless control's Left and
+  // Top are screen coordinates), and conversions to and from it.
+  TPoint ClientOrigin() const;
+  TPoint ClientToScreen(TPoint p) const;
+  TPoint ScreenToClient(TPoint p) const;
 
   TAlign Align() const { return align_; }
   void SetAlign(TAlign v);
@@ -480,6 +485,9 @@ class TWinControl : public TControl {
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
   bool ContainsControl(const TControl* control) const;  // itself or a descendant
+  // The topmost visible child under `pos` (client coordinates): the last in
+  // child order wins; disabled children count only when allowed.
+  TControl* ControlAtPos(TPoint pos, bool allowDisabled = false, bool allowWinControls = true) const;
 
   // The window, created on demand (the parent's first).
   HWND Handle();

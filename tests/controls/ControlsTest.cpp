@@ -515,6 +515,24 @@ TEST_F(ControlsTest, GetChildrenDeliversTheChildrenTheRootOwns) {
   foreign->SetParent(nullptr);
 }
 
+TEST_F(ControlsTest, HitTestsFindTheTopmostChildAndPointsMapThroughTheTree) {
+  TProbe* root = Make(nullptr, Bounds(100, 50, 200, 200));
+  TProbe* under = Make(root, Bounds(10, 10, 50, 50));
+  TSwatch* over = Make<TSwatch>(root, Bounds(30, 30, 50, 50));
+  TProbe* inner = Make(under, Bounds(5, 5, 10, 10));
+  EXPECT_EQ(root->ControlAtPos({35, 35}), over);
+  EXPECT_EQ(root->ControlAtPos({15, 15}), under);
+  EXPECT_EQ(root->ControlAtPos({35, 35}, false, true), over);
+  EXPECT_EQ(root->ControlAtPos({5, 5}), nullptr);
+  over->SetEnabled(false);
+  EXPECT_EQ(root->ControlAtPos({35, 35}), under);
+  EXPECT_EQ(root->ControlAtPos({35, 35}, true), over);
+  EXPECT_EQ(root->ControlAtPos({15, 15}, false, false), nullptr);
+
+  EXPECT_EQ(inner->ClientToScreen({1, 2}), (TPoint{116, 67}));
+  EXPECT_EQ(under->ScreenToClient({116, 67}), (TPoint{6, 7}));
+}
+
 // ---------------------------------------------------------------------------
 // Painting
 
