@@ -1359,6 +1359,7 @@ class FontCache {
   ~FontCache() {
     faces_.clear();
     FT_Done_FreeType(library_);
+    FcFini();
   }
 
   FT_Library library_ = nullptr;
@@ -1375,11 +1376,27 @@ std::uint32_t CodePoint(char c) {
   return b >= 0x80 && b < 0xA0 ? High[b - 0x80] : b;
 }
 
-std::int32_t TextWidthOf(FontFace& face, std::string_view text) {
-  std::int32_t width = 0;
-  for (char c : text) width += face.GlyphOf(CodePoint(c)).Advance;
-  return width;
+// A line's ink starts at its cell's left edge: a first glyph that reaches
+// left of its origin moves the line right, and the cell also takes in what
+// the last glyph reaches past its advance, so all ink lies in the extent.
+struct LineLayout {
+  std::int32_t Lead = 0;
+  std::int32_t Width = 0;
+};
+
+LineLayout LayoutOf(FontFace& face, std::string_view text) {
+  LineLayout l;
+  if (text.empty()) return l;
+  const Glyph& first = face.GlyphOf(CodePoint(text.front()));
+  if (first.Width > 0) l.Lead = std::max(0, -first.Left);
+  for (char c : text) l.Width += face.GlyphOf(CodePoint(c)).Advance;
+  const Glyph& last = face.GlyphOf(CodePoint(text.back()));
+  const std::int32_t overhang = last.Width > 0 ? last.Left + last.Width - last.Advance : 0;
+  l.Width += l.Lead + std::max(0, overhang);
+  return l;
 }
+
+std::int32_t TextWidthOf(FontFace& face, std::string_view text) { return LayoutOf(face, text).Width; }
 
 }  // namespace
 
@@ -1738,7 +1755,8 @@ void TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text
   const TColor color = PlainRgb(font_->Color());
   const std::int32_t baseline = y + face.Ascent;
   const std::int32_t underline = baseline + face.UnderlineOffset;
-  std::int32_t pen = x;
+  const LineLayout layout = LayoutOf(face, text);
+  std::int32_t pen = x + layout.Lead;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const Glyph& g = face.GlyphOf(CodePoint(text[i]));
     for (std::int32_t r = 0; r < g.Rows; ++r)
@@ -1747,11 +1765,12 @@ void TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text
     if (int(i) == mnemonic) FillSolid(Rect(pen, underline, pen + g.Advance, underline + face.LineThickness), color);
     pen += g.Advance;
   }
+  const std::int32_t right = x + layout.Width;
   if (font_->Style().Contains(fsUnderline))
-    FillSolid(Rect(x, underline, pen, underline + face.LineThickness), color);
+    FillSolid(Rect(x, underline, right, underline + face.LineThickness), color);
   if (font_->Style().Contains(fsStrikeOut)) {
     const std::int32_t top = baseline - face.StrikeOffset;
-    FillSolid(Rect(x, top, pen, top + face.StrikeThickness), color);
+    FillSolid(Rect(x, top, right, top + face.StrikeThickness), color);
   }
 }
 
