@@ -69,7 +69,9 @@ rc::Resource FileResource(rc::Kind kind, std::string name, const std::string& pa
   r.Type = kind;
   r.Name = std::move(name);
   r.File = std::filesystem::absolute(path).string();
-  r.Size = ReadFile(path).size();
+  std::error_code error;
+  r.Size = std::filesystem::file_size(path, error);
+  if (error) throw rc::ScriptError(path + ": " + error.message());
   return r;
 }
 
