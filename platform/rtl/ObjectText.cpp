@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <locale.h>
@@ -168,33 +169,47 @@ std::string QuoteString(const Units& units, bool singleByte) {
   return r.empty() ? "''" : r;
 }
 
+// The length of the UTF-8 sequence a byte starts; 0 when it starts none.
+int SequenceLength(unsigned lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The code point of the n-byte sequence at the start of s; -1 when the
+// sequence is cut short, overlong, a surrogate or past U+10FFFF.
+long CodePoint(std::string_view s, int n) {
+  static constexpr unsigned LeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  static constexpr long Least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (s.size() < std::size_t(n)) return -1;
+  long cp = std::uint8_t(s[0]) & LeadBits[n];
+  for (int k = 1; k < n; ++k) {
+    if ((std::uint8_t(s[k]) & 0xC0) != 0x80) return -1;
+    cp = cp << 6 | (std::uint8_t(s[k]) & 0x3F);
+  }
+  if (cp < Least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  return cp;
+}
+
 // UTF-8 to UTF-16; a byte that starts no valid sequence becomes U+FFFD.
 std::u16string DecodeUTF8(std::string_view s) {
   std::u16string r;
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned c = std::uint8_t(s[i]);
-    int extra = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xC2 && c <= 0xDF ? 1 : 0;
-    char32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : c & 0x1F;
-    bool valid = c < 0x80 || extra > 0;
-    if (c < 0x80) cp = c;
-    for (int k = 1; valid && k <= extra; ++k) {
-      if (i + k >= s.size() || (std::uint8_t(s[i + k]) & 0xC0) != 0x80) valid = false;
-      else cp = (cp << 6) | (std::uint8_t(s[i + k]) & 0x3F);
-    }
-    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (valid && (cp < least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) valid = false;
-    if (!valid) {
+  while (!s.empty()) {
+    int n = SequenceLength(std::uint8_t(s[0]));
+    long cp = n ? CodePoint(s, n) : -1;
+    if (cp < 0) {
       r += u'\xFFFD';
-      ++i;
-      continue;
-    }
-    if (cp >= 0x10000) {
+      s.remove_prefix(1);
+    } else if (cp >= 0x10000) {
       r += char16_t(0xD800 + ((cp - 0x10000) >> 10));
       r += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      s.remove_prefix(std::size_t(n));
     } else {
       r += char16_t(cp);
+      s.remove_prefix(std::size_t(n));
     }
-    i += std::size_t(extra) + 1;
   }
   return r;
 }
@@ -218,9 +233,8 @@ class TBinaryToText {
   void Indent(int n) { out_.append(std::size_t(n), ' '); }
 
   // Names and identifiers the text form could not carry make the stream invalid.
-  std::string_view Checked(std::string_view s, bool ok) {
-    if (!ok) in_.Fail(Res(SInvalidImage));
-    return s;
+  void Require(bool writable) {
+    if (!writable) in_.Fail(Res(SInvalidImage));
   }
 
   std::int64_t Integer() {
@@ -242,9 +256,9 @@ class TBinaryToText {
       if (flags & ffChildPos) position = '[' + std::to_string(Integer()) + ']';
     }
     std::string_view className = in_.ShortString();
-    Checked(className, IsValidIdent(className));
+    Require(IsValidIdent(className));
     std::string_view name = in_.ShortString();
-    Checked(name, name.empty() || IsValidIdent(name));
+    Require(name.empty() || IsValidIdent(name));
 
     Indent(indent);
     out_ += flags & ffInherited ? "inherited " : flags & ffInline ? "inline " : "object ";
@@ -259,7 +273,8 @@ class TBinaryToText {
   void Property(int indent) {
     std::string_view name = in_.ShortString();
     Indent(indent);
-    out_ += Checked(name, IsPropertyName(name));
+    Require(IsPropertyName(name));
+    out_ += name;
     out_ += " = ";
     Value(indent);
     out_ += '\n';
@@ -279,14 +294,15 @@ class TBinaryToText {
       case va::Single: out_ += FormatExtended(std::bit_cast<float>(in_.Little<std::uint32_t>())); return;
       case va::Double:
       case va::Date: out_ += FormatExtended(std::bit_cast<double>(in_.Little<std::uint64_t>())); return;
-      case va::Currency: out_ += FormatExtended((long double)in_.Little<std::int64_t>() / 10000); return;
+      case va::Currency: out_ += FormatExtended(static_cast<long double>(in_.Little<std::int64_t>()) / 10000); return;
       case va::String: out_ += QuoteString(in_.ShortString(), true); return;
       case va::LString: out_ += QuoteString(in_.Bytes(in_.Length()), true); return;
       case va::WString: out_ += QuoteString(WideUnits(), false); return;
       case va::UTF8String: out_ += QuoteString(DecodeUTF8(in_.Bytes(in_.Length())), false); return;
       case va::Ident: {
         std::string_view id = in_.ShortString();
-        out_ += Checked(id, IsDottedIdent(id));
+        Require(IsDottedIdent(id));
+        out_ += id;
         return;
       }
       case va::False: out_ += "False"; return;
@@ -347,7 +363,8 @@ class TBinaryToText {
       std::string_view element = in_.ShortString();
       if (element.empty()) break;
       if (!first) out_ += ", ";
-      out_ += Checked(element, IsValidIdent(element));
+      Require(IsValidIdent(element));
+      out_ += element;
     }
     out_ += ']';
   }

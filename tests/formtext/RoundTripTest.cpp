@@ -20,6 +20,8 @@ struct TValueCase {
 
 std::string Line(const std::string& text) { return "object F: TF\n  P = " + text + "\nend\n"; }
 
+void PrintTo(const TValueCase& c, std::ostream* os) { *os << c.Name; }
+
 class ValueKinds : public testing::TestWithParam<TValueCase> {};
 
 TEST_P(ValueKinds, WrittenAndReadBack) {
