@@ -220,10 +220,12 @@ TModuleServices::TModuleAnswers TModuleServices::AskCreator(const IPtr<IOTACreat
   Ask("GetShowSource", [&] { return mc.GetShowSource(); });
 
   if (answers.AncestorName.empty()) answers.AncestorName = "Form";
-  std::string proposedUnit, proposedClass, proposedFile;
-  GetNewModuleAndClassName("T" + answers.AncestorName, proposedUnit, proposedClass, proposedFile);
-  if (answers.ImplFileName.empty()) answers.ImplFileName = proposedFile;
-  if (answers.FormName.empty()) answers.FormName = WithoutFirstCharacter(proposedClass);
+  if (answers.ImplFileName.empty() || answers.FormName.empty()) {
+    std::string proposedUnit, proposedClass, proposedFile;
+    GetNewModuleAndClassName("T" + answers.AncestorName, proposedUnit, proposedClass, proposedFile);
+    if (answers.ImplFileName.empty()) answers.ImplFileName = proposedFile;
+    if (answers.FormName.empty()) answers.FormName = WithoutFirstCharacter(proposedClass);
+  }
   answers.UnitIdent = fs::path(answers.ImplFileName).stem().string();
 
   const IPtr<IOTAFile> formFile =
