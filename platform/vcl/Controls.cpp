@@ -557,6 +557,8 @@ void TControl::SetVisible(bool v) {
   if (parent_) parent_->Invalidate();
 }
 
+bool TControl::ShownInParent() const { return visible_ || ComponentState().Contains(csDesigning); }
+
 bool TControl::Showing() const {
   for (const TControl* c = this; c; c = c->parent_)
     if (!c->visible_) return false;
@@ -676,7 +678,7 @@ void TControl::PaintTo(TCanvas* canvas, int x, int y) {
   OffsetRect(client, offset.X, offset.Y);
   canvas->IntersectClipRect(client);
   for (TControl* c : w->controls_)
-    if (c->visible_) c->PaintTo(canvas, offset.X + c->left_, offset.Y + c->top_);
+    if (c->ShownInParent()) c->PaintTo(canvas, offset.X + c->left_, offset.Y + c->top_);
 }
 
 void PaintControlTree(TControl* control, TBitmap* bitmap) {
@@ -723,7 +725,8 @@ bool TWinControl::ContainsControl(const TControl* control) const {
 TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWinControls) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     TControl* c = *it;
-    if (!c->visible_ || (!allowDisabled && !c->enabled_) || (!allowWinControls && Is<TWinControl>(c))) continue;
+    if (!c->ShownInParent() || (!allowDisabled && !c->enabled_) || (!allowWinControls && Is<TWinControl>(c)))
+      continue;
     if (PtInRect(c->BoundsRect(), pos)) return c;
   }
   return nullptr;
@@ -929,7 +932,7 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
   for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
     std::vector<TControl*> list;
     for (TControl* c : controls_)
-      if (c->align_ == a && c->visible_) list.push_back(c);
+      if (c->align_ == a && c->ShownInParent()) list.push_back(c);
     std::stable_sort(list.begin(), list.end(), [a, control](const TControl* x, const TControl* y) {
       int kx = AlignKey(x, a), ky = AlignKey(y, a);
       return kx < ky || (kx == ky && x == control && y != control);

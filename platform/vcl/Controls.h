@@ -331,6 +331,9 @@ class TControl : public TComponent {
   bool IsVisibleStored() const { return true; }
   // Visible, and so is every parent up to a parentless one.
   bool Showing() const;
+  // Takes part in its parent's painting and alignment: visible, or hidden
+  // but being designed (a designer shows hidden controls).
+  bool ShownInParent() const;
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool v);
   bool IsEnabledStored() const { return true; }

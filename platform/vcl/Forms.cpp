@@ -206,7 +206,7 @@ TPoint TScrollingWinControl::ContentExtent() const {
   TPoint extent{0, 0};
   for (int i = 0; i < ControlCount(); ++i) {
     const TControl* c = Controls(i);
-    if (!c->Visible() || (c->Align() != alNone && c->Align() != alCustom)) continue;
+    if (!c->ShownInParent() || (c->Align() != alNone && c->Align() != alCustom)) continue;
     extent.X = std::max(extent.X, c->Left() + c->Width() + horz_->position_);
     extent.Y = std::max(extent.Y, c->Top() + c->Height() + vert_->position_);
   }

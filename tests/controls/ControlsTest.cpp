@@ -562,6 +562,11 @@ TEST_F(ControlsTest, PaintingATreeDrawsEachChildAtItsPlaceClippedToItsParent) {
   for (const Probe& p : probes)
     EXPECT_EQ(bitmap.PixelColor(p.X, p.Y), p.Expected) << "at " << p.X << "," << p.Y;
   EXPECT_EQ(swatch->Canvas()->Surface(), nullptr);  // bound only while it paints
+
+  // A designer shows hidden controls.
+  hidden->SetDesigning(true);
+  PaintControlTree(root, &bitmap);
+  EXPECT_EQ(bitmap.PixelColor(2, 2), clYellow);
 }
 
 }  // namespace
