@@ -153,6 +153,7 @@ void NotifyModuleUnload(HMODULE module) {
     if (IsModuleUnloadProcInstalled(*it)) (*it)(module);
 }
 
+// Packages load and unload on the main thread, so the counters take no lock.
 void kalbrin_detail::RunUnitInitialization(int& counter, void (*body)()) {
   if (counter == 0) body();  // a body that raises leaves the unit uninitialised
   --counter;
