@@ -437,6 +437,35 @@ void WriteFileBytes(const std::string& path, const TBytes& bytes) {
 void TGraphic::LoadFromFile(const std::string& path) { LoadFromBytes(ReadFileBytes(path)); }
 void TGraphic::SaveToFile(const std::string& path) const { WriteFileBytes(path, SaveToBytes()); }
 
+namespace {
+TBytes ReadToEnd(TStream& stream) {
+  TBytes bytes(std::size_t(std::max<std::int64_t>(stream.Size() - stream.Position(), 0)));
+  stream.ReadBuffer(bytes.data(), std::int64_t(bytes.size()));
+  return bytes;
+}
+
+void WriteBytes(TStream& stream, const TBytes& bytes) {
+  stream.WriteBuffer(bytes.data(), std::int64_t(bytes.size()));
+}
+}  // namespace
+
+void TGraphic::LoadFromStream(TStream& stream) {
+  const std::int64_t start = stream.Position();
+  const std::size_t taken = LoadFromBytes(ReadToEnd(stream));
+  stream.SetPosition(start + std::int64_t(taken));
+}
+
+void TGraphic::SaveToStream(TStream& stream) const { WriteBytes(stream, SaveToBytes()); }
+
+void TGraphic::DefineProperties(TFiler* filer) {
+  const TGraphic* ancestor = DynCast<TGraphic>(filer->Ancestor());
+  const bool hasData = ancestor ? ancestor->ClassType() != ClassType() || ancestor->WriteData() != WriteData()
+                                : !Empty();
+  filer->DefineBinaryProperty(
+      "Data", [this](TStream& s) { ReadData(ReadToEnd(s)); }, [this](TStream& s) { WriteBytes(s, WriteData()); },
+      hasData);
+}
+
 void TGraphic::SetTransparent(bool v) {
   if (v == transparent_) return;
   transparent_ = v;
@@ -844,6 +873,23 @@ TBytes TBitmap::SaveToBytes() const {
   return out;
 }
 
+void TBitmap::LoadFromResourceName(HINSTANCE instance, std::string_view name) {
+  HRSRC res = FindResource(instance, name, TResourceType::Bitmap);
+  if (!res) throw EResNotFound(Format(LoadResString(&SResNotFound), {name}));
+  std::span<const std::uint8_t> data = ResourceData(res);
+  if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M') {
+    LoadFromBytes(data);
+    return;
+  }
+  // A bitmap resource proper: the header and colour table, then the pixels.
+  ByteReader r(data, SInvalidBitmap);
+  const DibHeader h = ReadDibHeader(r, 0);
+  TBitmap image;
+  ReadDibPixels(r, h, h.Height, h.End, image);
+  TakePixels(image);
+  Changed();
+}
+
 void TBitmap::ReadData(std::span<const std::uint8_t> data) {
   ByteReader r(data, SInvalidBitmap);
   const std::uint32_t size = r.U32(0);
@@ -926,6 +972,7 @@ void TIcon::Assign(TPersistent* source) {
     image_->Assign(nullptr);
     mask_.clear();
     file_.clear();
+    handle_ = 0;
     Changed();
     return;
   }
@@ -933,6 +980,7 @@ void TIcon::Assign(TPersistent* source) {
     image_->Assign(icon->image_.get());
     mask_ = icon->mask_;
     file_ = icon->file_;
+    handle_ = icon->handle_;
     Changed();
     return;
   }
@@ -953,6 +1001,7 @@ void TIcon::SetImage(const TBitmap* image, const TBitmap* mask) {
     for (std::int32_t y = 0; y < h; ++y)
       for (std::int32_t x = 0; x < w; ++x) mask_[std::size_t(y) * w + x] = mask->PixelColor(x, y) > 0;
   file_.clear();
+  handle_ = 0;
   Changed();
 }
 
@@ -1028,8 +1077,20 @@ std::size_t TIcon::LoadFromBytes(std::span<const std::uint8_t> data) {
     for (std::int32_t x = 0; x < h.Width; ++x)
       mask_[std::size_t(y) * h.Width + x] = ReadRaw(&maskBits[std::size_t(height - 1 - y) * maskStride], x, 1) != 0;
   file_.assign(data.begin(), data.begin() + std::ptrdiff_t(end));
+  handle_ = 0;
   Changed();
   return end;
+}
+
+void TIcon::SetHandle(HICON icon) {
+  if (!icon) {
+    Assign(nullptr);
+    return;
+  }
+  HRSRC res = IconResource(icon);
+  if (!res) throw EInvalidGraphic(SInvalidIcon);
+  LoadFromBytes(ResourceData(res));
+  handle_ = icon;
 }
 
 TBytes TIcon::SaveToBytes() const {
@@ -1197,6 +1258,14 @@ void TPicture::ReadData(std::span<const std::uint8_t> data) {
   Owned<TGraphic> graphic(NewGraphic(*known));
   graphic->ReadData(data.subspan(1 + length));
   ReplaceGraphic(graphic.release());
+}
+
+void TPicture::DefineProperties(TFiler* filer) {
+  const TPicture* ancestor = DynCast<TPicture>(filer->Ancestor());
+  const bool hasData = ancestor ? ancestor->WriteData() != WriteData() : graphic_ != nullptr;
+  filer->DefineBinaryProperty(
+      "Data", [this](TStream& s) { ReadData(ReadToEnd(s)); }, [this](TStream& s) { WriteBytes(s, WriteData()); },
+      hasData);
 }
 
 void TPicture::Changed() {

@@ -10,6 +10,7 @@
 
 #include "Classes.h"
 #include "Types.h"
+#include "Windows.h"
 
 class TCanvas;
 class TBitmap;
@@ -263,6 +264,9 @@ class TGraphic : public TPersistent {
   virtual TBytes SaveToBytes() const = 0;
   void LoadFromFile(const std::string& path);
   void SaveToFile(const std::string& path) const;
+  // From the stream's position; leaves the position just past the graphic.
+  void LoadFromStream(TStream& stream);
+  void SaveToStream(TStream& stream) const;
 
   // The form a picture's stored "Data" carries after the class name (for a
   // bitmap its size comes first, as the platform writes it).
@@ -281,6 +285,8 @@ class TGraphic : public TPersistent {
 
  protected:
   virtual void Changed();
+  // The stored "Data": WriteData's bytes, written unless equal to the ancestor's.
+  void DefineProperties(TFiler* filer) override;
 
  private:
   bool transparent_ = false;
@@ -352,6 +358,9 @@ class TBitmap : public TGraphic {
   TBytes WriteData() const override;
   // RGBA rows; transparent-colour pixels of a transparent bitmap get alpha 0.
   void SaveToPNGFile(const std::string& path) const;
+  // A bitmap resource of the module (a BMP file, or a bitmap without its
+  // file header); EResNotFound when there is none of that name.
+  void LoadFromResourceName(HINSTANCE instance, std::string_view name);
 
   void Draw(TCanvas* canvas, const TRect& dest) override;
 
@@ -400,10 +409,17 @@ class TIcon : public TGraphic {
   std::size_t LoadFromBytes(std::span<const std::uint8_t> data) override;
   TBytes SaveToBytes() const override;
 
+  // The icon resource (from LoadIcon) the icon was made from; 0 otherwise.
+  HICON Handle() const { return handle_; }
+  // Reads the icon resource behind the handle; 0 empties the icon.
+  void SetHandle(HICON icon);
+
   void Draw(TCanvas* canvas, const TRect& dest) override;
 
  private:
   TBytes EncodeImage() const;
+
+  HICON handle_ = 0;
 
   Owned<TBitmap> image_;
   std::vector<bool> mask_;  // row-major, true = transparent
@@ -444,6 +460,9 @@ class TPicture : public TPersistent {
 
  protected:
   virtual void Changed();
+  // The stored "Data" (WriteData's bytes), written when there is a graphic
+  // that differs from the ancestor's.
+  void DefineProperties(TFiler* filer) override;
 
  private:
   void ReplaceGraphic(TGraphic* fresh);  // takes ownership
@@ -574,6 +593,15 @@ class TCanvasStateSaver {
   TCanvas* canvas_;
   TCanvasState saved_;
 };
+
+// Type information of the classes, for published properties of their types.
+extern const TTypeInfo TFont_ClassTypeInfo;
+extern const TTypeInfo TBrush_ClassTypeInfo;
+extern const TTypeInfo TPen_ClassTypeInfo;
+extern const TTypeInfo TGraphic_ClassTypeInfo;
+extern const TTypeInfo TBitmap_ClassTypeInfo;
+extern const TTypeInfo TIcon_ClassTypeInfo;
+extern const TTypeInfo TPicture_ClassTypeInfo;
 
 // Draws `width` nested one-pixel frames just inside rect, top and left in
 // topColor, bottom and right in bottomColor (the top-right and bottom-left
