@@ -1,5 +1,6 @@
 #include "ObjectText.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -824,8 +825,20 @@ class TTextToBinary {
   int depth_ = 0;
 };
 
+std::string RestOf(TStream& stream) {
+  std::string data(std::size_t(std::max<std::int64_t>(stream.Size() - stream.Position(), 0)), '\0');
+  stream.ReadBuffer(data.data(), std::int64_t(data.size()));
+  return data;
+}
+
+void Put(TStream& stream, const std::string& data) { stream.WriteBuffer(data.data(), std::int64_t(data.size())); }
+
 }  // namespace
 
 std::string ObjectTextToBinary(std::string_view text) { return TTextToBinary(text).Convert(); }
 
 std::string ObjectBinaryToText(std::string_view binary) { return TBinaryToText(binary).Convert(); }
+
+void ObjectTextToBinary(TStream& input, TStream& output) { Put(output, ObjectTextToBinary(RestOf(input))); }
+
+void ObjectBinaryToText(TStream& input, TStream& output) { Put(output, ObjectBinaryToText(RestOf(input))); }

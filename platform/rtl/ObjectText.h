@@ -20,3 +20,8 @@ std::string ObjectTextToBinary(std::string_view text);
 // Binary form stream to text form (two spaces of indentation per level, LF
 // line ends). Raises EReadError.
 std::string ObjectBinaryToText(std::string_view binary);
+
+// The same over streams: the rest of `input` from its position is converted
+// and written to `output` at its position.
+void ObjectTextToBinary(TStream& input, TStream& output);
+void ObjectBinaryToText(TStream& input, TStream& output);

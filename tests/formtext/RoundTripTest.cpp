@@ -113,4 +113,24 @@ TEST(Structure, RawBytesInQuotesStaySingleByte) {
   }
 }
 
+TEST(Streams, ConvertTheRestOfTheInputAtTheOutputsPosition) {
+  std::string text = "object F: TF\n  P = 1\nend\n";
+  TStringStream input("skipped" + text);
+  input.SetPosition(7);
+  TStringStream output("kept");
+  output.Seek(0, soEnd);
+  ObjectTextToBinary(input, output);
+  EXPECT_EQ(output.DataString(), "kept" + ObjectTextToBinary(text));
+
+  TStringStream binary(ObjectTextToBinary(text));
+  TStringStream back;
+  ObjectBinaryToText(binary, back);
+  EXPECT_EQ(back.DataString(), text);
+
+  TStringStream bad("object F: TF\n  P = \n");
+  TStringStream untouched;
+  EXPECT_THROW(ObjectTextToBinary(bad, untouched), EParserError);
+  EXPECT_EQ(untouched.Size(), 0);
+}
+
 }  // namespace
