@@ -39,6 +39,14 @@ void DrawRaisedBox(TCanvas* canvas, TRect r) {
   canvas->FillRect(r);
 }
 
+// What a root adds to its layout after its child controls: the components
+// it owns that have no parent.
+void GetParentlessChildren(TComponent* self, const TGetChildProc& proc, TComponent* root) {
+  if (root != self) return;
+  for (int i = 0; i < self->ComponentCount(); ++i)
+    if (TComponent* c = self->Components(i); !c->HasParent()) proc(c);
+}
+
 void DrawArrow(TCanvas* canvas, const TRect& box, TScrollBarKind kind, bool towardsEnd) {
   TPoint c = CenterPoint(box);
   TPoint p[3];
@@ -621,6 +629,11 @@ int TCustomForm::ShowModal() {
   return modalResult_;
 }
 
+void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  inherited::GetChildren(proc, root);
+  GetParentlessChildren(this, proc, root);
+}
+
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
   if (OnCloseQuery.Assigned()) OnCloseQuery(this, canClose);
@@ -783,6 +796,11 @@ void TCustomFrame::Create(TComponent* owner) {
   if (ClassType() != TFrame::StaticClass() && !ComponentState().Contains(csDesignInstance) &&
       !InitInheritedComponent(this, TFrame::StaticClass()))
     throw EResNotFound(Format(LoadResString(&SResNotFound), {ClassName()}));
+}
+
+void TCustomFrame::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  inherited::GetChildren(proc, root);
+  GetParentlessChildren(this, proc, root);
 }
 
 void TCustomFrame::CreateParams(TCreateParams& params) {

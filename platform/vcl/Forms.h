@@ -249,6 +249,10 @@ class TCustomForm : public TScrollingWinControl {
   int CaptionHeight() const;
   int FrameWidth() const;
 
+  // As its own root, a form's layout holds its owned non-visual components
+  // too, after the child controls.
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+
   TNotifyEvent OnCreate, OnDestroy, OnShow, OnHide, OnActivate, OnDeactivate;
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
@@ -306,6 +310,8 @@ class TCustomFrame : public TScrollingWinControl {
   // A descendant of TFrame reads its own stored layout here unless it is
   // the root being designed.
   void Create(TComponent* owner) override;
+  // As its own root, like a form's.
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;

@@ -234,6 +234,20 @@ TEST(Forms, ADescendantReadsItsLayoutThenRaisesOnCreate) {
   EXPECT_EQ(form->Box->PopupMenu(), nullptr);
 }
 
+TEST(Forms, AsTheirOwnRootFormsAndFramesListTheirNonVisualComponentsLast) {
+  for (TClass cls : {TForm::StaticClass(), TFrame::StaticClass()}) {
+    Owned<TWinControl> root{static_cast<TWinControl*>(CreateComponent(cls, nullptr))};
+    TPopupMenu* menu = Construct<TPopupMenu>(root.get());
+    TScrollBox* box = Construct<TScrollBox>(root.get());
+    box->SetParent(root.get());
+    std::vector<TComponent*> own, asChild;
+    root->GetChildren([&](TComponent* c) { own.push_back(c); }, root.get());
+    root->GetChildren([&](TComponent* c) { asChild.push_back(c); }, nullptr);
+    EXPECT_EQ(own, (std::vector<TComponent*>{box, menu})) << cls->Name;
+    EXPECT_TRUE(asChild.empty()) << cls->Name;
+  }
+}
+
 TEST(Forms, AnOnCreateThatRaisesGoesToTheApplication) {
   REQUIRE_LAYOUTS();
   ExceptionHook hook;
