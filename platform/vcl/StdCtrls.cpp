@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Forms.h"
+#include "Messages.h"
 
 extern const TTypeInfo TWinControl_ClassTypeInfo;
 
@@ -15,8 +16,6 @@ DEFINE_ENUM_TYPEINFO(TStaticBorderStyle, "sbsNone", "sbsSingle", "sbsSunken")
 
 namespace {
 constexpr std::uint32_t WS_EX_STATICEDGE = 0x20000u;
-constexpr Word VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_RIGHT = 39, VK_DELETE = 46;
-constexpr char CharBackspace = '\b';
 constexpr int MarkSize = 13;       // the square of a check box or radio button
 constexpr int MarkCaptionGap = 4;  // between that square and the caption
 
@@ -364,8 +363,7 @@ void PaintRadioMark(TCanvas* canvas, const TRect& box, bool checked, bool enable
 }
 }  // namespace
 
-struct TCustomCheckBox::Published {};
-DEFINE_CLASS(TCustomCheckBox, "StdCtrls")
+DEFINE_PLAIN_CLASS(TCustomCheckBox, "StdCtrls")
 
 struct TCheckBox::Published {
   static constexpr TPropInfo Properties[] = {
@@ -828,7 +826,16 @@ void TCustomEdit::MoveCaret(int position) { SetSelStart(position); }
 void TCustomEdit::ReplaceSelection(std::string_view with) {
   std::string text = Text();
   text.replace(std::size_t(selStart_), std::size_t(selLength_), with);
-  pendingCaret_ = selStart_ + int(with.size());
+  int caret = selStart_ + int(with.size());
+  if (text == Text()) {
+    // Typing over a character with the same one is still an edit.
+    selStart_ = caret;
+    selLength_ = 0;
+    Invalidate();
+    Change();
+    return;
+  }
+  pendingCaret_ = caret;
   SetText(text);
 }
 
@@ -856,7 +863,7 @@ void TCustomEdit::TypeText(std::string_view text) {
 void TCustomEdit::KeyPress(char& key) {
   inherited::KeyPress(key);
   if (key == 0 || readOnly_) return;
-  if (key == CharBackspace) {
+  if (key == char(VK_BACK)) {
     if (selLength_ == 0 && selStart_ > 0) {
       --selStart_;
       selLength_ = 1;

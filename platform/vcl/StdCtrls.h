@@ -42,7 +42,6 @@ class TCustomGroupBox : public TCustomControl {
 
  protected:
   void Paint() override;
-  void TextChanged() override;
   void FontChanged() override;
   // The height of the caption's text (of "0" when there is no caption).
   int CaptionHeight() const;
