@@ -435,7 +435,9 @@ void HandleApplicationException(TObject* sender) {
   if (Application) Application->HandleException(sender);
 }
 
-// The application lives as long as the class library is loaded.
+// The application lives as long as the class library is loaded: made
+// before, and freed after, the library's other static objects, so that
+// their set-up can reach it.
 struct ApplicationLifetime {
   ApplicationLifetime() {
     Application = Construct<TApplication>(nullptr);
@@ -445,7 +447,7 @@ struct ApplicationLifetime {
     ApplicationHandleException = nullptr;
     FreeAndNil(Application);
   }
-} applicationLifetime;
+} applicationLifetime __attribute__((init_priority(1000)));
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -86,6 +86,12 @@ struct ExceptionHook {
   ~ExceptionHook() { Application->OnException = {}; }
 };
 
+// Puts back the application's modal loop hook.
+struct ModalLoopRestorer {
+  TModalLoopProc saved = Application->ModalLoop;
+  ~ModalLoopRestorer() { Application->ModalLoop = saved; }
+};
+
 // Takes what goes to standard error while it lives.
 struct CapturedStderr {
   std::ostringstream text;
@@ -139,6 +145,7 @@ TEST(Application, HandleExceptionWithoutAHookWritesOneLine) {
 }
 
 TEST(Application, RunsTheModalLoopHookAndRefusesWithoutOne) {
+  ModalLoopRestorer restorer;
   Owned<TForm> form{Construct<TForm>(nullptr)};
   static bool shownInLoop;
   shownInLoop = false;
@@ -163,6 +170,7 @@ TEST(Application, RunsTheModalLoopHookAndRefusesWithoutOne) {
 }
 
 TEST(Application, ShowModalFocusesTheFirstTabStop) {
+  ModalLoopRestorer restorer;
   Owned<TForm> form{Construct<TForm>(nullptr)};
   TScrollBox* first = Construct<TScrollBox>(form.get());
   TScrollBox* second = Construct<TScrollBox>(form.get());
@@ -177,7 +185,6 @@ TEST(Application, ShowModalFocusesTheFirstTabStop) {
     f->SetModalResult(mrCancel);
   };
   EXPECT_EQ(form->ShowModal(), mrCancel);
-  Application->ModalLoop = nullptr;
   EXPECT_EQ(focused, second);
   EXPECT_EQ(form->ActiveControl(), second);
 }
