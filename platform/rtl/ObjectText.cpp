@@ -30,9 +30,10 @@ constexpr std::uint8_t PrefixMark = 0xF0;  // high nibble of the component's fla
 constexpr std::uint8_t ffInherited = 1, ffChildPos = 2, ffInline = 4;
 constexpr std::size_t ExtendedSize = 10;
 constexpr std::size_t BinaryBytesPerLine = 32;
-// Objects, lists and collection items together; deeper input is refused
-// rather than followed down the stack.
-constexpr int MaxNesting = 256;
+// Objects, lists and collection items together, far beyond any designed
+// layout; deeper input is refused rather than followed down the stack (and
+// each level widens every line of text below it).
+constexpr int MaxNesting = 64;
 
 static_assert(std::numeric_limits<long double>::digits == 64, "vaExtended needs the x87 extended type");
 
@@ -128,6 +129,7 @@ class TByteReader {
 };
 
 std::string FormatExtended(long double v) {
+  // The text form has no spelling that reads back as infinity or NaN.
   if (!std::isfinite(v)) TByteReader::Fail(Res(SInvalidPropertyValue));
   // The layout is " d.dddddddddddddddddddE+dddd": 21 significant digits, a
   // space where a minus would stand, a four-digit exponent.
@@ -299,6 +301,7 @@ class TBinaryToText {
       case va::String: out_ += QuoteString(in_.ShortString(), true); return;
       case va::LString: out_ += QuoteString(in_.Bytes(in_.Length()), true); return;
       case va::WString: out_ += QuoteString(WideUnits(), false); return;
+      // Written as UTF-16 codes, so it reads back as a wide string.
       case va::UTF8String: out_ += QuoteString(DecodeUTF8(in_.Bytes(in_.Length())), false); return;
       case va::Ident: {
         std::string_view id = in_.ShortString();
@@ -379,6 +382,7 @@ class TBinaryToText {
       Indent(indent + 2);
       out_ += "item";
       std::uint8_t next = in_.Peek();
+      // An order value is written like a child position: item[3].
       if (next == va::Int8 || next == va::Int16 || next == va::Int32 || next == va::Int64)
         out_ += '[' + std::to_string(Integer()) + ']';
       if (in_.Byte() != va::List) in_.Fail(Res(SInvalidImage));
@@ -524,7 +528,7 @@ class TScanner {
     if (isFloat) {
       t.Kind = TTokenKind::Float;
       t.Float = strtold_l(number.c_str(), nullptr, CLocale());
-      if (std::isinf(t.Float)) Fail(SNumberOutOfRange);
+      if (std::isinf(t.Float)) Fail(SNumberOutOfRange);  // refused, not turned into zero or infinity
       return;
     }
     std::uint64_t magnitude = 0;
@@ -593,6 +597,7 @@ class TTextToBinary {
   std::string Convert() {
     out_ = Signature;
     Object();
+    // Anything after the root's end is refused rather than ignored.
     if (token_.Kind != TTokenKind::End) Fail(STextAfterEnd);
     return std::move(out_);
   }

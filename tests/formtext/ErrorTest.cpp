@@ -100,7 +100,7 @@ TEST(MalformedText, DeepNestingIsRefusedNotFollowed) {
   for (const std::string& text : {objects, lists, items})
     EXPECT_NE(MessageOf<EParserError>([&] { ObjectTextToBinary(text); }).find("Nesting too deep"), std::string::npos);
   // Moderate depth is fine.
-  std::string fine = std::string(200, '(') + std::string(200, ')');
+  std::string fine = std::string(60, '(') + std::string(60, ')');
   EXPECT_NO_THROW(ObjectTextToBinary(Body(("  P = " + fine + "\n").c_str())));
 }
 
