@@ -366,15 +366,17 @@ void TComponent::DefineProperties(TFiler* filer) {
 TComponent* CreateComponent(TClass cls, TComponent* owner, const std::function<void(TComponent&)>& prepare) {
   if (!cls->InheritsFrom(TComponent::StaticClass())) RaiseInvalidCast();
   auto* c = static_cast<TComponent*>(cls->NewInstance());
+  // AfterConstruction is part of construction: when it raises, the
+  // instance is torn down as well.
   try {
     if (prepare) prepare(*c);
     c->Create(owner);
+    c->AfterConstruction();
   } catch (...) {
     c->Destroy();
     delete c;
     throw;
   }
-  c->AfterConstruction();
   return c;
 }
 
@@ -2417,6 +2419,13 @@ void TDataModule::BeforeDestruction() {
 void TDataModule::Destroy() {
   if (OldCreateOrder) DoDestroy();
   inherited::Destroy();
+}
+
+void TDataModule::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  inherited::GetChildren(proc, root);
+  if (root != this) return;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (!Components(i)->HasParent()) proc(Components(i));
 }
 
 void TDataModule::DoCreate() { RaiseEvent(OnCreate, this); }

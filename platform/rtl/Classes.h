@@ -249,7 +249,7 @@ using TComponentClass = TClass;
 // Creates an instance of `cls` (TComponent or a descendant) owned by
 // `owner`: a blank instance from the class record, then `prepare` (a
 // designer sets csDesignInstance here), then Create(owner), then
-// AfterConstruction. When Create throws, Destroy runs on the partly built
+// AfterConstruction. When either throws, Destroy runs on the partly built
 // instance, its memory is released and the exception goes on.
 TComponent* CreateComponent(TClass cls, TComponent* owner,
                             const std::function<void(TComponent&)>& prepare = {});
@@ -833,6 +833,8 @@ class TDataModule : public TComponent {
   void AfterConstruction() override;
   void BeforeDestruction() override;
   void Destroy() override;
+  // Its own layout holds the owned components that have no parent.
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
   bool OldCreateOrder = false;
   TNotifyEvent OnCreate;
