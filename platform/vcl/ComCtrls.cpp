@@ -88,6 +88,10 @@ TTreeNode* TTreeNode::GetPrevVisible() const {
   return n;
 }
 
+void TTreeNode::MakeVisible() {
+  if (TCustomTreeView* tree = TreeView()) tree->MakeVisible(this);
+}
+
 bool TTreeNode::Selected() const {
   TCustomTreeView* tree = TreeView();
   return tree && tree->Selected() == this;

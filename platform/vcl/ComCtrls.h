@@ -52,6 +52,8 @@ class TTreeNode : public TPersistent {
   TTreeNode* GetNextVisible() const;
   TTreeNode* GetPrevVisible() const;
   bool IsVisible() const;
+  // Expands the ancestors and scrolls the tree so that the node's row shows.
+  void MakeVisible();
 
   bool Selected() const;
   // Selecting is a selection like the user's: the tree raises OnChange.

@@ -1,0 +1,458 @@
+#include "Messages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "ComCtrls.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+
+// ---------------------------------------------------------------------------
+// Describing input
+
+namespace {
+std::string KeyName(Word key) {
+  switch (key) {
+    case VK_BACK: return "Backspace";
+    case VK_TAB: return "Tab";
+    case VK_RETURN: return "Enter";
+    case VK_ESCAPE: return "Escape";
+    case VK_SPACE: return "Space";
+    case VK_END: return "End";
+    case VK_HOME: return "Home";
+    case VK_LEFT: return "Left";
+    case VK_UP: return "Up";
+    case VK_RIGHT: return "Right";
+    case VK_DOWN: return "Down";
+    case VK_DELETE: return "Delete";
+    default: return Format("key $%.2x", {unsigned(key)});
+  }
+}
+}  // namespace
+
+std::string TInputEvent::Describe() const {
+  switch (Kind) {
+    case TInputKind::Click:
+      return Point ? Format("click on %s at (%d, %d)", {Control, Point->X, Point->Y}) : "click on " + Control;
+    case TInputKind::ItemClick:
+      return ItemIndex >= 0 ? Format("click on item %d of %s", {ItemIndex, Control})
+                            : Format("click on item '%s' of %s", {ItemText, Control});
+    case TInputKind::Key: return (Shift.Contains(ssShift) ? "Shift+" : "") + KeyName(Key);
+    case TInputKind::Text: return "text '" + Text + "'";
+    case TInputKind::Accelerator: return "Alt+" + Text;
+    case TInputKind::CloseBox: return "close box";
+  }
+  return "input";
+}
+
+// ---------------------------------------------------------------------------
+// The queue
+
+namespace {
+std::string NameOf(const TControl* control) {
+  if (!control || control->Name().empty())
+    throw EInvalidOperation("Input can only be posted for a named control");
+  return control->Name();
+}
+}  // namespace
+
+void TInputQueue::Post(TInputEvent event) { events_.push_back(std::move(event)); }
+
+void TInputQueue::PostClick(std::string_view control) {
+  TInputEvent e;
+  e.Kind = TInputKind::Click;
+  e.Control = control;
+  Post(std::move(e));
+}
+
+void TInputQueue::PostClick(const TControl* control) { PostClick(NameOf(control)); }
+
+void TInputQueue::PostClickAt(std::string_view control, TPoint clientPoint) {
+  TInputEvent e;
+  e.Kind = TInputKind::Click;
+  e.Control = control;
+  e.Point = clientPoint;
+  Post(std::move(e));
+}
+
+void TInputQueue::PostNodeClick(const TTreeNode* node) {
+  PostItemClick(NameOf(node ? node->TreeView() : nullptr), node->AbsoluteIndex());
+}
+
+void TInputQueue::PostItemClick(std::string_view control, int index) {
+  TInputEvent e;
+  e.Kind = TInputKind::ItemClick;
+  e.Control = control;
+  e.ItemIndex = index;
+  Post(std::move(e));
+}
+
+void TInputQueue::PostItemClick(std::string_view control, std::string_view text) {
+  TInputEvent e;
+  e.Kind = TInputKind::ItemClick;
+  e.Control = control;
+  e.ItemText = text;
+  Post(std::move(e));
+}
+
+void TInputQueue::PostKey(Word key, TShiftState shift) {
+  TInputEvent e;
+  e.Kind = TInputKind::Key;
+  e.Key = key;
+  e.Shift = shift;
+  Post(std::move(e));
+}
+
+void TInputQueue::PostText(std::string_view text) {
+  TInputEvent e;
+  e.Kind = TInputKind::Text;
+  e.Text = text;
+  Post(std::move(e));
+}
+
+void TInputQueue::PostAccelerator(char letter) {
+  TInputEvent e;
+  e.Kind = TInputKind::Accelerator;
+  e.Text = std::string(1, letter);
+  Post(std::move(e));
+}
+
+void TInputQueue::PostCloseBox() {
+  TInputEvent e;
+  e.Kind = TInputKind::CloseBox;
+  Post(std::move(e));
+}
+
+std::optional<TInputEvent> TInputQueue::Take() {
+  if (events_.empty()) return std::nullopt;
+  TInputEvent e = std::move(events_.front());
+  events_.pop_front();
+  return e;
+}
+
+namespace {
+// The class library's application object may be made after this unit's
+// static initialisation, so the hook is also installed on first use of the
+// queue (input is always posted before a loop can use it).
+void InstallModalLoop() {
+  if (Application && !Application->ModalLoop) Application->ModalLoop = &RunModalLoop;
+}
+const bool ModalLoopInstalled = (InstallModalLoop(), true);
+}  // namespace
+
+TInputQueue& InputQueue() {
+  static TInputQueue queue;
+  InstallModalLoop();
+  return queue;
+}
+
+// ---------------------------------------------------------------------------
+// Finding what the input is for
+
+namespace {
+
+[[noreturn]] void RaiseCannotTake(const TCustomForm* form, const TInputEvent& e, const std::string& why) {
+  throw EInvalidOperation(Format("Form '%s' cannot take the %s: %s", {form->Name(), e.Describe(), why}));
+}
+
+TControl* FindNamedControl(TWinControl* parent, std::string_view name) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (SameText(c->Name(), name)) return c;
+    if (auto* w = DynCast<TWinControl>(c))
+      if (TControl* found = FindNamedControl(w, name)) return found;
+  }
+  return nullptr;
+}
+
+// The control the input names; the form itself for an empty name.
+TControl* TargetOf(TCustomForm* form, const TInputEvent& e) {
+  if (e.Control.empty() || SameText(e.Control, form->Name())) return form;
+  TControl* c = FindNamedControl(form, e.Control);
+  if (!c) RaiseCannotTake(form, e, "it has no control of that name");
+  if (!c->Showing() || !c->Enabled()) RaiseCannotTake(form, e, "the control is hidden or disabled");
+  return c;
+}
+
+TWinControl* FocusedIn(TCustomForm* form) {
+  TWinControl* f = FocusedControl();
+  return f && form->ContainsControl(f) ? f : nullptr;
+}
+
+bool Usable(const TControl* c) { return c->Showing() && c->Enabled(); }
+
+// The push button of the form that answers Enter (Default) or Escape (Cancel).
+TButton* FindButton(TWinControl* parent, bool (TButton::*flag)() const) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (auto* b = DynCast<TButton>(c); b && (b->*flag)() && Usable(b)) return b;
+    if (auto* w = DynCast<TWinControl>(c))
+      if (TButton* found = FindButton(w, flag)) return found;
+  }
+  return nullptr;
+}
+
+// The windowed controls that Tab visits, in order: each tab stop, then what
+// it holds.
+void CollectTabStops(const TWinControl* parent, std::vector<TWinControl*>& out) {
+  for (TWinControl* c : parent->TabList()) {
+    if (!Usable(c)) continue;
+    if (c->TabStop()) out.push_back(c);
+    CollectTabStops(c, out);
+  }
+}
+
+void FocusNext(TCustomForm* form, bool forward) {
+  std::vector<TWinControl*> stops;
+  CollectTabStops(form, stops);
+  if (stops.empty()) return;
+  auto at = std::find(stops.begin(), stops.end(), FocusedIn(form));
+  std::size_t n = stops.size();
+  std::size_t i = at == stops.end() ? (forward ? n - 1 : 0) : std::size_t(at - stops.begin());
+  stops[(forward ? i + 1 : i + n - 1) % n]->SetFocus();
+}
+
+// A control takes the focus when clicked if it is a tab stop or a button.
+void FocusOnClick(TControl* c) {
+  auto* w = DynCast<TWinControl>(c);
+  if (w && (w->TabStop() || Is<TButtonControl>(w)) && w->CanFocus()) w->SetFocus();
+}
+
+void PressMouse(TControl* c, TPoint p) {
+  FocusOnClick(c);
+  c->MouseMove(TShiftState{}, p.X, p.Y);
+  c->MouseDown(mbLeft, TShiftState{ssLeft}, p.X, p.Y);
+  c->Click();
+  c->MouseUp(mbLeft, TShiftState{}, p.X, p.Y);
+}
+
+// The innermost showing control under a point of `c`'s client area; the
+// point is made relative to what it returns.
+TControl* ControlAt(TControl* c, TPoint& p) {
+  auto* w = DynCast<TWinControl>(c);
+  if (!w) return c;
+  for (int i = w->ControlCount() - 1; i >= 0; --i) {
+    TControl* child = w->Controls(i);
+    if (!child->Visible() || !PtInRect(child->BoundsRect(), p)) continue;
+    p = TPoint{p.X - child->Left() - child->ClientOffset().X, p.Y - child->Top() - child->ClientOffset().Y};
+    return ControlAt(child, p);
+  }
+  return c;
+}
+
+TPoint CentreOf(const TControl* c) { return TPoint{c->ClientWidth() / 2, c->ClientHeight() / 2}; }
+
+// The accelerator letter of a caption ("&Finish" gives F), upper case; 0 if none.
+char AcceleratorOf(std::string_view caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i)
+    if (caption[i] == '&') {
+      if (caption[i + 1] != '&') return char(std::toupper(static_cast<unsigned char>(caption[i + 1])));
+      ++i;
+    }
+  return 0;
+}
+
+// What Alt+letter reaches: the first control in child order that answers to it.
+std::function<void()> AcceleratorTarget(TWinControl* parent, char letter) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (!Usable(c)) continue;
+    if (AcceleratorOf(c->Caption()) == letter) {
+      if (auto* b = DynCast<TButton>(c)) return [b] { b->Click(); };
+      if (auto* check = DynCast<TButtonControl>(c)) return [check] {
+          check->SetFocus();
+          check->Click();
+        };
+      TWinControl* focus = nullptr;
+      if (auto* l = DynCast<TCustomLabel>(c)) focus = l->FocusControl();
+      if (auto* s = DynCast<TCustomStaticText>(c)) focus = s->FocusControl();
+      if (focus && focus->CanFocus()) return [focus] { focus->SetFocus(); };
+    }
+    if (auto* w = DynCast<TWinControl>(c))
+      if (auto found = AcceleratorTarget(w, letter)) return found;
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// Each kind of input: finding its target (which raises for input the form
+// cannot take) gives what the controls are to do.
+
+using TAction = std::function<void()>;
+
+TAction ClickAction(TCustomForm* form, const TInputEvent& e) {
+  TControl* c = TargetOf(form, e);
+  TPoint p = e.Point ? *e.Point : CentreOf(c);
+  if (e.Point) c = ControlAt(c, p);
+  return [c, p] { PressMouse(c, p); };
+}
+
+TTreeNode* FindNode(TCustomTreeView* tree, const TInputEvent& e) {
+  if (e.ItemIndex >= 0) return e.ItemIndex < tree->Items()->Count() ? tree->Items()->Item(e.ItemIndex) : nullptr;
+  for (TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext())
+    if (n->Text() == e.ItemText) return n;
+  return nullptr;
+}
+
+TRadioButton* FindRadioButton(TCustomRadioGroup* group, const TInputEvent& e) {
+  if (e.ItemIndex >= 0) return e.ItemIndex < group->ButtonCount() ? group->Buttons(e.ItemIndex) : nullptr;
+  for (int i = 0; i < group->Items()->Count(); ++i)
+    if (group->Items()->Strings(i) == e.ItemText && i < group->ButtonCount()) return group->Buttons(i);
+  return nullptr;
+}
+
+TAction ItemClickAction(TCustomForm* form, const TInputEvent& e) {
+  TControl* c = TargetOf(form, e);
+  if (auto* tree = DynCast<TCustomTreeView>(c)) {
+    TTreeNode* node = FindNode(tree, e);
+    if (!node) RaiseCannotTake(form, e, "the tree has no such node");
+    // The user opens the branch and scrolls to the node before clicking it.
+    return [tree, node] {
+      node->MakeVisible();
+      PressMouse(tree, CenterPoint(tree->NodeRect(node, true)));
+    };
+  }
+  if (auto* group = DynCast<TCustomRadioGroup>(c)) {
+    TRadioButton* button = FindRadioButton(group, e);
+    if (!button) RaiseCannotTake(form, e, "the radio group has no such item");
+    return [button] {
+      FocusOnClick(button);
+      button->Click();
+    };
+  }
+  RaiseCannotTake(form, e, "the control has no items");
+}
+
+// Arrow keys move among the radio buttons of one parent, checking each.
+bool MoveAmongRadioButtons(TRadioButton* from, Word key) {
+  TWinControl* parent = from->Parent();
+  if (!parent) return false;
+  std::vector<TRadioButton*> buttons;
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (auto* r = DynCast<TRadioButton>(parent->Controls(i)); r && Usable(r)) buttons.push_back(r);
+  auto at = std::find(buttons.begin(), buttons.end(), from);
+  if (at == buttons.end()) return false;
+  std::size_t n = buttons.size(), i = std::size_t(at - buttons.begin());
+  bool forward = key == VK_DOWN || key == VK_RIGHT;
+  TRadioButton* next = buttons[(forward ? i + 1 : i + n - 1) % n];
+  next->SetFocus();
+  next->Click();
+  return true;
+}
+
+void PressKey(TCustomForm* form, Word key, TShiftState shift) {
+  TWinControl* focused = FocusedIn(form);
+  if (form->KeyPreview()) form->KeyDown(key, shift);
+  if (key != 0 && focused) focused->KeyDown(key, shift);
+  if (key == 0) return;
+  switch (key) {
+    case VK_TAB: FocusNext(form, !shift.Contains(ssShift)); break;
+    case VK_RETURN: {
+      auto* button = DynCast<TButton>(focused);
+      if (!button) button = FindButton(form, &TButton::Default);
+      if (button) button->Click();
+      break;
+    }
+    case VK_ESCAPE:
+      if (TButton* cancel = FindButton(form, &TButton::Cancel)) cancel->Click();
+      else form->SetModalResult(mrCancel);
+      break;
+    case VK_SPACE:
+      if (auto* b = DynCast<TButtonControl>(focused)) b->Click();
+      else if (focused) {
+        char c = ' ';
+        focused->KeyPress(c);
+      }
+      break;
+    case VK_BACK:
+      if (focused) {
+        char c = '\b';
+        focused->KeyPress(c);
+      }
+      break;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (auto* radio = DynCast<TRadioButton>(focused)) MoveAmongRadioButtons(radio, key);
+      break;
+    default: break;
+  }
+  if (TWinControl* now = FocusedIn(form)) {
+    Word up = key;
+    now->KeyUp(up, shift);
+  }
+}
+
+TAction KeyAction(TCustomForm* form, const TInputEvent& e) {
+  return [form, key = e.Key, shift = e.Shift] { PressKey(form, key, shift); };
+}
+
+TAction TextAction(TCustomForm* form, const TInputEvent& e) {
+  auto* edit = DynCast<TCustomEdit>(FocusedIn(form));
+  if (!edit) RaiseCannotTake(form, e, "no edit box has the focus");
+  return [edit, text = e.Text] { edit->TypeText(text); };
+}
+
+TAction AcceleratorAction(TCustomForm* form, const TInputEvent& e) {
+  char letter = e.Text.empty() ? 0 : char(std::toupper(static_cast<unsigned char>(e.Text[0])));
+  TAction action = letter ? AcceleratorTarget(form, letter) : TAction{};
+  if (!action) RaiseCannotTake(form, e, "no control answers to it");
+  return action;
+}
+
+TAction CloseBoxAction(TCustomForm* form, const TInputEvent& e) {
+  if (form->BorderStyle() == bsNone || !form->BorderIcons().Contains(biSystemMenu))
+    RaiseCannotTake(form, e, "the form has no close box");
+  return [form] { form->Close(); };
+}
+
+TAction ActionFor(TCustomForm* form, const TInputEvent& e) {
+  switch (e.Kind) {
+    case TInputKind::Click: return ClickAction(form, e);
+    case TInputKind::ItemClick: return ItemClickAction(form, e);
+    case TInputKind::Key: return KeyAction(form, e);
+    case TInputKind::Text: return TextAction(form, e);
+    case TInputKind::Accelerator: return AcceleratorAction(form, e);
+    case TInputKind::CloseBox: return CloseBoxAction(form, e);
+  }
+  RaiseCannotTake(form, e, "unknown input");
+}
+
+}  // namespace
+
+void DispatchInput(TCustomForm* form, const TInputEvent& event) { ActionFor(form, event)(); }
+
+// ---------------------------------------------------------------------------
+// The modal loop
+
+void RunModalLoop(TCustomForm* form) {
+  // Input the form could not take was meant for it; none of it is left for
+  // the next form. The form is hidden however the loop ends.
+  struct LoopEnd {
+    TCustomForm* form;
+    bool completed = false;
+    ~LoopEnd() {
+      if (!completed) InputQueue().Clear();
+      try {
+        form->Hide();
+      } catch (...) {
+        Application->HandleException(form);
+      }
+    }
+  } loopEnd{form};
+
+  while (form->ModalResult() == mrNone) {
+    std::optional<TInputEvent> event = InputQueue().Take();
+    if (!event) throw EInvalidOperation(Format("Form '%s' is waiting for input", {form->Name()}));
+    TAction action = ActionFor(form, *event);
+    try {
+      action();
+    } catch (...) {
+      Application->HandleException(form);
+    }
+  }
+  loopEnd.completed = true;
+}
