@@ -345,6 +345,7 @@ void TImage::Create(TComponent* owner) {
 }
 
 void TImage::Destroy() {
+  if (picture_) picture_->OnChange = {};  // nothing to repaint any more
   FreeAndNil(picture_);
   inherited::Destroy();
 }
@@ -487,6 +488,7 @@ void TCustomRadioGroup::Create(TComponent* owner) {
 void TCustomRadioGroup::Destroy() {
   // The buttons are child controls and go with the group box.
   buttons_.clear();
+  if (items_) items_->OnChange = {};
   FreeAndNil(items_);
   inherited::Destroy();
 }
