@@ -99,12 +99,14 @@ struct TSample::Published {
       ClassProperty<&TSample::Buddy, &TSample::Buddy>("Buddy", &TSample_ClassTypeInfo),
       EventProperty<&TSample::OnPing>("OnPing", TypeInfo(TNotifyEvent)),
       EventProperty<&TSample::OnResize>("OnResize", TypeInfo(TResizeEvent)),
+      OrdProperty<&TSample::Probe, &TSample::SetProbe>("Probe", TypeInfo(Integer), 0),
   };
 };
 DEFINE_CLASS(TSample, "Fixtures")
 
 void TSample::Create(TComponent* owner) {
   inherited::Create(owner);
+  StreamingLog::Get().CreatedLoading.push_back(ComponentState().Contains(csLoading));
   look_ = new TLook;
   lines_ = new TStringList;
   items_ = new TOwnedCollection(this, TSampleItem::StaticClass());

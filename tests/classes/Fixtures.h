@@ -27,6 +27,8 @@ struct StreamingLog {
   std::vector<std::string> Loaded;
   std::vector<std::string> ChildrenAsked;
   std::vector<std::pair<std::string, int>> ChildOrder;
+  std::vector<bool> CreatedLoading;           // csLoading already set in Create
+  std::vector<TComponentState> ProbeStates;  // the state while a property was read
   static StreamingLog& Get();
   void Clear() { *this = {}; }
 };
@@ -75,6 +77,8 @@ class TSample : public TComponent {
   TNotifyEvent OnPing;
   TResizeEvent OnResize;
   std::string Blob;  // a binary defined property
+  std::int32_t Probe() const { return 0; }
+  void SetProbe(std::int32_t) { StreamingLog::Get().ProbeStates.push_back(ComponentState()); }
 
   TLook* Look() const { return look_; }
   TStringList* Lines() const { return lines_; }

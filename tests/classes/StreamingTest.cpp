@@ -129,6 +129,27 @@ std::string Bytes(std::initializer_list<int> bytes) {
 
 std::string Short(std::string_view s) { return char(s.size()) + std::string(s); }
 
+// A layout of root "Root" holding what `children` writes.
+std::string BuildLayout(const std::function<void(TWriter&)>& children) {
+  TStringStream stream;
+  TWriter w(&stream);
+  w.WriteSignature();
+  w.WriteStr("TSampleRoot");
+  w.WriteStr("Root");
+  w.WriteListEnd();
+  children(w);
+  w.WriteListEnd();
+  return stream.DataString();
+}
+
+void Child(TWriter& w, std::string_view cls, std::string_view name, const std::function<void(TWriter&)>& props = {}) {
+  w.WriteStr(cls);
+  w.WriteStr(name);
+  if (props) props(w);
+  w.WriteListEnd();
+  w.WriteListEnd();
+}
+
 // The exact bytes pin the format: only what differs from its default is
 // written, a property without default always, one whose stored test says no
 // never.
@@ -286,6 +307,30 @@ TEST_F(Streaming, LoadedRunsOnceOnEachComponentAfterTheWholeLayout) {
   }
 }
 
+TEST_F(Streaming, ComponentsAreLoadingFromCreationAndReadingWhileRead) {
+  std::string bytes = BuildLayout([](TWriter& w) {
+    Child(w, "TSample", "First", [](TWriter& v) {
+      v.WriteStr("Probe");
+      v.WriteInteger(1);
+    });
+  });
+  Owned<TSampleRoot> root(Construct<TSampleRoot>(nullptr));
+  ReadLayout(bytes, root.get());
+  EXPECT_EQ(StreamingLog::Get().CreatedLoading, std::vector<bool>{true});
+  ASSERT_EQ(StreamingLog::Get().ProbeStates.size(), 1u);
+  EXPECT_TRUE(StreamingLog::Get().ProbeStates[0].Contains(csLoading));
+  EXPECT_TRUE(StreamingLog::Get().ProbeStates[0].Contains(csReading));
+}
+
+TEST_F(Streaming, ChildClassesAreFoundThroughTheRootsFields) {
+  UnRegisterClass(TSample::StaticClass());
+  std::string bytes = BuildLayout([](TWriter& w) { Child(w, "TSample", "Other"); });
+  Owned<TSampleRoot> root(Construct<TSampleRoot>(nullptr));
+  ReadLayout(bytes, root.get());  // TSampleRoot's fields are of class TSample
+  ASSERT_EQ(root->ComponentCount(), 1);
+  EXPECT_TRUE(Is<TSample>(root->Components(0)));
+}
+
 TEST_F(Streaming, WriterAsksTheRootForItsChildren) {
   Owned<TSampleRoot> root = MakeRoot();
   WriteLayout(root.get());
@@ -381,27 +426,6 @@ TEST_F(InheritedLayouts, RootAncestorLimitsTheLayoutsRead) {
 
 // ---------------------------------------------------------------------------
 // Bad input
-
-// A layout of root "Root" holding what `children` writes.
-std::string BuildLayout(const std::function<void(TWriter&)>& children) {
-  TStringStream stream;
-  TWriter w(&stream);
-  w.WriteSignature();
-  w.WriteStr("TSampleRoot");
-  w.WriteStr("Root");
-  w.WriteListEnd();
-  children(w);
-  w.WriteListEnd();
-  return stream.DataString();
-}
-
-void Child(TWriter& w, std::string_view cls, std::string_view name, const std::function<void(TWriter&)>& props = {}) {
-  w.WriteStr(cls);
-  w.WriteStr(name);
-  if (props) props(w);
-  w.WriteListEnd();
-  w.WriteListEnd();
-}
 
 std::function<void(TWriter&)> Prop(std::string name, std::function<void(TWriter&)> value) {
   return [=](TWriter& w) {

@@ -132,6 +132,27 @@ TEST(Streams, ComponentResourceRoundTrip) {
   EXPECT_THROW(garbage.ReadComponentRes(read.get()), EInvalidImage);
 }
 
+TEST(Streams, ReadComponentResReadsFromTheClassesModule) {
+  RegisterClass(TSample::StaticClass());
+  Owned<TSample> sample(Construct<TSample>(nullptr));
+  sample->SetName("FromResource");
+  const std::string layout = WriteLayout(sample.get());
+  const TResourceEntry entries[] = {{TResourceType::RCData, "TSAMPLE", 0,
+                                     reinterpret_cast<const unsigned char*>(layout.data()), layout.size()}};
+  HMODULE module = FindClassHInstance(TSample::StaticClass());
+  RegisterModuleResources(module, entries);
+  Owned<TSample> read(Construct<TSample>(nullptr));
+  EXPECT_EQ(ReadComponentRes("TSample", read.get()), read.get());
+  EXPECT_EQ(read->Name(), "FromResource");
+  try {
+    ReadComponentRes("TNothing", read.get());
+    ADD_FAILURE();
+  } catch (const EResNotFound& e) {
+    EXPECT_EQ(e.Message(), "Resource TNothing not found");
+  }
+  UnregisterModuleResources(module);
+}
+
 // ---------------------------------------------------------------------------
 
 class Registration : public ::testing::Test {
