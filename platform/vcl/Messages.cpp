@@ -13,22 +13,20 @@
 // Describing input
 
 namespace {
+struct KeyNameEntry {
+  Word Key;
+  const char* Name;
+};
+constexpr KeyNameEntry KeyNames[] = {
+    {VK_BACK, "Backspace"}, {VK_TAB, "Tab"},   {VK_RETURN, "Enter"}, {VK_ESCAPE, "Escape"},
+    {VK_SPACE, "Space"},    {VK_END, "End"},   {VK_HOME, "Home"},    {VK_LEFT, "Left"},
+    {VK_UP, "Up"},          {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},  {VK_DELETE, "Delete"},
+};
+
 std::string KeyName(Word key) {
-  switch (key) {
-    case VK_BACK: return "Backspace";
-    case VK_TAB: return "Tab";
-    case VK_RETURN: return "Enter";
-    case VK_ESCAPE: return "Escape";
-    case VK_SPACE: return "Space";
-    case VK_END: return "End";
-    case VK_HOME: return "Home";
-    case VK_LEFT: return "Left";
-    case VK_UP: return "Up";
-    case VK_RIGHT: return "Right";
-    case VK_DOWN: return "Down";
-    case VK_DELETE: return "Delete";
-    default: return Format("key $%.2x", {unsigned(key)});
-  }
+  for (const KeyNameEntry& k : KeyNames)
+    if (k.Key == key) return k.Name;
+  return Format("key $%.2x", {unsigned(key)});
 }
 }  // namespace
 
@@ -45,6 +43,80 @@ std::string TInputEvent::Describe() const {
     case TInputKind::CloseBox: return "close box";
   }
   return "input";
+}
+
+// ---------------------------------------------------------------------------
+// Input scripts
+
+namespace {
+[[noreturn]] void RaiseBadLine(std::string_view line, std::string_view why) {
+  throw EConvertError(Format("Bad input '%s': %s", {line, why}));
+}
+
+// Splits off the first word of `rest`.
+std::string NextWord(std::string_view& rest) {
+  std::size_t start = rest.find_first_not_of(' ');
+  if (start == std::string_view::npos) {
+    rest = {};
+    return {};
+  }
+  std::size_t end = rest.find(' ', start);
+  std::string word(rest.substr(start, end - start));
+  rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  return word;
+}
+
+bool IsNumber(std::string_view s) {
+  std::size_t digits = s.starts_with('-') ? 1 : 0;
+  return s.size() > digits && s.find_first_not_of("0123456789", digits) == std::string_view::npos;
+}
+}  // namespace
+
+TInputEvent ParseInputEvent(std::string_view line) {
+  std::string_view rest = line;
+  std::string verb = NextWord(rest);
+  TInputEvent e;
+  if (SameText(verb, "click")) {
+    e.Kind = TInputKind::Click;
+    e.Control = NextWord(rest);
+    std::string x = NextWord(rest), y = NextWord(rest);
+    if (e.Control.empty()) RaiseBadLine(line, "a control is needed");
+    if (!x.empty() || !y.empty()) {
+      if (!IsNumber(x) || !IsNumber(y) || !Trim(rest).empty()) RaiseBadLine(line, "a point is two numbers");
+      e.Point = TPoint{int(StrToInt(x)), int(StrToInt(y))};
+    }
+  } else if (SameText(verb, "item")) {
+    e.Kind = TInputKind::ItemClick;
+    e.Control = NextWord(rest);
+    std::string item = Trim(rest);
+    if (e.Control.empty() || item.empty()) RaiseBadLine(line, "a control and an item are needed");
+    if (IsNumber(item)) e.ItemIndex = int(StrToInt(item));
+    else e.ItemText = item;
+    if (e.ItemIndex < -1) RaiseBadLine(line, "an item number is not negative");
+  } else if (SameText(verb, "key")) {
+    e.Kind = TInputKind::Key;
+    std::string name = Trim(rest);
+    if (name.size() > 6 && SameText(name.substr(0, 6), "Shift+")) {
+      e.Shift.Include(ssShift);
+      name = name.substr(6);
+    }
+    auto known = std::find_if(std::begin(KeyNames), std::end(KeyNames),
+                              [&](const KeyNameEntry& k) { return SameText(k.Name, name); });
+    if (known == std::end(KeyNames)) RaiseBadLine(line, "unknown key");
+    e.Key = known->Key;
+  } else if (SameText(verb, "text")) {
+    e.Kind = TInputKind::Text;
+    e.Text = rest;
+  } else if (SameText(verb, "alt")) {
+    e.Kind = TInputKind::Accelerator;
+    e.Text = Trim(rest);
+    if (e.Text.size() != 1) RaiseBadLine(line, "one letter is needed");
+  } else if (SameText(verb, "close") && Trim(rest).empty()) {
+    e.Kind = TInputKind::CloseBox;
+  } else {
+    RaiseBadLine(line, "expected click, item, key, text, alt or close");
+  }
+  return e;
 }
 
 // ---------------------------------------------------------------------------
@@ -123,6 +195,15 @@ void TInputQueue::PostCloseBox() {
   TInputEvent e;
   e.Kind = TInputKind::CloseBox;
   Post(std::move(e));
+}
+
+void TInputQueue::PostScript(std::string_view script) {
+  while (!script.empty()) {
+    std::size_t end = script.find('\n');
+    std::string line = Trim(script.substr(0, end));
+    if (!line.empty()) Post(ParseInputEvent(line));
+    script = end == std::string_view::npos ? std::string_view{} : script.substr(end + 1);
+  }
 }
 
 std::optional<TInputEvent> TInputQueue::Take() {

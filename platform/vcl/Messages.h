@@ -61,6 +61,8 @@ class TInputQueue {
   void PostAccelerator(char letter);
   void PostCloseBox();
   void Post(TInputEvent event);
+  // Posts each line of an input script that is not blank (see ParseInputEvent).
+  void PostScript(std::string_view script);
 
   bool Empty() const { return events_.empty(); }
   int Count() const { return int(events_.size()); }
@@ -70,6 +72,15 @@ class TInputQueue {
  private:
   std::deque<TInputEvent> events_;
 };
+
+// One line of an input script, the form in which the host's command line
+// takes input:
+//   click <control> [<x> <y>]      item <control> <index or text>
+//   key [Shift+]<key>              (Enter, Escape, Tab, Space, Backspace,
+//   text <characters>               Up, Down, Left, Right, Home, End, Delete)
+//   alt <letter>                   close
+// Raises EConvertError for a line that is none of these.
+TInputEvent ParseInputEvent(std::string_view line);
 
 // The application's one queue.
 TInputQueue& InputQueue();

@@ -242,3 +242,34 @@ TEST_F(ModalLoopTest, DisabledControlsTakeNoClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputScriptTest, EachLineBecomesOneEvent) {
+  const std::pair<const char*, const char*> lines[] = {
+      {"click Qzfinish", "click on Qzfinish"},
+      {"click Qztree 10 -2", "click on Qztree at (10, -2)"},
+      {"item Qztree TBox", "click on item 'TBox' of Qztree"},
+      {"item Qzradio 1", "click on item 1 of Qzradio"},
+      {"key Shift+Tab", "Shift+Tab"},
+      {"key enter", "Enter"},
+      {"text TMy Box", "text 'TMy Box'"},
+      {"alt F", "Alt+F"},
+      {"close", "close box"},
+  };
+  for (const auto& [line, described] : lines) EXPECT_EQ(ParseInputEvent(line).Describe(), described) << line;
+
+  for (const char* bad : {"", "press Enter", "click", "click A 1", "click A 1 y", "key Hyper", "alt", "alt FG",
+                          "item A", "close now"})
+    EXPECT_THROW(ParseInputEvent(bad), EConvertError) << bad;
+}
+
+TEST_F(ModalLoopTest, AScriptDrivesTheDialog) {
+  InputQueue().PostScript("item Tree Leaf\n\n  click Name\ntext Box\nkey Enter\n");
+  EXPECT_EQ(InputQueue().Count(), 4);
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_EQ(edit->Text(), "TBox");
+  EXPECT_EQ(tree->Selected()->Text(), "Leaf");
+}
+
+}  // namespace
