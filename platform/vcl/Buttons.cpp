@@ -166,7 +166,7 @@ TBitBtnKind TBitBtn::Kind() const {
 }
 
 void TBitBtn::SetKind(TBitBtnKind v) {
-  if (v == kind_) return;
+  if (v == Kind()) return;
   if (v != bkCustom) {
     SetDefault(IsDefaultKind(v));
     SetCancel(IsCancelKind(v));

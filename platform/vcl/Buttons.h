@@ -41,7 +41,7 @@ class TBitBtn : public TButton {
   TBitBtnKind Kind() const;
   void SetKind(TBitBtnKind v);
   bool IsCustom() const { return Kind() == bkCustom; }
-  bool IsCustomCaption() const { return Caption() != BitBtnCaption(kind_); }
+  bool IsCustomCaption() const { return Caption() != BitBtnCaption(Kind()); }
 
   // The glyph shown left of the caption; its bottom-left pixel's colour is
   // drawn as transparent. Several glyphs side by side: up, disabled,

@@ -21,7 +21,7 @@ DECLARE_EXCEPTION(ETreeViewError, Exception)
 class TTreeNode : public TPersistent {
   DECLARE_CLASS(TTreeNode, TPersistent)
  public:
-  TTreeNode() = default;
+  // Nodes are made by their collection only.
   explicit TTreeNode(TTreeNodes* owner) : owner_(owner) {}
 
   TTreeNodes* Owner() const { return owner_; }
@@ -85,7 +85,6 @@ class TTreeNode : public TPersistent {
 class TTreeNodes : public TPersistent {
   DECLARE_CLASS(TTreeNodes, TPersistent)
  public:
-  TTreeNodes() = default;
   explicit TTreeNodes(TCustomTreeView* owner) : owner_(owner) {}
 
   TCustomTreeView* Owner() const { return owner_; }

@@ -49,6 +49,9 @@ TEST(BitBtnTest, ChangingWhatAStockKindSetReadsAsCustom) {
   button->SetCancel(false);
   EXPECT_EQ(button->Kind(), bkCustom);
   EXPECT_TRUE(IsStoredProp(button.get(), GetPropInfo(button.get(), "ModalResult")));
+  EXPECT_TRUE(IsStoredProp(button.get(), GetPropInfo(button.get(), "Caption")));  // no kind brings it now
+  button->SetKind(bkCancel);  // the kind again, whole
+  EXPECT_TRUE(button->Cancel());
   button->SetKind(bkOK);
   button->SetCaption("&Go");  // a caption of its own is stored, the kind stays
   EXPECT_EQ(button->Kind(), bkOK);
