@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StockKindTest,
                                            StockKind{bkAbort, "Abort", mrAbort, false, false},
                                            StockKind{bkRetry, "&Retry", mrRetry, false, false},
                                            StockKind{bkIgnore, "&Ignore", mrIgnore, false, false},
-                                           StockKind{bkAll, "&All", mrAll, false, false}));
+                                           StockKind{bkAll, "&All", mrAll, false, false}),
+                         [](const auto& info) { return GetEnumName(TypeInfo(TBitBtnKind), info.param.kind); });
 
 TEST(BitBtnTest, ChangingWhatAStockKindSetReadsAsCustom) {
   Owned<TBitBtn> button(Construct<TBitBtn>(nullptr));
