@@ -383,9 +383,9 @@ class TControl : public TComponent {
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
 
-  // Painting. Invalidate marks the window that shows the control as waiting
-  // for painting; Update and Repaint paint what waits (painting into a
-  // bitmap is PaintTo / PaintControlTree).
+  // Painting. There is no screen: Invalidate marks the window record that
+  // shows the control as waiting for painting, Update and Repaint count it
+  // as painted. Pixels come from PaintTo / PaintControlTree.
   void Invalidate();
   void Update();
   void Repaint();
