@@ -104,6 +104,8 @@ std::string DialogText() {
     Height = 2
     Masked = False
     Width = 4
+    Left = 8
+    Top = 8
     Bitmap = {
       )" + Hex(PicturesStream()) + R"(}
   end
