@@ -577,8 +577,13 @@ void TCustomForm::VisibleChanged() {
     HandleNeeded();
     formState_.Include(fsVisible);
     DoShow();
+    // A form shown becomes the active one; this platform has no other.
+    formState_.Include(fsActivated);
+    if (OnActivate.Assigned()) OnActivate(this);
   } else {
     formState_.Exclude(fsVisible);
+    if (formState_.Contains(fsActivated) && OnDeactivate.Assigned()) OnDeactivate(this);
+    formState_.Exclude(fsActivated);
     DoHide();
   }
 }

@@ -169,6 +169,26 @@ TEST(Application, RunsTheModalLoopHookAndRefusesWithoutOne) {
   }
 }
 
+TEST(Application, ShowModalRaisesTheFormsEventsInOrder) {
+  ModalLoopRestorer restorer;
+  struct Log : TObject {
+    std::vector<std::string> Lines;
+    void Show(TObject*) { Lines.push_back("show"); }
+    void Activate(TObject*) { Lines.push_back("activate"); }
+    void Deactivate(TObject*) { Lines.push_back("deactivate"); }
+    void Hide(TObject*) { Lines.push_back("hide"); }
+  } log;
+  Owned<TForm> form{Construct<TForm>(nullptr)};
+  form->OnShow = MakeEvent<TNotifyEvent, &Log::Show>(&log);
+  form->OnActivate = MakeEvent<TNotifyEvent, &Log::Activate>(&log);
+  form->OnDeactivate = MakeEvent<TNotifyEvent, &Log::Deactivate>(&log);
+  form->OnHide = MakeEvent<TNotifyEvent, &Log::Hide>(&log);
+  // The close box of a modal form cancels it.
+  Application->ModalLoop = [](TCustomForm* f) { f->Close(); };
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"show", "activate", "deactivate", "hide"}));
+}
+
 TEST(Application, ShowModalFocusesTheFirstTabStop) {
   ModalLoopRestorer restorer;
   Owned<TForm> form{Construct<TForm>(nullptr)};
