@@ -225,12 +225,11 @@ void TFont::Assign(TPersistent* source) {
   if (const TFont* f = DynCast<TFont>(source)) {
     charset_ = f->charset_;
     color_ = f->color_;
-    height_ = f->height_;
+    // The target keeps its resolution; the point size is what carries over.
+    height_ = f->pixelsPerInch_ == pixelsPerInch_ ? f->height_ : -MulDiv(f->Size(), pixelsPerInch_, 72);
     name_ = f->name_;
     pitch_ = f->pitch_;
     style_ = f->style_;
-    // Assigning keeps the target's resolution, so the point size follows it.
-    if (f->pixelsPerInch_ != pixelsPerInch_) SetSize(f->Size());
     Changed();
     return;
   }
@@ -270,6 +269,7 @@ void TBrush::Assign(TPersistent* source) {
 }
 
 void TBrush::SetColor(TColor v) {
+  if (v == color_ && style_ != bsClear) return;
   // A colour means a fill: a clear brush becomes solid, as on the platform.
   if (style_ == bsClear) style_ = bsSolid;
   color_ = v;
