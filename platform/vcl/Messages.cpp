@@ -364,9 +364,11 @@ std::function<void()> AcceleratorTarget(TWinControl* parent, char letter) {
 using TAction = std::function<void()>;
 
 TAction ClickAction(TCustomForm* form, const TInputEvent& e) {
-  TControl* c = TargetOf(form, e);
-  TPoint p = e.Point ? *e.Point : CentreOf(c);
-  if (e.Point) c = ControlAt(c, p);
+  TControl* named = TargetOf(form, e);
+  TPoint p = e.Point ? *e.Point : CentreOf(named);
+  // The click lands on whatever shows at that point, a child of the named control perhaps.
+  TControl* c = ControlAt(named, p);
+  if (!Usable(c)) RaiseCannotTake(form, e, Format("it lands on '%s', which is disabled", {c->Name()}));
   return [c, p] { PressMouse(c, p); };
 }
 

@@ -169,6 +169,15 @@ TEST_F(ModalLoopTest, ClicksOnNodesAndRadioItemsSelectThem) {
   EXPECT_TRUE(tree->Focused());
 }
 
+TEST_F(ModalLoopTest, AClickAtAPointLandsOnTheChildShowingThere) {
+  TRect second = radio->Buttons(1)->BoundsRect();
+  InputQueue().PostClickAt("Mode", CenterPoint(second));
+  InputQueue().PostKey(VK_ESCAPE);
+  form->ShowModal();
+  EXPECT_EQ(radio->ItemIndex(), 1);
+  EXPECT_EQ(probe.log, Log{"click Mode"});
+}
+
 TEST_F(ModalLoopTest, AltAndTheAcceleratorPressesItsButton) {
   apply->SetCaption("&Apply");
   InputQueue().PostAccelerator('a');
