@@ -43,7 +43,7 @@ class TCustomGroupBox : public TCustomControl {
  protected:
   void Paint() override;
   void FontChanged() override;
-  // The height of the caption's text (of "0" when there is no caption).
+  // The height of a line of text in the box's font.
   int CaptionHeight() const;
 };
 
@@ -98,7 +98,7 @@ class TButton : public TButtonControl {
   // A raised push button with the caption centred.
   void PaintSelf(TCanvas* canvas) override;
   // Draws the button's frame and face over its whole area (a black outline
-  // first for the default button) and returns the room inside the frame.
+  // first for the default or focused button) and returns the room inside.
   TRect PaintFace(TCanvas* canvas) const;
   // The dotted focus mark inside the face, when the button has the focus.
   void PaintFocus(TCanvas* canvas) const;
