@@ -402,6 +402,11 @@ void TApplication::Destroy() {
   inherited::Destroy();
 }
 
+void TApplication::SetTitle(const std::string& v) {
+  title_ = v;
+  SetWindowRecordCaption(handle_, v);
+}
+
 void TApplication::HandleException(TObject* sender) {
   std::exception_ptr e = std::current_exception();
   if (!e) return;

@@ -142,7 +142,7 @@ class TApplication : public TComponent {
   // The hidden main window.
   HWND Handle() const { return handle_; }
   const std::string& Title() const { return title_; }
-  void SetTitle(const std::string& v) { title_ = v; }
+  void SetTitle(const std::string& v);  // also the hidden window's caption
   TCustomForm* MainForm() const { return mainForm_; }
   void SetMainForm(TCustomForm* f) { mainForm_ = f; }
 

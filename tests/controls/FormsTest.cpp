@@ -115,6 +115,10 @@ TEST(Application, HasAHiddenWindowOfItsOwn) {
   EXPECT_EQ(record->Control, nullptr);
   EXPECT_EQ(record->Parent, HWND(0));
   EXPECT_EQ(record->Style & WS_VISIBLE, 0u);
+  std::string title = Application->Title();
+  Application->SetTitle("Kalbrin");
+  EXPECT_EQ(FindWindowRecord(Application->Handle())->Caption, "Kalbrin");
+  Application->SetTitle(title);
 }
 
 TEST(Application, HandleExceptionGivesTheExceptionInFlightToTheHook) {
