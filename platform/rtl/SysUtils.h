@@ -104,7 +104,9 @@ std::string ExceptionText(std::exception_ptr e);
 HMODULE LoadPackage(const std::string& path);
 // Ends one load: on the last, calls the module-unload routines with the
 // handle, then Finalize, then unmaps the package. EPackageError for a handle
-// that LoadPackage did not give.
+// that LoadPackage did not give. (The dynamic loader keeps a library that
+// defines GNU unique symbols, such as inline published tables, mapped; it is
+// forgotten here all the same and a later load initialises it again.)
 void UnloadPackage(HMODULE module);
 // The information table of a loaded package; null for any other handle.
 const TPackageInfo* GetPackageInfo(HMODULE module);
