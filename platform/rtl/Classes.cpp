@@ -1126,7 +1126,7 @@ TClass FindRegistered(const std::vector<TClass>& classes, std::string_view name)
 void RegisterClass(TClass cls) {
   ClassRegistry& r = Registry();
   std::lock_guard guard(r.Lock);
-  for (TClass c = cls; c; c = c->Parent) {
+  for (TClass c = cls; c && c->Parent; c = c->Parent) {
     TClass known = FindRegistered(r.Classes, c->Name);
     if (known == c) break;
     if (known) RaiseRes<EFilerError>(SDuplicateClass, {c->Name});
@@ -2117,8 +2117,10 @@ void TWriter::WriteOrdProp(TPersistent* instance, const TPropInfo* prop, TPersis
     case tkSet: {
       WriteValue(vaSet);
       PTypeInfo element = type->Data.CompType;
-      for (int i = 0; i < 32; ++i)
-        if (value & (std::int64_t(1) << i)) WriteStr(GetEnumName(element, i));
+      // A bit without a name cannot be written (the empty name ends the set).
+      for (int i = 0; i < 32 && element; ++i)
+        if (value & (std::int64_t(1) << i))
+          if (std::string name = GetEnumName(element, i); !name.empty()) WriteStr(name);
       return WriteStr("");
     }
     case tkChar:
