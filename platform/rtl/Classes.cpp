@@ -1777,22 +1777,19 @@ void TReader::Rollback(const Mark& mark) {
 TComponent* TReader::ReadComponent(TComponent* component) {
   NestingGuard nesting(*this);
   Mark mark = CurrentMark();
+  TComponent* existing = component;  // not created here, so not freed on failure
   try {
     TFilerFlags flags;
     int position = 0;
     ReadPrefix(flags, position);
     std::string className = ReadStr();
     std::string name = ReadStr();
-    TComponent* result = component;
-    if (!result) {
-      if (flags.Contains(ffInherited)) {
-        result = owner_ ? owner_->FindComponent(name) : nullptr;
-        if (!result && lookupRoot_) result = lookupRoot_->FindComponent(name);
-        if (!result) RaiseRes<EReadError>(SAncestorNotFound, {name});
-      } else {
-        result = CreateChild(FindComponentClass(className), flags);
-      }
+    if (!existing && flags.Contains(ffInherited)) {
+      existing = owner_ ? owner_->FindComponent(name) : nullptr;
+      if (!existing && lookupRoot_) existing = lookupRoot_->FindComponent(name);
+      if (!existing) RaiseRes<EReadError>(SAncestorNotFound, {name});
     }
+    TComponent* result = existing ? existing : CreateChild(FindComponentClass(className), flags);
     result->IncludeState(csLoading);
     if (!flags.Contains(ffInherited)) SetComponentName(result, name);
     result->IncludeState(csReading);
@@ -1803,7 +1800,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     return result;
   } catch (...) {
     Rollback(mark);
-    if (component) component->ExcludeState(csReading);
+    if (existing) existing->ExcludeState(csReading);
     throw;
   }
 }
