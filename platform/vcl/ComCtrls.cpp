@@ -191,7 +191,9 @@ void TTreeNodes::Delete(TTreeNode* node) {
   Owned<TTreeNode> removed = std::move(list[at]);
   list.erase(list.begin() + std::ptrdiff_t(at));
   for (std::size_t i = at; i < list.size(); ++i) list[i]->index_ = int(i);
-  if (owner_) owner_->Invalidate();
+  if (!owner_) return;
+  owner_->ScrollTo(owner_->topRow_);
+  owner_->Invalidate();
 }
 
 void TTreeNodes::Clear() {
@@ -317,7 +319,8 @@ int TCustomTreeView::BorderExtent() const {
 
 TRect TCustomTreeView::GetClientRect() const {
   int b = BorderExtent();
-  return TRect{0, 0, std::max(0, Width() - 2 * b), std::max(0, Height() - 2 * b)};
+  int bar = ScrollBarShows() ? ScrollBarSize : 0;
+  return TRect{0, 0, std::max(0, Width() - 2 * b - bar), std::max(0, Height() - 2 * b)};
 }
 
 TPoint TCustomTreeView::ClientOffset() const {
@@ -358,6 +361,17 @@ void TCustomTreeView::NodeDeleting(TTreeNode* node) {
   if (OnChange.Assigned()) OnChange(this, heir);
 }
 
+void TCustomTreeView::ScrollBarClick(int y) {
+  TRect bar = ScrollBarRect();
+  int length = bar.Height();
+  if (y < ScrollBarSize) return ScrollTo(topRow_ - 1);
+  if (y >= length - ScrollBarSize) return ScrollTo(topRow_ + 1);
+  // Above the thumb a page up, below it a page down.
+  int track = length - 2 * ScrollBarSize;
+  int thumbTop = ScrollBarSize + track * topRow_ / std::max(1, VisibleRowCount());
+  ScrollTo(y < thumbTop ? topRow_ - RowsPerPage() : topRow_ + RowsPerPage());
+}
+
 // Clearing all nodes drops the selection without a change event.
 void TCustomTreeView::NodesClearing() {
   selected_ = hot_ = nullptr;
@@ -372,6 +386,7 @@ void TCustomTreeView::NodeExpandedChanged(TTreeNode* node) {
   } else if (OnExpanded.Assigned()) {
     OnExpanded(this, node);
   }
+  ScrollTo(topRow_);  // fewer rows may leave room at the bottom
   Invalidate();
 }
 
@@ -386,9 +401,17 @@ void TCustomTreeView::FullCollapse() {
 // Rows
 
 int TCustomTreeView::ItemHeight() const {
-  TCanvas measure;
-  measure.Font()->Assign(Font());
-  return measure.TextHeight("Tg") + 3;
+  if (itemHeight_ == 0) {
+    TCanvas measure;
+    measure.Font()->Assign(Font());
+    itemHeight_ = measure.TextHeight("Tg") + 3;
+  }
+  return itemHeight_;
+}
+
+void TCustomTreeView::FontChanged() {
+  itemHeight_ = 0;
+  inherited::FontChanged();
 }
 
 static int VisibleRow(const TTreeNodes* items, const TTreeNode* node) {
@@ -403,6 +426,27 @@ int TCustomTreeView::RowOf(const TTreeNode* node) const {
   return row < 0 ? -1 : row - topRow_;
 }
 
+int TCustomTreeView::VisibleRowCount() const {
+  int rows = 0;
+  for (const TTreeNode* n = items_ ? items_->GetFirstNode() : nullptr; n; n = n->GetNextVisible()) ++rows;
+  return rows;
+}
+
+int TCustomTreeView::RowsPerPage() const { return std::max(1, ClientHeight() / ItemHeight()); }
+
+// A vertical bar shows once the rows do not fit; there is no horizontal one.
+bool TCustomTreeView::ScrollBarShows() const {
+  int rows = VisibleRowCount();
+  return rows > 0 && rows * ItemHeight() > Height() - 2 * BorderExtent();
+}
+
+void TCustomTreeView::ScrollTo(int row) {
+  int top = std::clamp(row, 0, std::max(0, VisibleRowCount() - RowsPerPage()));
+  if (top == topRow_) return;
+  topRow_ = top;
+  Invalidate();
+}
+
 TTreeNode* TCustomTreeView::TopItem() const {
   TTreeNode* n = items_->GetFirstNode();
   for (int i = 0; n && i < topRow_; ++i) n = n->GetNextVisible();
@@ -413,9 +457,8 @@ void TCustomTreeView::MakeVisible(TTreeNode* node) {
   for (TTreeNode* p = node->Parent(); p; p = p->Parent())
     if (!p->Expanded()) p->Expand(false);
   int row = VisibleRow(items_.get(), node);
-  int rows = std::max(1, ClientHeight() / ItemHeight());
-  if (row < topRow_) topRow_ = row;
-  else if (row >= topRow_ + rows) topRow_ = row - rows + 1;
+  if (row < topRow_) ScrollTo(row);
+  else if (row >= topRow_ + RowsPerPage()) ScrollTo(row - RowsPerPage() + 1);
 }
 
 int TCustomTreeView::NodeIndent(const TTreeNode* node) const {
@@ -453,6 +496,15 @@ void TCustomTreeView::KeyDown(Word& key, TShiftState shift) {
     case VK_DOWN: target = sel ? sel->GetNextVisible() : items_->GetFirstNode(); break;
     case VK_UP: target = sel ? sel->GetPrevVisible() : items_->GetFirstNode(); break;
     case VK_HOME: target = items_->GetFirstNode(); break;
+    case VK_PRIOR:
+    case VK_NEXT:
+      target = sel ? sel : items_->GetFirstNode();
+      for (int i = 1; target && i < RowsPerPage(); ++i) {
+        TTreeNode* step = key == VK_NEXT ? target->GetNextVisible() : target->GetPrevVisible();
+        if (!step) break;
+        target = step;
+      }
+      break;
     case VK_END:
       for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNextVisible()) target = n;
       break;
@@ -470,6 +522,10 @@ void TCustomTreeView::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (x >= ClientWidth() && ScrollBarShows()) {
+    if (button == mbLeft) ScrollBarClick(y);
+    return inherited::MouseDown(button, shift, x, y);
+  }
   TTreeNode* row = nullptr;
   for (TTreeNode* n = TopItem(); n; n = n->GetNextVisible())
     if (TRect r = NodeRect(n, false); y >= r.Top && y < r.Bottom) {
@@ -623,6 +679,8 @@ void TCustomTreeView::PaintSelf(TCanvas* canvas) {
   canvas->Brush()->SetColor(Color());
   canvas->FillRect(r);
 
+  if (ScrollBarShows()) PaintScrollBar(canvas);
+
   TCanvasStateSaver saved(canvas);
   TPoint offset = ClientOffset();
   canvas->MoveOrigin(offset.X, offset.Y);
@@ -630,6 +688,40 @@ void TCustomTreeView::PaintSelf(TCanvas* canvas) {
   int h = ItemHeight();
   int y = 0;
   for (TTreeNode* n = TopItem(); n && y < ClientHeight(); n = n->GetNextVisible(), y += h) PaintNode(canvas, n, y);
+}
+
+TRect TCustomTreeView::ScrollBarRect() const {
+  int b = BorderExtent();
+  return TRect{Width() - b - ScrollBarSize, b, Width() - b, Height() - b};
+}
+
+static void PaintArrowButton(TCanvas* canvas, TRect r, bool up) {
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->FillRect(r);
+  Frame3D(canvas, r, cl3DLight, cl3DDkShadow, 1);
+  Frame3D(canvas, r, clBtnHighlight, clBtnShadow, 1);
+  TPoint c = CenterPoint(r);
+  for (int i = 0; i < 4; ++i) {
+    int y = up ? c.Y - 2 + i : c.Y + 1 - i;
+    for (int x = c.X - i; x <= c.X + i; ++x) canvas->SetPixels(x, y, clBtnText);
+  }
+}
+
+void TCustomTreeView::PaintScrollBar(TCanvas* canvas) {
+  TRect bar = ScrollBarRect();
+  for (int y = bar.Top; y < bar.Bottom; ++y)
+    for (int x = bar.Left; x < bar.Right; ++x) canvas->SetPixels(x, y, (x + y) % 2 ? clBtnHighlight : clBtnFace);
+  PaintArrowButton(canvas, TRect{bar.Left, bar.Top, bar.Right, bar.Top + ScrollBarSize}, true);
+  PaintArrowButton(canvas, TRect{bar.Left, bar.Bottom - ScrollBarSize, bar.Right, bar.Bottom}, false);
+  int track = bar.Height() - 2 * ScrollBarSize, rows = std::max(1, VisibleRowCount());
+  int thumbLength = std::max(8, track * RowsPerPage() / rows);
+  int thumbTop = bar.Top + ScrollBarSize + std::min(track - thumbLength, track * topRow_ / rows);
+  TRect thumb{bar.Left, thumbTop, bar.Right, thumbTop + thumbLength};
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->FillRect(thumb);
+  Frame3D(canvas, thumb, cl3DLight, cl3DDkShadow, 1);
+  Frame3D(canvas, thumb, clBtnHighlight, clBtnShadow, 1);
 }
 
 // ---------------------------------------------------------------------------

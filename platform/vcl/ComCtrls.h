@@ -149,6 +149,11 @@ class TCustomTreeView : public TWinControl {
   TRect NodeRect(const TTreeNode* node, bool textOnly) const;
   int ItemHeight() const;
   TTreeNode* TopItem() const;  // the node in the first row shown
+  // Scrolls so that row `row` (counting the rows of every node that shows,
+  // from the first) is the first shown; kept within what there is to show.
+  void ScrollTo(int row);
+  int VisibleRowCount() const;  // rows of nodes whose ancestors are expanded
+  int RowsPerPage() const;      // whole rows the client area holds
   void FullExpand();
   void FullCollapse();
 
@@ -196,6 +201,7 @@ class TCustomTreeView : public TWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void PaintSelf(TCanvas* canvas) override;
+  void FontChanged() override;
 
  private:
   friend class TTreeNode;
@@ -206,6 +212,10 @@ class TCustomTreeView : public TWinControl {
   void NodeExpandedChanged(TTreeNode* node);
 
   int BorderExtent() const;
+  bool ScrollBarShows() const;
+  TRect ScrollBarRect() const;  // in the control's coordinates
+  void ScrollBarClick(int y);   // y in the bar's coordinates
+  void PaintScrollBar(TCanvas* canvas);
   int RowOf(const TTreeNode* node) const;  // among the rows shown from the top; -1 when hidden
   int NodeIndent(const TTreeNode* node) const;  // left edge of the node's button column
   void MakeVisible(TTreeNode* node);  // expands its ancestors and scrolls its row into view
@@ -217,6 +227,7 @@ class TCustomTreeView : public TWinControl {
   TTreeNode* selected_ = nullptr;
   TTreeNode* hot_ = nullptr;
   int topRow_ = 0;
+  mutable int itemHeight_ = 0;  // measured from the font when first needed
   bool readOnly_ = false;
   bool rowSelect_ = false;
   bool hotTrack_ = false;

@@ -191,6 +191,34 @@ TEST_F(TreeViewTest, NodeAtAPointFollowsRowsAndTheTextUnlessTheWholeRowSelects) 
   EXPECT_EQ(tree->Selected(), tree->Items()->Item(1));
 }
 
+TEST_F(TreeViewTest, RowsThatDoNotFitScrollWithTheSelectionAndTheBar) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20; ++i) lines.push_back("node" + std::to_string(i));
+  Build(lines);
+  int page = tree->RowsPerPage();
+  ASSERT_LT(page, 20);
+  EXPECT_EQ(tree->ClientWidth(), 200 - 4 - 16);  // the bar takes its room
+
+  Word key = VK_END;
+  tree->KeyDown(key, {});
+  TTreeNode* last = tree->Items()->Item(19);
+  EXPECT_EQ(tree->Selected(), last);
+  EXPECT_EQ(tree->TopItem(), tree->Items()->Item(20 - page));
+  EXPECT_LE(tree->NodeRect(last, false).Bottom, tree->ClientHeight());
+
+  // The bar's up arrow, then a click on the track above the thumb.
+  tree->MouseDown(mbLeft, {ssLeft}, tree->ClientWidth() + 3, 3);
+  EXPECT_EQ(tree->TopItem(), tree->Items()->Item(19 - page));
+  tree->MouseDown(mbLeft, {ssLeft}, tree->ClientWidth() + 3, 20);
+  EXPECT_EQ(tree->TopItem(), tree->Items()->Item(std::max(0, 19 - 2 * page)));
+  EXPECT_EQ(tree->Selected(), last);
+
+  // Fewer rows than a page: back to the top, no bar.
+  while (tree->Items()->Count() > 2) tree->Items()->GetFirstNode()->GetNextSibling()->Delete();
+  EXPECT_EQ(tree->TopItem(), tree->Items()->GetFirstNode());
+  EXPECT_EQ(tree->ClientWidth(), 200 - 4);
+}
+
 // Counts the pixels of one colour in a row of the bitmap.
 int CountInRow(TBitmap& bmp, int y, TColor color) {
   int n = 0;
