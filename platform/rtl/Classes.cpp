@@ -1277,6 +1277,13 @@ bool AncestorHas(const TPersistent* ancestor, const TPropInfo* prop) {
   return ancestor && GetPropInfo(ancestor->ClassType(), prop->Name) == prop;
 }
 
+// A layout may only make components of classes that can be instantiated.
+TClass CheckCreatable(TClass cls) {
+  if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->Factory)
+    throw EReadError(Format("Class %s cannot be created from a stored layout", {cls->Name}));
+  return cls;
+}
+
 bool HasSetter(const TPropInfo* p) { return p->SetOrd || p->SetFloat || p->SetStr || p->SetObj || p->SetMethod; }
 
 }  // namespace
@@ -1733,9 +1740,7 @@ TClass TReader::FindComponentClass(const std::string& className) const {
   }
   if (!found) found = GetClass(className);
   if (!found) RaiseRes<EClassNotFound>(SClassNotFound, {className});
-  if (!found->InheritsFrom(TComponent::StaticClass()) || !found->Factory)
-    throw EReadError(Format("Class %s cannot be created from a stored layout", {className}));
-  return found;
+  return CheckCreatable(found);
 }
 
 TComponent* TReader::CreateChild(TClass cls, TFilerFlags flags) {
@@ -1883,10 +1888,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
     std::string className = ReadStr();
     std::string name = ReadStr();
     if (!root) {
-      TClass cls = FindClass(className);
-      if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->Factory)
-        throw EReadError(Format("Class %s cannot be created from a stored layout", {className}));
-      root = created = CreateComponent(cls, nullptr);
+      root = created = CreateComponent(CheckCreatable(FindClass(className)), nullptr);
     }
     root->IncludeState(csLoading);
     root->IncludeState(csReading);
@@ -1908,7 +1910,12 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
   }
   loaded_ = nullptr;
   created_.clear();
-  session.Notify();
+  try {
+    session.Notify();
+  } catch (...) {
+    if (created) created->Free();
+    throw;
+  }
   return root;
 }
 
