@@ -124,6 +124,34 @@ void TTreeNode::Collapse(bool recurse) {
 
 void TTreeNode::Delete() { owner_->Delete(this); }
 
+bool TTreeNode::EditText() {
+  TCustomTreeView* tree = TreeView();
+  if (!tree || tree->ReadOnly()) return false;
+  if (tree->editing_ == this) return true;
+  if (tree->OnEditing.Assigned()) {
+    bool allow = true;
+    tree->OnEditing(tree, this, allow);
+    if (!allow) return false;
+  }
+  tree->SetSelected(this);
+  tree->editing_ = this;
+  tree->editText_ = text_;
+  tree->editUntouched_ = true;
+  tree->Invalidate();
+  return true;
+}
+
+void TTreeNode::EndEdit(bool cancel) {
+  TCustomTreeView* tree = TreeView();
+  if (!tree || tree->editing_ != this) return;
+  tree->editing_ = nullptr;
+  std::string typed = std::move(tree->editText_);
+  tree->Invalidate();
+  if (cancel) return;
+  if (tree->OnEdited.Assigned()) tree->OnEdited(tree, this, typed);
+  SetText(typed);
+}
+
 void TTreeNode::Assign(TPersistent* source) {
   auto* node = DynCast<TTreeNode>(source);
   if (!node) return inherited::Assign(source);
@@ -223,6 +251,8 @@ void TTreeNodes::Assign(TPersistent* source) {
 DEFINE_SIMPLE_TYPEINFO(TTVChangedEvent, tkMethod)
 DEFINE_SIMPLE_TYPEINFO(TTVChangingEvent, tkMethod)
 DEFINE_SIMPLE_TYPEINFO(TTVExpandedEvent, tkMethod)
+DEFINE_SIMPLE_TYPEINFO(TTVEditingEvent, tkMethod)
+DEFINE_SIMPLE_TYPEINFO(TTVEditedEvent, tkMethod)
 
 DEFINE_PLAIN_CLASS(TCustomTreeView, "ComCtrls")
 
@@ -271,6 +301,8 @@ struct TTreeView::Published {
       Publish::OnDblClick(),
       Publish::OnDragDrop(),
       Publish::OnDragOver(),
+      EventProperty<&V::OnEdited>("OnEdited", TypeInfo(TTVEditedEvent)),
+      EventProperty<&V::OnEditing>("OnEditing", TypeInfo(TTVEditingEvent)),
       Publish::OnEndDock(),
       Publish::OnEndDrag(),
       Publish::OnEnter(),
@@ -298,7 +330,7 @@ void TCustomTreeView::Create(TComponent* owner) {
 }
 
 void TCustomTreeView::Destroy() {
-  selected_ = hot_ = nullptr;
+  selected_ = hot_ = editing_ = nullptr;
   items_.reset();
   inherited::Destroy();
 }
@@ -332,6 +364,7 @@ TPoint TCustomTreeView::ClientOffset() const {
 
 void TCustomTreeView::SetSelected(TTreeNode* node) {
   if (node == selected_) return;
+  if (editing_) editing_->EndEdit(false);
   if (OnChanging.Assigned()) {
     bool allow = true;
     OnChanging(this, node, allow);
@@ -351,6 +384,7 @@ static bool IsInSubtree(const TTreeNode* node, const TTreeNode* root) {
 
 void TCustomTreeView::NodeDeleting(TTreeNode* node) {
   if (IsInSubtree(hot_, node)) hot_ = nullptr;
+  if (IsInSubtree(editing_, node)) editing_->EndEdit(true);
   if (!IsInSubtree(selected_, node)) return;
   // As the platform's tree does: the next sibling, else the previous one,
   // else the parent takes the selection; refusing is not offered.
@@ -374,7 +408,7 @@ void TCustomTreeView::ScrollBarClick(int y) {
 
 // Clearing all nodes drops the selection without a change event.
 void TCustomTreeView::NodesClearing() {
-  selected_ = hot_ = nullptr;
+  selected_ = hot_ = editing_ = nullptr;
   topRow_ = 0;
 }
 
@@ -490,6 +524,13 @@ TTreeNode* TCustomTreeView::GetNodeAt(int x, int y) const {
 
 void TCustomTreeView::KeyDown(Word& key, TShiftState shift) {
   inherited::KeyDown(key, shift);
+  if (editing_) {
+    if (key == VK_RETURN || key == VK_ESCAPE) {
+      editing_->EndEdit(key == VK_ESCAPE);
+      key = 0;
+    }
+    return;
+  }
   TTreeNode* sel = selected_;
   TTreeNode* target = nullptr;
   switch (key) {
@@ -516,9 +557,37 @@ void TCustomTreeView::KeyDown(Word& key, TShiftState shift) {
       if (sel && sel->HasChildren() && !sel->Expanded()) sel->Expand(false);
       else if (sel) target = sel->GetFirstChild();
       break;
+    case VK_F2:
+      if (sel) sel->EditText();
+      break;
     default: return;
   }
   if (target) SetSelected(target);
+}
+
+void TCustomTreeView::KeyPress(char& key) {
+  inherited::KeyPress(key);
+  if (!editing_ || key == 0) return;
+  if (editUntouched_) editText_.clear();
+  editUntouched_ = false;
+  if (key == '\b') {
+    if (!editText_.empty()) editText_.pop_back();
+  } else if (static_cast<unsigned char>(key) >= 32) {
+    editText_ += key;
+  }
+  key = 0;
+  Invalidate();
+}
+
+// Leaving the tree keeps what was typed, as the platform's tree does.
+void TCustomTreeView::DoExit() {
+  if (editing_) editing_->EndEdit(false);
+  inherited::DoExit();
+}
+
+void TCustomTreeView::SetReadOnly(bool v) {
+  readOnly_ = v;
+  if (v && editing_) editing_->EndEdit(true);
 }
 
 void TCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -657,6 +726,20 @@ void TCustomTreeView::PaintNode(TCanvas* canvas, TTreeNode* node, int y) {
     if (rowSelect_) row.Left = 0, row.Right = ClientWidth();
     canvas->FillRect(row);
     if (focused) textColor = clHighlightText;
+  }
+  if (node == editing_) {
+    // The text being typed, in a box of its own.
+    TRect box = NodeRect(node, true);
+    box.Right = std::max(box.Right, box.Left + canvas->TextWidth(editText_) + 6);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clWindow);
+    canvas->FillRect(box);
+    canvas->Brush()->SetColor(clWindowFrame);
+    canvas->FrameRect(box);
+    canvas->Font()->Assign(Font());
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextOut(box.Left + 2, y + (ItemHeight() - canvas->TextHeight(editText_)) / 2, editText_);
+    return;
   }
   bool hot = hotTrack_ && node == hot_ && !marked;
   canvas->Font()->Assign(Font());

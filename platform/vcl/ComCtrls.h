@@ -65,6 +65,12 @@ class TTreeNode : public TPersistent {
 
   void Delete();
 
+  // Starts editing the node's text in place (not in a read-only tree, nor
+  // when OnEditing refuses); true when editing began.
+  bool EditText();
+  // Ends editing: the text typed becomes the node's, after OnEdited, unless cancelled.
+  void EndEdit(bool cancel);
+
   void Assign(TPersistent* source) override;  // text and data
 
  private:
@@ -124,6 +130,10 @@ class TTreeNodes : public TPersistent {
 using TTVChangedEvent = TEvent<TObject* /*Sender*/, TTreeNode* /*Node*/>;
 using TTVChangingEvent = TEvent<TObject* /*Sender*/, TTreeNode* /*Node*/, bool& /*AllowChange*/>;
 using TTVExpandedEvent = TEvent<TObject* /*Sender*/, TTreeNode* /*Node*/>;
+using TTVEditingEvent = TEvent<TObject* /*Sender*/, TTreeNode* /*Node*/, bool& /*AllowEdit*/>;
+using TTVEditedEvent = TEvent<TObject* /*Sender*/, TTreeNode* /*Node*/, std::string& /*S*/>;
+DECLARE_TYPEINFO(TTVEditingEvent)
+DECLARE_TYPEINFO(TTVEditedEvent)
 DECLARE_TYPEINFO(TTVChangedEvent)
 DECLARE_TYPEINFO(TTVChangingEvent)
 DECLARE_TYPEINFO(TTVExpandedEvent)
@@ -157,8 +167,10 @@ class TCustomTreeView : public TWinControl {
   void FullExpand();
   void FullCollapse();
 
+  // A read-only tree's node texts cannot be edited in place.
   bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool v) { readOnly_ = v; }
+  void SetReadOnly(bool v);
+  bool IsEditing() const { return editing_ != nullptr; }
   bool RowSelect() const { return rowSelect_; }
   void SetRowSelect(bool v);
   bool HotTrack() const { return hotTrack_; }
@@ -187,8 +199,11 @@ class TCustomTreeView : public TWinControl {
 
   // Up and Down move the selection through the rows, Home and End to the
   // first and last; Left collapses or goes to the parent, Right expands or
-  // goes to the first child.
+  // goes to the first child; F2 edits the selected node's text. While
+  // editing, Enter keeps the text typed and Escape drops it.
   void KeyDown(Word& key, TShiftState shift) override;
+  // While editing: the character replaces the text at first, then adds to it.
+  void KeyPress(char& key) override;
   // A left click selects the node under the mouse, or toggles it on its
   // expand button.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -197,11 +212,14 @@ class TCustomTreeView : public TWinControl {
   TTVChangedEvent OnChange;
   TTVChangingEvent OnChanging;
   TTVExpandedEvent OnExpanded, OnCollapsed;
+  TTVEditingEvent OnEditing;
+  TTVEditedEvent OnEdited;
 
  protected:
   void CreateParams(TCreateParams& params) override;
   void PaintSelf(TCanvas* canvas) override;
   void FontChanged() override;
+  void DoExit() override;
 
  private:
   friend class TTreeNode;
@@ -225,6 +243,9 @@ class TCustomTreeView : public TWinControl {
 
   Owned<TTreeNodes> items_;
   TTreeNode* selected_ = nullptr;
+  TTreeNode* editing_ = nullptr;
+  std::string editText_;
+  bool editUntouched_ = false;  // the text shown whole and selected, as editing starts
   TTreeNode* hot_ = nullptr;
   int topRow_ = 0;
   mutable int itemHeight_ = 0;  // measured from the font when first needed

@@ -473,10 +473,15 @@ TAction KeyAction(TCustomForm* form, const TInputEvent& e) {
   return [form, key = e.Key, shift = e.Shift] { PressKey(form, key, shift); };
 }
 
+// Text goes to the focused edit box, or to the tree whose node is being edited.
 TAction TextAction(TCustomForm* form, const TInputEvent& e) {
-  auto* edit = DynCast<TCustomEdit>(FocusedIn(form));
-  if (!edit) RaiseCannotTake(form, e, "no edit box has the focus");
-  return [edit, text = e.Text] { edit->TypeText(text); };
+  TWinControl* focused = FocusedIn(form);
+  if (auto* edit = DynCast<TCustomEdit>(focused)) return [edit, text = e.Text] { edit->TypeText(text); };
+  auto* tree = DynCast<TCustomTreeView>(focused);
+  if (!tree || !tree->IsEditing()) RaiseCannotTake(form, e, "no edit box has the focus");
+  return [tree, text = e.Text] {
+    for (char c : text) tree->KeyPress(c);
+  };
 }
 
 TAction AcceleratorAction(TCustomForm* form, const TInputEvent& e) {

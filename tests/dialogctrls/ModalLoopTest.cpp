@@ -178,6 +178,23 @@ TEST_F(ModalLoopTest, AClickAtAPointLandsOnTheChildShowingThere) {
   EXPECT_EQ(probe.log, Log{"click Mode"});
 }
 
+TEST_F(ModalLoopTest, TextGoesToANodeBeingEditedAndEnterEndsTheEditingOnly) {
+  InputQueue().PostItemClick("Tree", "Other");
+  InputQueue().PostKey(VK_F2);
+  InputQueue().PostText("Renamed");
+  InputQueue().PostKey(VK_RETURN);  // ends the editing; the dialog stays
+  InputQueue().PostKey(VK_ESCAPE);
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_EQ(tree->Items()->Item(2)->Text(), "Renamed");
+
+  tree->SetReadOnly(true);
+  InputQueue().PostItemClick("Tree", "Renamed");
+  InputQueue().PostKey(VK_F2);
+  InputQueue().PostText("Again");
+  EXPECT_THROW(form->ShowModal(), EInvalidOperation);
+  EXPECT_EQ(tree->Items()->Item(2)->Text(), "Renamed");
+}
+
 TEST_F(ModalLoopTest, AltAndTheAcceleratorPressesItsButton) {
   apply->SetCaption("&Apply");
   InputQueue().PostAccelerator('a');

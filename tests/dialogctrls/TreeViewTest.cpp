@@ -219,6 +219,42 @@ TEST_F(TreeViewTest, RowsThatDoNotFitScrollWithTheSelectionAndTheBar) {
   EXPECT_EQ(tree->ClientWidth(), 200 - 4);
 }
 
+TEST_F(TreeViewTest, NodeTextsAreEditedInPlaceUnlessTheTreeIsReadOnly) {
+  Build({"alpha", "beta"});
+  TTreeNode* alpha = tree->Items()->GetFirstNode();
+  alpha->SetSelected(true);
+  auto press = [&](Word key) { tree->KeyDown(key, {}); };
+  auto type = [&](std::string_view text) {
+    for (char c : text) tree->KeyPress(c);
+  };
+
+  tree->SetReadOnly(true);
+  press(VK_F2);
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_FALSE(alpha->EditText());
+
+  tree->SetReadOnly(false);
+  press(VK_F2);
+  ASSERT_TRUE(tree->IsEditing());
+  type("gamma\b\bma");  // the first character replaces the whole text
+  Word enter = VK_RETURN;
+  tree->KeyDown(enter, {});
+  EXPECT_EQ(enter, 0);  // taken by the editing, not a dialog key
+  EXPECT_FALSE(tree->IsEditing());
+  EXPECT_EQ(alpha->Text(), "gamma");
+
+  press(VK_F2);
+  type("lost");
+  press(VK_ESCAPE);
+  EXPECT_EQ(alpha->Text(), "gamma");
+
+  // Moving the selection keeps what was typed.
+  press(VK_F2);
+  type("kept");
+  tree->Items()->Item(1)->SetSelected(true);
+  EXPECT_EQ(alpha->Text(), "kept");
+}
+
 // Counts the pixels of one colour in a row of the bitmap.
 int CountInRow(TBitmap& bmp, int y, TColor color) {
   int n = 0;
