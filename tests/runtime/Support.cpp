@@ -1,0 +1,64 @@
+#include "Support.h"
+
+#include <utility>
+
+PackageLoad::PackageLoad(const std::string& path) : handle_(LoadPackage(path)) {}
+
+PackageLoad::~PackageLoad() {
+  try {
+    Unload();
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "unloading a package raised " << e.ClassName() << ": " << e.Message();
+  }
+}
+
+void PackageLoad::Unload() {
+  if (!handle_) return;
+  const HMODULE module = std::exchange(handle_, 0);
+  ForgetModuleAnnouncements(module);
+  UnloadPackage(module);
+}
+
+std::string RuntimePackagePath() { return KALBRIN_RUNTIME_PACKAGE; }
+std::string DesignedPackagePath() { return KALBRIN_DESIGNED_PACKAGE; }
+std::string ExtraPackagePath() { return KALBRIN_EXTRA_PACKAGE; }
+std::string DependentPackagePath() { return KALBRIN_DEPENDENT_PACKAGE; }
+
+TClass FixtureClass(const char* name) {
+  TClass cls = GetClass(name);
+  EXPECT_NE(cls, nullptr) << name << " is not registered: is its package loaded?";
+  return cls;
+}
+
+void RuntimePackageTest::SetUp() { runtime_ = std::make_unique<PackageLoad>(RuntimePackagePath()); }
+
+void RuntimePackageTest::TearDown() { runtime_.reset(); }
+
+std::vector<TClass> RegisteredClasses() {
+  std::vector<TClass> classes;
+  for (int i = 0; i < GetCustomContainerClassListCount(); ++i) classes.push_back(GetCustomContainerClass(i));
+  return classes;
+}
+
+std::vector<TCustomModuleAnnouncement> AnnouncementsSince(std::size_t before) {
+  std::vector<TCustomModuleAnnouncement> all = CustomModuleAnnouncements();
+  return {all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end()};
+}
+
+DEFINE_PLAIN_CLASS(TLocalForm, "RuntimeTestClasses")
+DEFINE_PLAIN_CLASS(TLocalDataModule, "RuntimeTestClasses")
+DEFINE_PLAIN_CLASS(TLocalFrame, "RuntimeTestClasses")
+DEFINE_PLAIN_CLASS(TLocalBox, "RuntimeTestClasses")
+DEFINE_PLAIN_CLASS(TLocalGroupBox, "RuntimeTestClasses")
+DEFINE_PLAIN_CLASS(TLocalScrollBox, "RuntimeTestClasses")
+DEFINE_PLAIN_CLASS(tform, "RuntimeTestClasses")
+DEFINE_PLAIN_CLASS(TDATAMODULE, "RuntimeTestClasses")
+DEFINE_PLAIN_CLASS(Tframe, "RuntimeTestClasses")
+
+ExceptionLog::ExceptionLog() { Application->OnException = MakeEvent<TExceptionEvent, &ExceptionLog::Record>(this); }
+
+ExceptionLog::~ExceptionLog() { Application->OnException = {}; }
+
+void ExceptionLog::Record(TObject* sender, Exception& e) {
+  Entries.push_back({sender, std::string(e.ClassName()) + ": " + e.Message()});
+}
