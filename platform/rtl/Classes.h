@@ -405,6 +405,7 @@ class TCollection : public TPersistent {
   int Count() const { return int(items_.size()); }
   TCollectionItem* Items(int index) const;  // raises EListError outside 0..Count-1
   TClass ItemClass() const { return itemClass_; }
+  TPersistent* Owner() const { return GetOwner(); }
   TCollectionItem* FindItemID(int id) const;
   std::string GetNamePath() const override;
 

@@ -213,6 +213,7 @@ TEST(Collection, ItemsJoinLeaveAndAssign) {
   a->Caption = "a";
   b->Caption = "b";
   EXPECT_EQ(items.Count(), 2);
+  EXPECT_EQ(items.Owner(), nullptr);
   EXPECT_EQ(b->Index(), 1);
   EXPECT_EQ(b->Collection(), &items);
   EXPECT_EQ(items.FindItemID(a->ID()), a);
@@ -232,6 +233,11 @@ TEST(Collection, ItemsJoinLeaveAndAssign) {
   EXPECT_EQ(static_cast<TSampleItem*>(copy.Items(1))->Caption, "a");
   copy.Clear();
   EXPECT_EQ(copy.Count(), 0);
+
+  Owned<TSample> owner(Construct<TSample>(nullptr));
+  owner->SetName("Grid");
+  EXPECT_EQ(owner->Items()->Owner(), owner.get());
+  EXPECT_EQ(owner->Items()->Add()->GetNamePath(), "Grid.Items[0]");
 }
 
 }  // namespace
