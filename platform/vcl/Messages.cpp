@@ -527,7 +527,7 @@ void RunModalLoop(TCustomForm* form) {
       try {
         form->Hide();
       } catch (...) {
-        Application->HandleException(form);
+        if (Application) Application->HandleException(form);  // nowhere to report it otherwise
       }
     }
   } loopEnd{form};
@@ -539,6 +539,7 @@ void RunModalLoop(TCustomForm* form) {
     try {
       action();
     } catch (...) {
+      if (!Application) throw;
       Application->HandleException(form);
     }
   }
