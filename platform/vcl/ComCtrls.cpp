@@ -395,17 +395,6 @@ void TCustomTreeView::NodeDeleting(TTreeNode* node) {
   if (OnChange.Assigned()) OnChange(this, heir);
 }
 
-void TCustomTreeView::ScrollBarClick(int y) {
-  TRect bar = ScrollBarRect();
-  int length = bar.Height();
-  if (y < ScrollBarSize) return ScrollTo(topRow_ - 1);
-  if (y >= length - ScrollBarSize) return ScrollTo(topRow_ + 1);
-  // Above the thumb a page up, below it a page down.
-  int track = length - 2 * ScrollBarSize;
-  int thumbTop = ScrollBarSize + track * topRow_ / std::max(1, VisibleRowCount());
-  ScrollTo(y < thumbTop ? topRow_ - RowsPerPage() : topRow_ + RowsPerPage());
-}
-
 // Clearing all nodes drops the selection without a change event.
 void TCustomTreeView::NodesClearing() {
   selected_ = hot_ = editing_ = nullptr;
@@ -479,6 +468,17 @@ void TCustomTreeView::ScrollTo(int row) {
   if (top == topRow_) return;
   topRow_ = top;
   Invalidate();
+}
+
+void TCustomTreeView::ScrollBarClick(int y) {
+  TRect bar = ScrollBarRect();
+  int length = bar.Height();
+  if (y < ScrollBarSize) return ScrollTo(topRow_ - 1);
+  if (y >= length - ScrollBarSize) return ScrollTo(topRow_ + 1);
+  // Above the thumb a page up, below it a page down.
+  int track = length - 2 * ScrollBarSize;
+  int thumbTop = ScrollBarSize + track * topRow_ / std::max(1, VisibleRowCount());
+  ScrollTo(y < thumbTop ? topRow_ - RowsPerPage() : topRow_ + RowsPerPage());
 }
 
 TTreeNode* TCustomTreeView::TopItem() const {
