@@ -171,6 +171,27 @@ void TSampleRoot::SetChildOrder(TComponent* child, int order) {
 
 // ---------------------------------------------------------------------------
 
+DEFINE_PLAIN_CLASS(TSampleBox, "Fixtures")
+DEFINE_PLAIN_CLASS(TSampleBox1, "Fixtures")
+
+void TSampleBox::Create(TComponent* owner) {
+  inherited::Create(owner);
+  if (ClassType() != StaticClass() && !InitInheritedComponent(this, ClassParent()))
+    throw EResNotFound(Format("Resource for %s is not found.", {ClassName()}));
+}
+
+void TSampleBox::Loaded() {
+  inherited::Loaded();
+  StreamingLog::Get().Loaded.push_back(Name());
+}
+
+void TSampleBox::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  if (root != this) return;
+  for (int i = 0; i < ComponentCount(); ++i) proc(Components(i));
+}
+
+// ---------------------------------------------------------------------------
+
 std::string WriteLayout(TComponent* root, TComponent* ancestor) {
   TStringStream stream;
   stream.WriteDescendent(root, ancestor);

@@ -122,6 +122,19 @@ class TSampleRoot2 : public TSampleRoot1 {
   DECLARE_CLASS(TSampleRoot2, TSampleRoot1)
 };
 
+// A container that, like the product's boxes, reads its designed
+// descendant's own layout while it is constructed.
+class TSampleBox : public TComponent {
+  DECLARE_CLASS(TSampleBox, TComponent)
+ public:
+  void Create(TComponent* owner) override;
+  void Loaded() override;
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+};
+class TSampleBox1 : public TSampleBox {
+  DECLARE_CLASS(TSampleBox1, TSampleBox)
+};
+
 // The binary layout of a root and its children.
 std::string WriteLayout(TComponent* root, TComponent* ancestor = nullptr);
 void ReadLayout(const std::string& bytes, TComponent* root);

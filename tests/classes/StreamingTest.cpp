@@ -424,6 +424,37 @@ TEST_F(InheritedLayouts, RootAncestorLimitsTheLayoutsRead) {
   EXPECT_TRUE(StreamingLog::Get().Loaded.empty());
 }
 
+// A component that reads its own layout while the layout holding it is read.
+TEST_F(Streaming, NestedLayoutsShareOneLoadingPass) {
+  RegisterClass(TSampleBox1::StaticClass());
+  Owned<TComponent> designed(CreateComponent(TSampleBox::StaticClass(), nullptr));
+  designed->SetName("SampleBox1");
+  Construct<TSample>(designed.get())->SetName("Inner");
+  const std::string boxLayout = WriteLayout(designed.get());
+  const TResourceEntry entries[] = {{TResourceType::RCData, "TSAMPLEBOX1", 0,
+                                     reinterpret_cast<const unsigned char*>(boxLayout.data()), boxLayout.size()}};
+  HMODULE module = FindClassHInstance(TSampleBox1::StaticClass());
+  RegisterModuleResources(module, entries);
+  std::string formLayout = BuildLayout([](TWriter& w) {
+    Child(w, "TSampleBox1", "Box");
+    Child(w, "TSample", "First");
+  });
+  StreamingLog::Get().Clear();
+
+  Owned<TSampleRoot> root(Construct<TSampleRoot>(nullptr));
+  ReadLayout(formLayout, root.get());
+  UnregisterModuleResources(module);
+
+  ASSERT_EQ(root->ComponentCount(), 2);
+  TComponent* box = root->Components(0);
+  EXPECT_EQ(box->Name(), "Box");  // the outer layout names it
+  ASSERT_EQ(box->ComponentCount(), 1);
+  EXPECT_EQ(box->Components(0)->Name(), "Inner");
+  // Every component loaded once, after the outermost layout was read.
+  EXPECT_THAT(StreamingLog::Get().Loaded, ElementsAre("Root", "Box", "Inner", "First"));
+  UnRegisterClass(TSampleBox1::StaticClass());
+}
+
 // ---------------------------------------------------------------------------
 // Bad input
 
