@@ -54,6 +54,25 @@ DEFINE_PLAIN_CLASS(TLocalScrollBox, "RuntimeTestClasses")
 DEFINE_PLAIN_CLASS(tform, "RuntimeTestClasses")
 DEFINE_PLAIN_CLASS(TDATAMODULE, "RuntimeTestClasses")
 DEFINE_PLAIN_CLASS(Tframe, "RuntimeTestClasses")
+DEFINE_PLAIN_CLASS(tbox, "RuntimeTestClasses")
+
+DesignerStandIn* DesignerStandIn::current_ = nullptr;
+
+DesignerStandIn::DesignerStandIn() : saved_(RegisterCustomContainerProc) {
+  current_ = this;
+  RegisterCustomContainerProc = &Routine;
+}
+
+DesignerStandIn::~DesignerStandIn() {
+  RegisterCustomContainerProc = saved_;
+  current_ = nullptr;
+}
+
+void DesignerStandIn::Routine(TClass cls) {
+  // Asking for the count here also shows that the list's lock is not held.
+  current_->Calls.push_back({cls, GetCustomContainerClassListCount()});
+  if (current_->refusal) current_->refusal(cls);
+}
 
 ExceptionLog::ExceptionLog() { Application->OnException = MakeEvent<TExceptionEvent, &ExceptionLog::Record>(this); }
 

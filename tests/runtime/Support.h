@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,35 @@ class TDATAMODULE : public TDataModule {
 };
 class Tframe : public TFrame {
   DECLARE_CLASS(Tframe, TFrame)
+};
+class tbox : public TBox {
+  DECLARE_CLASS(tbox, TBox)
+};
+
+// ---------------------------------------------------------------------------
+// The designer routine
+
+// Stands in for the designer routine while it lives: records the classes it
+// is handed (with the registry's count at that moment) and raises `refusal`
+// for them when one is set.
+class DesignerStandIn {
+ public:
+  DesignerStandIn();
+  ~DesignerStandIn();
+  DesignerStandIn(const DesignerStandIn&) = delete;
+  DesignerStandIn& operator=(const DesignerStandIn&) = delete;
+
+  struct Call {
+    TClass Class;
+    int CountAtCall;
+  };
+  std::vector<Call> Calls;
+  std::function<void(TClass)> refusal;
+
+ private:
+  static void Routine(TClass cls);
+  TRegisterCustomContainerProc saved_;
+  static DesignerStandIn* current_;
 };
 
 // ---------------------------------------------------------------------------
