@@ -51,6 +51,15 @@ std::string PicturesStream() {
   return s.DataString();
 }
 
+std::string FinishGlyph() {
+  TBitmap glyph;
+  glyph.SetPixelFormat(pf24bit);
+  glyph.SetSize(3, 2);
+  glyph.SetPixelColor(0, 1, RGB(189, 189, 189));
+  TBytes data = glyph.WriteData();
+  return std::string(data.begin(), data.end());
+}
+
 std::string DialogText() {
   return R"(object Dialog: TLayoutDialog
   BorderIcons = [biSystemMenu]
@@ -89,6 +98,8 @@ std::string DialogText() {
     Default = True
     ModalResult = 1
     TabOrder = 2
+    Glyph.Data = {
+      )" + Hex(FinishGlyph()) + R"(}
     Margin = 25
   end
   object Status: TStatusBar
@@ -149,6 +160,8 @@ TEST_F(LayoutTest, ReadsWhatTheDialogsLayoutSets) {
   EXPECT_EQ(finish->Kind(), bkCustom);
   EXPECT_TRUE(finish->Default());
   EXPECT_EQ(finish->ModalResult(), mrOk);
+  EXPECT_EQ(finish->Glyph()->Width(), 3);
+  EXPECT_EQ(finish->Glyph()->PixelColor(0, 1), RGB(189, 189, 189));
 
   auto* status = Find<TStatusBar>("Status");
   EXPECT_TRUE(status->SimplePanel());
