@@ -28,8 +28,6 @@ DEFINE_CLASS(TImageList, "ImgList")
 
 [[noreturn]] static void RaiseIndexError() { throw EInvalidOperation("Invalid ImageList Index"); }
 
-void TCustomImageList::Create(TComponent* owner) { inherited::Create(owner); }
-
 void TCustomImageList::Assign(TPersistent* source) {
   auto* list = DynCast<TCustomImageList>(source);
   if (!list) return inherited::Assign(source);

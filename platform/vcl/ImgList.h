@@ -23,7 +23,6 @@ DECLARE_TYPEINFO(TImageType)
 class TCustomImageList : public TComponent {
   DECLARE_CLASS(TCustomImageList, TComponent)
  public:
-  void Create(TComponent* owner) override;
   void Assign(TPersistent* source) override;
 
   // The picture size; changing it empties the list, as the platform's does.
