@@ -1,0 +1,28 @@
+unit %UnitIdent%;
+
+interface
+
+uses
+  Windows, Messages, SysUtils, Classes, Graphics, Controls,
+  Forms, Dialogs%AddUnit%;
+
+type
+  %ClassName% = class(T%AncestorName%)
+  private
+    { Private declarations }
+  protected
+    { Protected declarations }
+  public
+    { Public declarations }
+  published
+    { Published declarations }
+  end;
+
+var
+  %FormName%: %ClassName%;
+
+implementation
+
+{$R *.DFM}
+
+end.
