@@ -29,10 +29,11 @@ class TContainerBehaviour : public Base {
 
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetChildOrder(TComponent* child, int order) override;
+  // Public as the platform's is: callers re-parent a container directly.
+  void SetParent(TWinControl* parent) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
-  void SetParent(TWinControl* parent) override;
 };
 
 class TBox;
