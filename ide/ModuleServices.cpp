@@ -1,14 +1,10 @@
 #include "ModuleServices.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
+#include <optional>
 
 #include "DMForm.h"
+#include "FileOutput.h"
 #include "Forms.h"
 #include "WCtlForm.h"
 
@@ -25,86 +21,6 @@ TOTAModule::TOTAModule(std::string fileName, std::string unitIdent, IPtr<TDesign
     : fileName_(std::move(fileName)), unitIdent_(std::move(unitIdent)), designer_(std::move(designer)) {}
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Files: each one appears whole under its name or not at all, and never
-// replaces a file that is there.
-
-[[noreturn]] void RaiseCannotCreate(const fs::path& path, int error) {
-  throw EInOutError(Format("Cannot create file \"%s\": %s",
-                           {path.string(), error == EEXIST ? "the file exists" : std::strerror(error)}));
-}
-
-void RefuseExisting(const fs::path& path) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(path, ec))) RaiseCannotCreate(path, EEXIST);
-}
-
-// A file written by this module creation; removed again unless kept.
-class TNewFile {
- public:
-  explicit TNewFile(fs::path path) : path_(std::move(path)) {}
-  TNewFile(const TNewFile&) = delete;
-  TNewFile& operator=(const TNewFile&) = delete;
-  ~TNewFile() {
-    std::error_code ec;
-    if (!kept_) fs::remove(path_, ec);
-  }
-  void Keep() { kept_ = true; }
-
- private:
-  fs::path path_;
-  bool kept_ = false;
-};
-
-// A temporary file beside the target, unlinked whatever happens.
-class TTemporaryFile {
- public:
-  explicit TTemporaryFile(const fs::path& target)
-      : name_((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string()) {
-    fd_ = mkstemp(name_.data());
-    if (fd_ < 0) RaiseCannotCreate(target, errno);
-  }
-  TTemporaryFile(const TTemporaryFile&) = delete;
-  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
-  ~TTemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    ::unlink(name_.c_str());
-  }
-  int Descriptor() const { return fd_; }
-  const std::string& Name() const { return name_; }
-  // Closes the file, reporting a failed write-back.
-  int Close() {
-    int rc = ::close(std::exchange(fd_, -1));
-    return rc == 0 ? 0 : errno;
-  }
-
- private:
-  std::string name_;
-  int fd_ = -1;
-};
-
-int WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    text.remove_prefix(std::size_t(n));
-  }
-  return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-TNewFile WriteNewFile(const fs::path& path, std::string_view text) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  TTemporaryFile temporary(path);
-  ::fchmod(temporary.Descriptor(), 0644);  // mkstemp makes it private; a unit is an ordinary file
-  if (int error = WriteAll(temporary.Descriptor(), text)) RaiseCannotCreate(path, error);
-  if (int error = temporary.Close()) RaiseCannotCreate(path, error);
-  // link gives the file its name only if no file has it (rename would replace one).
-  if (::link(temporary.Name().c_str(), path.c_str()) != 0) RaiseCannotCreate(path, errno);
-  return TNewFile(path);
-}
 
 // ---------------------------------------------------------------------------
 // Designer module kinds
@@ -251,8 +167,10 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
 
   const fs::path unitPath = PathOf(answers.ImplFileName);
   const fs::path layoutPath = fs::path(unitPath).replace_extension(".dfm");
-  RefuseExisting(unitPath);
-  if (answers.WithForm) RefuseExisting(layoutPath);
+  if (!overwrite_) {
+    RefuseExisting(unitPath);
+    if (answers.WithForm) RefuseExisting(layoutPath);
+  }
   const std::string source = answers.ImplSource->GetSource();
 
   IPtr<TDesigner> designer;
@@ -262,12 +180,18 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
     designer = TDesigner::Open(ancestor, "T" + answers.FormName, answers.FormName, ModuleKindFor(ancestor),
                                layoutPath.string());
   }
-  TNewFile unitFile = WriteNewFile(unitPath, source);
+  TPendingFile unitFile(unitPath);
+  unitFile.Write(source);
+  std::optional<TPendingFile> layoutFile;
   if (designer) {
     Ask("FormCreated", [&] { answers.ModuleCreator->FormCreated(IPtr<IOTAFormEditor>(designer.get())); });
-    WriteNewFile(layoutPath, designer->LayoutText()).Keep();
+    layoutFile.emplace(layoutPath);
+    layoutFile->Write(designer->LayoutText());
   }
-  unitFile.Keep();
+  unitFile.Publish(overwrite_);
+  TPublishedFile publishedUnit(unitPath);
+  if (layoutFile) layoutFile->Publish(overwrite_);
+  publishedUnit.Keep();
 
   IPtr<TOTAModule> module(new TOTAModule(unitPath.string(), answers.UnitIdent, designer));
   modules_.push_back(module);

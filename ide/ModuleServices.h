@@ -38,7 +38,8 @@ class TModuleServices : public TInterfacedObject, public IOTAModuleServices {
 
   // Creator type "Form" gives a unit with a designer, "Unit" a unit alone.
   // Nothing is written when the creator's answers cannot be used; an
-  // existing file is never overwritten (EInOutError).
+  // existing file is overwritten only when SetOverwrite allows it, and
+  // raises EInOutError otherwise.
   IPtr<IOTAModule> CreateModule(const IPtr<IOTACreator>& creator) override;
   void GetNewModuleAndClassName(const std::string& prefix, std::string& unitIdent, std::string& className,
                                 std::string& fileName) override;
@@ -47,6 +48,7 @@ class TModuleServices : public TInterfacedObject, public IOTAModuleServices {
   IPtr<IOTAModule> Modules(int index) override;
 
   const std::filesystem::path& ProjectDirectory() const { return projectDirectory_; }
+  void SetOverwrite(bool overwrite) { overwrite_ = overwrite; }
   // The creator's methods that the last CreateModule called, in order.
   const std::vector<std::string>& CreatorCalls() const { return creatorCalls_; }
   // Closes every module whose design root or a component on it has its class
@@ -65,4 +67,5 @@ class TModuleServices : public TInterfacedObject, public IOTAModuleServices {
   std::filesystem::path projectDirectory_;
   std::vector<IPtr<TOTAModule>> modules_;
   std::vector<std::string> creatorCalls_;
+  bool overwrite_ = false;
 };

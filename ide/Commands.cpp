@@ -1,0 +1,109 @@
+#include "Commands.h"
+
+#include <filesystem>
+
+#include "ContainerRegistry.h"
+#include "FileOutput.h"
+#include "Messages.h"
+#include "PackageSession.h"
+#include "Windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* WizardPage = "New";
+constexpr const char* WizardName = "Custom Container";
+
+void SavePicture(const TBitmap& bitmap, const TPictureOptions& picture) {
+  const fs::path target = picture.File;
+  if (!picture.Force) RefuseExisting(target);
+  TPendingFile file(target);
+  bitmap.SaveToPNGFile(file.TemporaryName());
+  file.Publish(picture.Force);
+}
+
+// Runs the session's wizard with `loop` as its dialog's modal loop.
+void RunWizard(TPackageSession& session, std::function<void(TCustomForm*)> loop) {
+  TModalLoopOverride override(std::move(loop));
+  session.Host().Repository().Execute(WizardPage, WizardName);
+}
+
+std::string JoinUnitNames(const TPackageInfo& info) {
+  std::string names;
+  for (const TUnitInfo& unit : info.Units) names += (names.empty() ? "" : " ") + std::string(unit.Name);
+  return names;
+}
+
+}  // namespace
+
+void RunNew(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out) {
+  TPackageSession session(options.Directory, packages);
+  TModuleServices& modules = session.Host().ModuleServices();
+  modules.SetOverwrite(options.Force);
+  const int before = modules.ModuleCount();
+  RunWizard(session, [&](TCustomForm* dialog) {
+    PostChoices(dialog, options.Choices);
+    InputQueue().PostKey(options.Cancel ? VK_ESCAPE : VK_RETURN);
+    RunModalLoop(dialog);
+  });
+  if (modules.ModuleCount() > before) {
+    IPtr<IOTAModule> module = modules.Modules(modules.ModuleCount() - 1);
+    out << module->GetFileName() << '\n';
+    if (IPtr<IOTAFormEditor> form = module->GetFormEditor()) out << form->GetFileName() << '\n';
+  }
+  session.Close();
+}
+
+void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& choices,
+               const TPictureOptions& picture) {
+  TPackageSession session(fs::current_path(), packages);
+  TBitmap shown;
+  RunWizard(session, [&](TCustomForm* dialog) {
+    PostChoices(dialog, choices);
+    while (std::optional<TInputEvent> event = InputQueue().Take()) DispatchInput(dialog, *event);
+    PaintClientArea(dialog, shown);
+    dialog->SetModalResult(mrCancel);  // a look only: nothing is created
+  });
+  SavePicture(shown, picture);
+  session.Close();
+}
+
+void RunList(const std::vector<std::string>& packages, std::ostream& out) {
+  TPackageSession session(fs::current_path(), packages);
+  const TContainerRegistry registry(session.RuntimePackage());
+  const int count = registry.Count();
+  for (int i = 0; i < count; ++i) {
+    TClass cls = registry.ClassAt(i);
+    out << i << '\t' << cls->ClassName() << '\t' << cls->UnitName << '\t' << registry.BaseContainerOf(cls) << '\n';
+  }
+  session.Close();
+}
+
+void RunPackages(const std::vector<std::string>& packages, std::ostream& out) {
+  TPackageSession session(fs::current_path(), packages);
+  for (HMODULE package : session.Packages()) {
+    const TPackageInfo* info = GetPackageInfo(package);
+    out << fs::path(GetModuleFileName(package)).stem().string() << '\t' << info->Description << '\t'
+        << JoinUnitNames(*info) << '\n';
+  }
+  session.Close();
+}
+
+void RunRender(const std::vector<std::string>& packages, const TRenderOptions& options) {
+  TPackageSession session(fs::current_path(), packages);
+  TClass cls = TContainerRegistry(session.RuntimePackage()).Find(options.ClassName);
+  if (!cls) throw EUnknownContainer("unknown container class: " + options.ClassName);
+  {
+    Owned<TComponent> instance(CreateComponent(cls, nullptr));
+    auto* control = DynCast<TControl>(instance.get());
+    if (!control) throw EInvalidOperation(Format("%s is no control and cannot be painted", {cls->ClassName()}));
+    if (options.Width || options.Height)
+      control->SetBounds(control->Left(), control->Top(), options.Width.value_or(control->Width()),
+                         options.Height.value_or(control->Height()));
+    TBitmap picture;
+    PaintControlTree(control, &picture);
+    SavePicture(picture, options.Picture);
+  }
+  session.Close();
+}

@@ -1,0 +1,44 @@
+// Commands: what each of the host's commands does, once its command line is
+// read. Each loads the packages for its run and leaves them again; failures
+// are the platform's exceptions.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "DialogDriver.h"
+
+struct TNewOptions {
+  TDialogChoices Choices;
+  std::string Directory = ".";
+  bool Cancel = false;
+  bool Force = false;
+};
+
+struct TPictureOptions {
+  std::string File;
+  bool Force = false;
+};
+
+struct TRenderOptions {
+  std::string ClassName;
+  TPictureOptions Picture;
+  std::optional<int> Width, Height;
+};
+
+// Runs "Custom Container" of the "New" page, makes the choices on its
+// dialog and finishes it (or cancels); writes the paths of the files the
+// new module got, unit then layout, one a line.
+void RunNew(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out);
+// Saves the wizard's dialog, as it shows after the choices, as a PNG picture.
+void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& choices,
+               const TPictureOptions& picture);
+// The registered container classes: index, name, unit, base container index.
+void RunList(const std::vector<std::string>& packages, std::ostream& out);
+// The loaded packages: name, description, the units of its table.
+void RunPackages(const std::vector<std::string>& packages, std::ostream& out);
+// Creates the registered container class as an application would and saves
+// it, painted with its children, as a PNG picture.
+void RunRender(const std::vector<std::string>& packages, const TRenderOptions& options);

@@ -1,0 +1,70 @@
+#include "FileOutput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "SysUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void RaiseCannotCreate(const fs::path& path, int error) {
+  throw EInOutError(Format("Cannot create file \"%s\": %s",
+                           {path.string(), error == EEXIST ? "the file exists" : std::strerror(error)}));
+}
+
+int WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    text.remove_prefix(std::size_t(n));
+  }
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+void RefuseExisting(const fs::path& path) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec))) RaiseCannotCreate(path, EEXIST);
+}
+
+TPendingFile::TPendingFile(fs::path target) : target_(std::move(target)) {
+  std::error_code ec;
+  if (target_.has_parent_path()) fs::create_directories(target_.parent_path(), ec);
+  temporaryName_ = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+  fd_ = mkstemp(temporaryName_.data());
+  if (fd_ < 0) RaiseCannotCreate(target_, errno);
+  ::fchmod(fd_, 0644);  // mkstemp makes it private; what the host writes is an ordinary file
+}
+
+TPendingFile::~TPendingFile() {
+  if (fd_ >= 0) ::close(fd_);
+  ::unlink(temporaryName_.c_str());  // after publishing, the target keeps its own link
+}
+
+void TPendingFile::Write(std::string_view text) {
+  if (int error = WriteAll(fd_, text)) RaiseCannotCreate(target_, error);
+}
+
+void TPendingFile::Publish(bool overwrite) {
+  if (::close(std::exchange(fd_, -1)) != 0) RaiseCannotCreate(target_, errno);
+  if (overwrite) {
+    if (::rename(temporaryName_.c_str(), target_.c_str()) != 0) RaiseCannotCreate(target_, errno);
+    return;
+  }
+  // link gives the file its name only if no file has it (rename would replace one).
+  if (::link(temporaryName_.c_str(), target_.c_str()) != 0) RaiseCannotCreate(target_, errno);
+}
+
+TPublishedFile::~TPublishedFile() {
+  std::error_code ec;
+  if (!kept_) fs::remove(path_, ec);
+}

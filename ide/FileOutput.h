@@ -1,0 +1,49 @@
+// FileOutput: files the host writes appear whole under their name or not at
+// all, and replace an existing file only when asked to.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Raises EInOutError "Cannot create file ..." when something is at `path`.
+void RefuseExisting(const std::filesystem::path& path);
+
+// A file being written beside its target under a temporary name. Unless it
+// is published, the temporary goes away whatever happens.
+class TPendingFile {
+ public:
+  explicit TPendingFile(std::filesystem::path target);
+  TPendingFile(const TPendingFile&) = delete;
+  TPendingFile& operator=(const TPendingFile&) = delete;
+  ~TPendingFile();
+
+  // For writers that open the file by name themselves.
+  const std::string& TemporaryName() const { return temporaryName_; }
+  const std::filesystem::path& Target() const { return target_; }
+  // Writes the whole text and flushes it to the disk.
+  void Write(std::string_view text);
+  // Gives the file its target name: atomically replacing a file there when
+  // `overwrite`, else only if there is none (EInOutError otherwise).
+  void Publish(bool overwrite);
+
+ private:
+  std::filesystem::path target_;
+  std::string temporaryName_;
+  int fd_ = -1;
+};
+
+// A published file that is removed again unless kept: a module's unit goes
+// when its layout cannot be written.
+class TPublishedFile {
+ public:
+  explicit TPublishedFile(std::filesystem::path path) : path_(std::move(path)) {}
+  TPublishedFile(const TPublishedFile&) = delete;
+  TPublishedFile& operator=(const TPublishedFile&) = delete;
+  ~TPublishedFile();
+  void Keep() { kept_ = true; }
+
+ private:
+  std::filesystem::path path_;
+  bool kept_ = false;
+};

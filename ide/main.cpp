@@ -1,0 +1,114 @@
+// kalbrin-ide: the host that plays the IDE, on the command line.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "Commands.h"
+
+namespace {
+
+constexpr const char* Footer =
+    "Packages: kalbrin70.so and kalbrin70dsg.so are loaded from $KALBRIN_PACKAGE_DIR, or else from the\n"
+    "lib directory beside the executable's directory; then each --package in the order given. A package's\n"
+    "registration procedure is its exported entry `Register`, called once it is loaded.\n"
+    "Exit status: 0 on success, 1 on failure, 2 for a bad command line or an unknown container class.";
+
+int Fail(const std::string& message, int status) {
+  std::cerr << "kalbrin-ide: " << message << '\n';
+  return status;
+}
+
+void AddModeOption(CLI::App& command, std::optional<int>& mode) {
+  command
+      .add_option_function<std::string>(
+          "--mode", [&mode](const std::string& m) { mode = m == "class" ? 1 : 0; },
+          "instance: a designed container (the dialog's first item); class: a container class that registers itself")
+      ->check(CLI::IsMember({"instance", "class"}));
+}
+
+void AddChoiceOptions(CLI::App& command, TDialogChoices& choices, std::optional<int>& mode) {
+  command.add_option("--base", choices.BaseClass, "the base class: the first node of the tree with that text")
+      ->type_name("CLASS");
+  AddModeOption(command, mode);
+  command.add_option("--name", choices.ClassName, "typed over the class-name box")->type_name("TEXT");
+}
+
+void AddPictureOptions(CLI::App& command, TPictureOptions& picture) {
+  command.add_option("--png", picture.File, "the PNG file to write")->required()->type_name("FILE");
+  command.add_flag("--force", picture.Force, "replace an existing file");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("The Kalbrin IDE host: loads the container packages and runs their wizard.", "kalbrin-ide");
+  app.footer(Footer);
+  app.require_subcommand(1);
+  std::vector<std::string> packages;
+  app.add_option("--package", packages, "load a developer's package after the design package (repeatable)")
+      ->type_name("FILE");
+
+  TNewOptions newOptions;
+  std::optional<int> newMode;
+  CLI::App* newCommand =
+      app.add_subcommand("new", "run \"Custom Container\" of the \"New\" page and print the files written");
+  AddChoiceOptions(*newCommand, newOptions.Choices, newMode);
+  newCommand->add_option("--dir", newOptions.Directory, "the project directory (default: the current one)")
+      ->type_name("DIR");
+  newCommand->add_flag("--cancel", newOptions.Cancel, "press Escape instead of Enter: nothing is written");
+  newCommand->add_flag("--force", newOptions.Force, "replace existing files");
+
+  TDialogChoices dialogChoices;
+  std::optional<int> dialogMode;
+  TPictureOptions dialogPicture;
+  CLI::App* dialogCommand = app.add_subcommand("dialog", "save the wizard's dialog, after the choices, as a PNG");
+  AddChoiceOptions(*dialogCommand, dialogChoices, dialogMode);
+  AddPictureOptions(*dialogCommand, dialogPicture);
+
+  CLI::App* listCommand =
+      app.add_subcommand("list", "the registered container classes: index, class, unit, base container index");
+  CLI::App* packagesCommand =
+      app.add_subcommand("packages", "the loaded packages: name, description, units of its table");
+
+  TRenderOptions render;
+  CLI::App* renderCommand =
+      app.add_subcommand("render", "create a registered container class, paint it and save it as a PNG");
+  renderCommand->add_option("CLASS", render.ClassName, "a registered container class")->required();
+  AddPictureOptions(*renderCommand, render.Picture);
+  renderCommand->add_option("--width", render.Width, "resize it to this width first")
+      ->check(CLI::PositiveNumber)
+      ->type_name("W");
+  renderCommand->add_option("--height", render.Height, "resize it to this height first")
+      ->check(CLI::PositiveNumber)
+      ->type_name("H");
+
+  for (CLI::App* command : {newCommand, dialogCommand, listCommand, packagesCommand, renderCommand})
+    command->footer(Footer);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help("", CLI::AppFormatMode::Normal);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help of a subcommand
+    return Fail(e.what(), 2);
+  }
+  newOptions.Choices.Mode = newMode;
+  dialogChoices.Mode = dialogMode;
+
+  try {
+    if (*newCommand) RunNew(packages, newOptions, std::cout);
+    else if (*dialogCommand) RunDialog(packages, dialogChoices, dialogPicture);
+    else if (*listCommand) RunList(packages, std::cout);
+    else if (*packagesCommand) RunPackages(packages, std::cout);
+    else if (*renderCommand) RunRender(packages, render);
+  } catch (const EUnknownContainer& e) {
+    return Fail(e.Message(), 2);
+  } catch (const Exception& e) {
+    return Fail(e.Message(), 1);
+  } catch (const std::exception& e) {
+    return Fail(e.what(), 1);
+  }
+  return 0;
+}
