@@ -3,9 +3,12 @@
 // layout, and nothing of it left once it unloads.
 //
 // The test does not link the package: it reaches the classes by name and
-// reads only the public fields that the header declares.
+// reads only the public fields that the header declares. The out-of-tree
+// build runs it on its own copy of the package through
+// $KALBRIN_ADDRESS_PACKAGE.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +21,11 @@
 #include "Windows.h"
 
 namespace {
+
+std::string AddressPackagePath() {
+  const char* path = std::getenv("KALBRIN_ADDRESS_PACKAGE");
+  return path && *path ? path : KALBRIN_ADDRESS_PACKAGE;
+}
 
 struct PaletteEntry {
   std::string Page;
@@ -38,7 +46,7 @@ class AddressPackTest : public ::testing::Test {
     RegisterComponentsProc = &RecordPaletteEntries;
     runtime_ = LoadPackage(KALBRIN_RUNTIME_PACKAGE);
     baseCount_ = GetCustomContainerClassListCount();
-    example_ = LoadPackage(KALBRIN_ADDRESS_PACKAGE);
+    example_ = LoadPackage(AddressPackagePath());
     auto registerProc = reinterpret_cast<void (*)()>(GetProcAddress(example_, "Register"));
     ASSERT_NE(registerProc, nullptr);
     registerProc();

@@ -1,0 +1,59 @@
+# What `cmake --install` puts under the prefix: the platform and runtime
+# libraries with their headers, the packages, the host, the build tools, and
+# a CMake package configuration, so that a developer's project builds its own
+# packages with find_package(Kalbrin) and kalbrin_package.
+#
+#   bin/                 kalbrin-convert, kalbrin-rc (and kalbrin-ide)
+#   lib/                 the platform libraries and the packages
+#   include/kalbrin/     the headers of the platform and of the runtime package
+#   lib/cmake/Kalbrin/   KalbrinConfig.cmake, the targets and the functions
+#
+# Fixed directory names: the installed programs find their libraries and
+# packages in ../lib, as in the build tree.
+include(CMakePackageConfigHelpers)
+
+set(kalbrin_config_dir lib/cmake/Kalbrin)
+set(kalbrin_include_dir include/kalbrin)
+
+# Libraries that developers link against, exported as Kalbrin::<name>.
+set(kalbrin_libraries "")
+foreach(flavour ${KALBRIN_FLAVOURS})
+  list(APPEND kalbrin_libraries rtl${flavour} vcl${flavour} designide${flavour})
+endforeach()
+list(APPEND kalbrin_libraries kalbrin70 kalbrinD2007)
+install(TARGETS ${kalbrin_libraries} EXPORT KalbrinTargets
+  LIBRARY DESTINATION lib
+  INCLUDES DESTINATION ${kalbrin_include_dir})
+install(EXPORT KalbrinTargets NAMESPACE Kalbrin:: DESTINATION ${kalbrin_config_dir})
+
+# The tools keep their plain names: kalbrin_add_resources runs them by name.
+install(TARGETS kalbrin-convert kalbrin-rc EXPORT KalbrinToolTargets RUNTIME DESTINATION bin)
+install(EXPORT KalbrinToolTargets DESTINATION ${kalbrin_config_dir})
+
+# The design package and the host, when this build has them.
+if(TARGET kalbrin70dsg)
+  install(TARGETS kalbrin70dsg LIBRARY DESTINATION lib)
+endif()
+if(TARGET kalbrin-ide)
+  install(TARGETS kalbrin-ide RUNTIME DESTINATION bin)
+endif()
+
+file(GLOB kalbrin_headers
+  ${CMAKE_SOURCE_DIR}/platform/rtl/*.h
+  ${CMAKE_SOURCE_DIR}/platform/vcl/*.h
+  ${CMAKE_SOURCE_DIR}/platform/designide/*.h
+  ${CMAKE_SOURCE_DIR}/runtime/*.h)
+install(FILES ${kalbrin_headers} DESTINATION ${kalbrin_include_dir})
+
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/KalbrinConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/KalbrinConfig.cmake
+  INSTALL_DESTINATION ${kalbrin_config_dir})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/KalbrinConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${CMAKE_BINARY_DIR}/KalbrinConfig.cmake
+  ${CMAKE_BINARY_DIR}/KalbrinConfigVersion.cmake
+  ${CMAKE_SOURCE_DIR}/cmake/Kalbrin.cmake
+  ${CMAKE_SOURCE_DIR}/cmake/KalbrinPackage.cmake
+  DESTINATION ${kalbrin_config_dir})

@@ -1,0 +1,33 @@
+# Installs the build tree into a fresh prefix, builds examples/ on its own
+# against it through find_package(Kalbrin), then runs the example package's
+# tests on the package built there.
+#   cmake -D BUILD_DIR=... -D SOURCE_DIR=... -D WORK_DIR=... -D GENERATOR=...
+#         -D CXX_COMPILER=... -D TEST_PROGRAM=... -P OutOfTreeBuild.cmake
+foreach(var BUILD_DIR SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER TEST_PROGRAM)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "OutOfTreeBuild.cmake needs -D ${var}=...")
+  endif()
+endforeach()
+
+set(prefix ${WORK_DIR}/prefix)
+set(example_build ${WORK_DIR}/build)
+file(REMOVE_RECURSE ${WORK_DIR})
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed (${result}): ${command}")
+  endif()
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples -B ${example_build} -G ${GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${example_build})
+
+set(package ${example_build}/lib/AddressPack.so)
+if(NOT EXISTS ${package})
+  message(FATAL_ERROR "the out-of-tree build left no ${package}")
+endif()
+run(${CMAKE_COMMAND} -E env KALBRIN_ADDRESS_PACKAGE=${package} ${TEST_PROGRAM})
