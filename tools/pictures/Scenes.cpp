@@ -357,7 +357,6 @@ void DrawComponentIcon(TCanvas* c, int x, int y, int which) {
 
 void DrawPalette(TCanvas* c, const TRect& r, bool dataAccess) {
   TRect client = DrawWindow(c, r, "Component Palette", true);
-  SetFont(c, "MS Sans Serif", -8, false, clBlack);
   static const char* const standardTabs[] = {"Standard", "Additional", "Win32"};
   static const char* const dataTabs[] = {"Data Access", "Data Controls", "BDE"};
   const char* const* tabs = dataAccess ? dataTabs : standardTabs;
@@ -367,14 +366,14 @@ void DrawPalette(TCanvas* c, const TRect& r, bool dataAccess) {
   TRect sheetEdge = sheet;
   Frame3D(c, sheetEdge, Light, DarkShadow, 1);
   for (int i = 0; i < 3; ++i) {
-    int w = c->TextWidth(tabs[i]) + 6;
     bool selected = i == 0;
+    SetFont(c, "MS Sans Serif", -8, selected, clBlack);
+    int w = c->TextWidth(tabs[i]) + 6;
     TRect tab{x, selected ? tabTop : tabTop + 1, x + w, tabBottom + (selected ? 1 : 0)};
     Fill(c, tab, Face);
     Line(c, tab.Left, tab.Bottom - 1, tab.Left, tab.Top + 1, Light);
     Line(c, tab.Left + 1, tab.Top, tab.Right - 2, tab.Top, Light);
     Line(c, tab.Right - 1, tab.Top + 1, tab.Right - 1, tab.Bottom - 1, DarkShadow);
-    SetFont(c, "MS Sans Serif", -8, selected, clBlack);
     Text(c, x + 3, tab.Top, tabs[i]);
     x += w;
   }

@@ -85,11 +85,17 @@ std::optional<Rgb> Cube(double x, double y) {
   return std::nullopt;
 }
 
-// The colour at a point of the unit square, nearest solid first.
-std::optional<Rgb> EmblemAt(double x, double y) {
-  if (auto c = Cube(x, y)) return c;
-  if (auto c = Sphere(x, y)) return c;
-  return Cone(x, y);
+// The colour at a point of the unit square, nearest solid first; curved
+// surfaces are shaded smoothly, the cube's faces are flat.
+struct Sample {
+  Rgb Colour;
+  bool Curved;
+};
+std::optional<Sample> EmblemAt(double x, double y) {
+  if (auto c = Cube(x, y)) return Sample{*c, false};
+  if (auto c = Sphere(x, y)) return Sample{*c, true};
+  if (auto c = Cone(x, y)) return Sample{*c, true};
+  return std::nullopt;
 }
 
 constexpr int Samples = 4;  // per pixel and axis
@@ -97,6 +103,7 @@ constexpr int Samples = 4;  // per pixel and axis
 struct Coverage {
   Rgb Colour{0, 0, 0};  // mean of the samples that hit a solid
   double Fraction = 0;
+  bool Curved = false;  // a curved surface had a sample here
 };
 
 // The emblem rendered into width x height pixels, centred, the unit square
@@ -113,8 +120,9 @@ std::vector<Coverage> RenderEmblem(int width, int height) {
         for (int sx = 0; sx < Samples; ++sx) {
           double x = (px + (sx + 0.5) / Samples - left) / scale;
           double y = (py + (sy + 0.5) / Samples - top) / scale;
-          if (auto rgb = EmblemAt(x, y)) {
-            c.Colour.R += rgb->R, c.Colour.G += rgb->G, c.Colour.B += rgb->B;
+          if (auto s = EmblemAt(x, y)) {
+            c.Colour.R += s->Colour.R, c.Colour.G += s->Colour.G, c.Colour.B += s->Colour.B;
+            c.Curved = c.Curved || s->Curved;
             ++hits;
           }
         }
@@ -140,12 +148,13 @@ std::vector<TColor> Reduced(std::vector<TColor>& pixels, int dropBits) {
   return colours;
 }
 
-// The icon's sixteen colours: black, white, greys and a ramp for each solid.
+// The icon's sixteen colours: black, white, greys and a ramp for each solid
+// (the yellow one holds the cube's three faces).
 constexpr TColor IconPalette[16] = {
     RGB(0, 0, 0),       RGB(255, 255, 255), RGB(128, 128, 128), RGB(192, 192, 192),
     RGB(100, 8, 4),     RGB(178, 20, 14),   RGB(236, 60, 44),   RGB(255, 150, 128),
     RGB(8, 14, 100),    RGB(26, 50, 176),   RGB(66, 108, 240),  RGB(168, 196, 255),
-    RGB(118, 96, 0),    RGB(196, 168, 14),  RGB(248, 224, 48),  RGB(255, 248, 168)};
+    RGB(143, 125, 16),  RGB(212, 186, 24),  RGB(255, 225, 29),  RGB(255, 248, 168)};
 
 TColor NearestIconColour(Rgb c) {
   int best = 0;
@@ -206,8 +215,9 @@ Owned<TIcon> DrawWizardIcon() {
     for (int x = 0; x < size; ++x) {
       const Coverage& c = emblem[std::size_t(y * size + x)];
       bool opaque = c.Fraction >= 0.5;
-      // Ordered dithering spreads the shading over the few colours there are.
-      double spread = (Bayer[y % 4][x % 4] - 7.5) * 3.2;
+      // Ordered dithering spreads the shading of curved surfaces over the
+      // few colours there are; the cube's faces have colours of their own.
+      double spread = c.Curved ? (Bayer[y % 4][x % 4] - 7.5) * 3.2 : 0;
       Rgb dithered{c.Colour.R + spread, c.Colour.G + spread, c.Colour.B + spread};
       image.SetPixelColor(x, y, opaque ? NearestIconColour(dithered) : clBlack);
       mask.SetPixelColor(x, y, opaque ? clBlack : clWhite);
