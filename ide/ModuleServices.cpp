@@ -1,7 +1,6 @@
 #include "ModuleServices.h"
 
 #include <array>
-#include <optional>
 
 #include "DMForm.h"
 #include "FileOutput.h"
@@ -180,17 +179,18 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
     designer = TDesigner::Open(ancestor, "T" + answers.FormName, answers.FormName, ModuleKindFor(ancestor),
                                layoutPath.string());
   }
+  // The unit is on disk when the creator hears of its form; it goes again
+  // when the layout cannot follow it.
   TPendingFile unitFile(unitPath);
   unitFile.Write(source);
-  std::optional<TPendingFile> layoutFile;
-  if (designer) {
-    Ask("FormCreated", [&] { answers.ModuleCreator->FormCreated(IPtr<IOTAFormEditor>(designer.get())); });
-    layoutFile.emplace(layoutPath);
-    layoutFile->Write(designer->LayoutText());
-  }
   unitFile.Publish(overwrite_);
   TPublishedFile publishedUnit(unitPath);
-  if (layoutFile) layoutFile->Publish(overwrite_);
+  if (designer) {
+    Ask("FormCreated", [&] { answers.ModuleCreator->FormCreated(IPtr<IOTAFormEditor>(designer.get())); });
+    TPendingFile layoutFile(layoutPath);
+    layoutFile.Write(designer->LayoutText());
+    layoutFile.Publish(overwrite_);
+  }
   publishedUnit.Keep();
 
   IPtr<TOTAModule> module(new TOTAModule(unitPath.string(), answers.UnitIdent, designer));

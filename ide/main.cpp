@@ -76,10 +76,10 @@ int main(int argc, char** argv) {
   renderCommand->add_option("CLASS", render.ClassName, "a registered container class")->required();
   AddPictureOptions(*renderCommand, render.Picture);
   renderCommand->add_option("--width", render.Width, "resize it to this width first")
-      ->check(CLI::PositiveNumber)
+      ->check(CLI::Range(1, 32767))
       ->type_name("W");
   renderCommand->add_option("--height", render.Height, "resize it to this height first")
-      ->check(CLI::PositiveNumber)
+      ->check(CLI::Range(1, 32767))
       ->type_name("H");
 
   for (CLI::App* command : {newCommand, dialogCommand, listCommand, packagesCommand, renderCommand})

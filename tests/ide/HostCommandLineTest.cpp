@@ -1,0 +1,334 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Lines joined by CR LF, as the unit templates are.
+std::string CrLfLines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+struct TPictureSize {
+  std::uint32_t Width = 0, Height = 0;
+  friend bool operator==(const TPictureSize&, const TPictureSize&) = default;
+};
+
+// Width and height from a PNG file's header; zero for anything else.
+TPictureSize PngSize(const fs::path& path) {
+  const std::string data = ReadFile(path);
+  if (data.size() < 24 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || data.compare(12, 4, "IHDR") != 0) return {};
+  auto be32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(data[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+class HostCommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kalbrin-ide-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::create_directory(dir_ / "project");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the host in the project directory.
+  TRun Run(const std::vector<std::string>& args) {
+    const fs::path outPath = dir_ / "stdout", errPath = dir_ / "stderr";
+    pid_t pid = fork();
+    if (pid == 0) {
+      int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || err < 0 || ::chdir(Project().c_str()) != 0) _exit(127);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      ::unsetenv("KALBRIN_PACKAGE_DIR");
+      std::vector<char*> argv{const_cast<char*>(KALBRIN_IDE)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(KALBRIN_IDE, argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath)};
+  }
+
+  fs::path Project() const { return dir_ / "project"; }
+  std::vector<std::string> ProjectFiles() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(Project()))
+      names.push_back(fs::relative(e.path(), Project()).string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+using Files = std::vector<std::string>;
+
+// ---------------------------------------------------------------------------
+// new
+
+TEST_F(HostCommandLine, NewWithTheDialogsDefaultsWritesAFormUnitAndItsLayout) {
+  TRun run = Run({"new"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Unit1.pas\nUnit1.dfm\n");
+  EXPECT_EQ(run.Err, "");
+  const std::string unit = ReadFile(Project() / "Unit1.pas");
+  EXPECT_NE(unit.find("\r\n  TForm1 = class(TForm)\r\n"), std::string::npos) << unit;
+  EXPECT_NE(unit.find("\r\nvar\r\n  Form1: TForm1;\r\n"), std::string::npos) << unit;
+  EXPECT_EQ(ReadFile(Project() / "Unit1.dfm").rfind("object Form1: TForm1\n", 0), 0u);
+}
+
+TEST_F(HostCommandLine, NewBoxUnitIsTheContainerTemplateFilledIn) {
+  TRun run = Run({"new", "--base", "TBox", "--dir", "out"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "out/Unit1.pas\nout/Unit1.dfm\n");
+  EXPECT_EQ(ReadFile(Project() / "out/Unit1.pas"),
+            CrLfLines({"unit Unit1;",
+                       "",
+                       "interface",
+                       "",
+                       "uses",
+                       "  Windows, Messages, SysUtils, Classes, Graphics, Controls,",
+                       "  Forms, Dialogs, Boxes;",
+                       "",
+                       "type",
+                       "  TBox1 = class(TBox)",
+                       "  private",
+                       "    { Private declarations }",
+                       "  protected",
+                       "    { Protected declarations }",
+                       "  public",
+                       "    { Public declarations }",
+                       "  published",
+                       "    { Published declarations }",
+                       "  end;",
+                       "",
+                       "procedure Register;",
+                       "",
+                       "implementation",
+                       "",
+                       "{$R *.DFM}",
+                       "",
+                       "procedure Register;",
+                       "begin",
+                       "  RegisterComponents('Composites', [TBox1]);",
+                       "end;",
+                       "",
+                       "end."}));
+  EXPECT_EQ(ReadFile(Project() / "out/Unit1.dfm"),
+            "object Box1: TBox1\n  Left = 0\n  Top = 0\n  Width = 320\n  Height = 240\nend\n");
+}
+
+struct TNewCase {
+  std::vector<std::string> Args;
+  std::vector<std::string> Present;  // lines of the unit, without their CR LF
+  std::vector<std::string> Absent;
+};
+
+class NewChoices : public HostCommandLine, public ::testing::WithParamInterface<TNewCase> {};
+
+TEST_P(NewChoices, ReachTheUnit) {
+  std::vector<std::string> args{"new"};
+  args.insert(args.end(), GetParam().Args.begin(), GetParam().Args.end());
+  TRun run = Run(args);
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string unit = ReadFile(Project() / "Unit1.pas");
+  for (const std::string& line : GetParam().Present)
+    EXPECT_NE(unit.find("\n" + line + "\r\n"), std::string::npos) << line << "\n" << unit;
+  for (const std::string& line : GetParam().Absent)
+    EXPECT_EQ(unit.find("\n" + line + "\r\n"), std::string::npos) << line << "\n" << unit;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostCommandLine, NewChoices,
+    ::testing::Values(
+        // The base is the first node of that text, letter case ignored.
+        TNewCase{{"--base", "tdatamodule"}, {"  TDataModule1 = class(TDataModule)", "  DataModule1: TDataModule1;"},
+                 {"procedure Register;"}},
+        TNewCase{{"--base", "TControlGroupBox", "--mode", "class", "--name", "TMyGroup"},
+                 {"  TMyGroup = class(TControlGroupBox)", "  QzReg;", "  RegisterCustomContainer(TMyGroup);"},
+                 {"{$R *.DFM}"}},
+        // A name of two characters keeps the proposed one.
+        TNewCase{{"--base", "TFrame", "--name", "TX"}, {"  TFrame1 = class(TFrame)", "  Forms, Dialogs, Boxes;"}, {}},
+        // The typed name replaces the box's "T" rather than following it.
+        TNewCase{{"--mode", "instance", "--name", "TMain"}, {"  TMain = class(TForm)", "  Main: TMain;"}, {}}));
+
+TEST_F(HostCommandLine, NewCancelledWritesNothing) {
+  TRun run = Run({"new", "--base", "TBox", "--name", "TGone", "--cancel"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(ProjectFiles(), Files{});
+}
+
+TEST_F(HostCommandLine, SecondNewInTheSameDirectoryTakesTheNextUnitNumber) {
+  ASSERT_EQ(Run({"new", "--base", "TBox"}).Status, 0);
+  const std::string first = ReadFile(Project() / "Unit1.pas");
+  TRun run = Run({"new", "--base", "TBox"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Unit2.pas\nUnit2.dfm\n");
+  EXPECT_NE(ReadFile(Project() / "Unit2.pas").find("  TBox2 = class(TBox)\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(Project() / "Unit1.pas"), first);
+  EXPECT_EQ(ProjectFiles(), (Files{"Unit1.dfm", "Unit1.pas", "Unit2.dfm", "Unit2.pas"}));
+}
+
+// ---------------------------------------------------------------------------
+// Errors
+
+class UsageErrors : public HostCommandLine, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(UsageErrors, ExitWithStatusTwoAndOneLine) {
+  TRun run = Run(GetParam());
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err.rfind("kalbrin-ide: ", 0), 0u) << run.Err;
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+  EXPECT_EQ(ProjectFiles(), Files{});
+}
+
+INSTANTIATE_TEST_SUITE_P(HostCommandLine, UsageErrors,
+                         ::testing::Values(std::vector<std::string>{"new", "--base", "TNope"},
+                                           std::vector<std::string>{"new", "--mode", "both"},
+                                           std::vector<std::string>{"dialog", "--png", "d.png", "--base", "TNope"},
+                                           std::vector<std::string>{"render", "TNope", "--png", "r.png"},
+                                           std::vector<std::string>{"render", "--png", "r.png"},
+                                           std::vector<std::string>{"render", "TBox", "--png", "r.png", "--width", "0"},
+                                           std::vector<std::string>{"list", "--bogus"},
+                                           std::vector<std::string>{"frobnicate"},
+                                           std::vector<std::string>{}));
+
+TEST_F(HostCommandLine, UnknownBaseNamesTheClass) {
+  EXPECT_EQ(Run({"new", "--base", "TNope"}).Err, "kalbrin-ide: unknown container class: TNope\n");
+}
+
+TEST_F(HostCommandLine, FailuresExitWithStatusOneAndLeaveNothingBehind) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--package", "missing.so", "list"},
+        std::vector<std::string>{"render", "TDataModule", "--png", "r.png"},
+        std::vector<std::string>{"new", "--dir", "/proc/self/no-such-dir"}}) {
+    TRun run = Run(args);
+    EXPECT_EQ(run.Status, 1) << args.back();
+    EXPECT_EQ(run.Err.rfind("kalbrin-ide: ", 0), 0u) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+  }
+  EXPECT_EQ(ProjectFiles(), Files{});
+}
+
+TEST_F(HostCommandLine, PicturesReplaceAFileOnlyWithForce) {
+  std::ofstream(Project() / "d.png") << "mine";
+  TRun refused = Run({"dialog", "--png", "d.png"});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find("the file exists"), std::string::npos) << refused.Err;
+  EXPECT_EQ(ReadFile(Project() / "d.png"), "mine");
+
+  TRun forced = Run({"dialog", "--png", "d.png", "--force"});
+  ASSERT_EQ(forced.Status, 0) << forced.Err;
+  EXPECT_EQ(PngSize(Project() / "d.png"), (TPictureSize{468, 323}));
+  EXPECT_EQ(ProjectFiles(), Files{"d.png"});  // no temporary left beside it
+}
+
+// ---------------------------------------------------------------------------
+// list, packages, dialog, render, help
+
+TEST_F(HostCommandLine, ListShowsTheRegistryInOrder) {
+  TRun run = Run({"list"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out,
+            "0\tTForm\tForms\t0\n"
+            "1\tTDataModule\tClasses\t1\n"
+            "2\tTFrame\tForms\t2\n"
+            "3\tTBox\tBoxes\t3\n"
+            "4\tTControlGroupBox\tBoxes\t4\n"
+            "5\tTControlScrollBox\tBoxes\t5\n");
+}
+
+TEST_F(HostCommandLine, PackagesShowTheirDescriptionsAndUnits) {
+  TRun run = Run({"packages"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out,
+            "kalbrin70\tKalbrin5 for Delphi 7\tBoxes Qzreg Qzregprc\n"
+            "kalbrin70dsg\tKalbrin5 for Delphi 7 (Design)\tBoxes Qzreg Qzwdlg Qzwizres Qzwiz\n");
+}
+
+TEST_F(HostCommandLine, DialogPictureIsTheClientArea) {
+  TRun run = Run({"dialog", "--png", "d.png", "--base", "TControlScrollBox", "--mode", "class", "--name", "TLook"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(PngSize(Project() / "d.png"), (TPictureSize{468, 323}));
+  EXPECT_EQ(ProjectFiles(), Files{"d.png"});  // a look at the dialog creates no module
+}
+
+TEST_F(HostCommandLine, RenderPaintsTheContainerAtItsSize) {
+  ASSERT_EQ(Run({"render", "TBox", "--png", "box.png"}).Status, 0);
+  EXPECT_EQ(PngSize(Project() / "box.png"), (TPictureSize{320, 240}));
+  TRun resized = Run({"render", "tcontrolgroupbox", "--png", "group.png", "--width", "200", "--height", "90"});
+  ASSERT_EQ(resized.Status, 0) << resized.Err;
+  EXPECT_EQ(PngSize(Project() / "group.png"), (TPictureSize{200, 90}));
+}
+
+TEST_F(HostCommandLine, HelpOnEveryCommand) {
+  for (const char* command : {"", "new", "dialog", "list", "packages", "render"}) {
+    std::vector<std::string> args;
+    if (*command) args.push_back(command);
+    args.push_back("--help");
+    TRun run = Run(args);
+    EXPECT_EQ(run.Status, 0) << command;
+    EXPECT_NE(run.Out.find(std::string("Usage: kalbrin-ide") + (*command ? " " : "") + command), std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("KALBRIN_PACKAGE_DIR"), std::string::npos) << command;
+  }
+}
+
+#ifdef KALBRIN_EXAMPLE_PACKAGE
+// A developer's package: its containers join the registry after the base
+// classes and serve as bases of new units.
+TEST_F(HostCommandLine, PackageOptionBringsTheDevelopersContainers) {
+  TRun list = Run({"--package", KALBRIN_EXAMPLE_PACKAGE, "list"});
+  ASSERT_EQ(list.Status, 0) << list.Err;
+  EXPECT_NE(list.Out.find("\n6\tTAddressBoxBase\tAddressBoxes\t3\n7\tTAddressBox\tAddressBoxes\t3\n"),
+            std::string::npos)
+      << list.Out;
+
+  TRun made = Run({"--package", KALBRIN_EXAMPLE_PACKAGE, "new", "--base", "TAddressBox"});
+  ASSERT_EQ(made.Status, 0) << made.Err;
+  const std::string unit = ReadFile(Project() / "Unit1.pas");
+  EXPECT_NE(unit.find("  Forms, Dialogs, Boxes, AddressBoxes;\r\n"), std::string::npos) << unit;
+  EXPECT_NE(unit.find("  TAddressBox1 = class(TAddressBox)\r\n"), std::string::npos) << unit;
+}
+#endif
+
+}  // namespace
