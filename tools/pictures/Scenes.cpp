@@ -211,7 +211,7 @@ void ContainerContent(TCanvas* c, const TRect& client, Kind kind) {
       Sunken(c, edge);
       Hatched(c, edge);
       ComponentTile(c, edge.Left + 8, edge.Top + 8, 9);
-      ComponentTile(c, edge.Left + 40, edge.Top + 8, 8);
+      ComponentTile(c, edge.Left + 34, edge.Top + 8, 8);
       break;
     }
     case kFrame: {
@@ -487,18 +487,19 @@ bool IsKeyword(std::string_view word) {
   return false;
 }
 
-std::vector<std::string> UnitSource(const std::string& kind) {
-  std::string cls = "T" + kind + "1";
+std::vector<std::string> UnitSource(Kind kind) {
+  std::string name = ContainerCaptions[kind], cls = "T" + name + "1";
+  bool box = kind == kBox || kind == kGroupBox || kind == kScrollBox;
   return {"unit Unit1;",
           "",
           "interface",
           "",
           "uses",
           "  Classes, Controls, Forms,",
-          "  Boxes;",
+          box ? "  Dialogs, Boxes;" : "  Dialogs;",
           "",
           "type",
-          "  " + cls + " = class(T" + kind + ")",
+          "  " + cls + " = class(T" + name + ")",
           "  private",
           "  public",
           "  end;",
@@ -531,7 +532,7 @@ void SourceLine(TCanvas* c, int x, int y, const std::string& line) {
   }
 }
 
-void DrawSourceEditor(TCanvas* c, const TRect& r, const std::string& kind) {
+void DrawSourceEditor(TCanvas* c, const TRect& r, Kind kind) {
   TRect client = DrawWindow(c, r, "Unit1.pas", true);
   TRect page{client.Left + 1, client.Top, client.Right - 1, client.Bottom - 1};
   TRect edge = page;
@@ -563,8 +564,8 @@ void InstanceScene(TCanvas* c, Kind kind) {
 void ClassScene(TCanvas* c, Kind kind) {
   TRect client = DrawWindow(c, TRect{6, 8, 128, 140}, ContainerCaptions[kind], false);
   ContainerContent(c, client, kind);
-  StackedBlocks(c, 70, 30, 10);
-  DrawSourceEditor(c, TRect{38, 78, 162, 224}, ContainerCaptions[kind]);
+  StackedBlocks(c, 86, 30, 10);
+  DrawSourceEditor(c, TRect{38, 78, 162, 224}, kind);
 }
 
 }  // namespace
