@@ -183,6 +183,8 @@ TEST_F(WizardRoadTest, FinishingOnABoxWritesTheUnitAndOpensItsDesigner) {
   host.RegisterPackage(DesignPackage(), DesignRegisterProc());
   ASSERT_EQ(host.Repository().Count(), 1);
   EXPECT_EQ(host.Repository().Items(0).Package, DesignPackage());
+  // Register kept no reference of its own: the repository holds the only one.
+  EXPECT_EQ(static_cast<TQzWizard*>(host.Repository().Items(0).Wizard.get())->RefCount(), 1);
 
   InputQueue().PostItemClick("Qztree", "TBox");
   InputQueue().PostClick("QzeditClassName");  // the caret goes after the T
