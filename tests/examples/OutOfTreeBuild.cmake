@@ -1,6 +1,7 @@
 # Installs the build tree into a fresh prefix, builds examples/ on its own
 # against it through find_package(Kalbrin), then runs the example package's
-# tests on the package built there.
+# tests on the package built there, and the installed host with it when the
+# build has the host and the design package.
 #   cmake -D BUILD_DIR=... -D SOURCE_DIR=... -D WORK_DIR=... -D GENERATOR=...
 #         -D CXX_COMPILER=... -D TEST_PROGRAM=... -P OutOfTreeBuild.cmake
 foreach(var BUILD_DIR SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER TEST_PROGRAM)
@@ -31,3 +32,8 @@ if(NOT EXISTS ${package})
   message(FATAL_ERROR "the out-of-tree build left no ${package}")
 endif()
 run(${CMAKE_COMMAND} -E env KALBRIN_ADDRESS_PACKAGE=${package} ${TEST_PROGRAM})
+
+if(EXISTS ${prefix}/bin/kalbrin-ide AND EXISTS ${prefix}/lib/kalbrin70dsg.so)
+  run(${CMAKE_COMMAND} -D HOST=${prefix}/bin/kalbrin-ide -D PACKAGE=${package} -D WORK_DIR=${WORK_DIR}/host-run
+      -P ${CMAKE_CURRENT_LIST_DIR}/HostRun.cmake)
+endif()
