@@ -88,10 +88,9 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help("", CLI::AppFormatMode::Normal);
+    std::cout << app.help();  // the help of the command given, if any
     return 0;
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);  // --help of a subcommand
     return Fail(e.what(), 2);
   }
   newOptions.Choices.Mode = newMode;
