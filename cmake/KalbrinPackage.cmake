@@ -1,15 +1,17 @@
 # kalbrin_package(<name> DESCRIPTION <text> REQUIRES <package>...
 #                 UNITS <unit>... [LAYOUTS <file.dfm>...])
-# A developer's package for the Delphi 7 flavour, from its units and layouts
-# alone: each unit is <unit>.cpp beside the calling CMakeLists.txt with its
-# two sections (UNIT_INITIALIZATION and UNIT_FINALIZATION), and may declare
-# `namespace <unit> { void Register(); }`. The package's main unit is written
-# here: its information table lists the description, the required packages
-# and the units in the given order, and its exported Register calls the
-# Register of every unit that has one, in the same order, as the IDE expects
-# after loading the package. The layouts become the package's stored layouts.
-# Each required package is linked, as Kalbrin::<package> when that target
-# exists (an installed Kalbrin) and as <package> otherwise (inside the tree).
+# A developer's package, from its units and layouts alone; its flavour is
+# that of the packages it requires (rtl70 ... kalbrin70, or rtl100 ...
+# kalbrinD2007). Each unit is <unit>.cpp beside the calling CMakeLists.txt,
+# with its two sections (UNIT_INITIALIZATION and UNIT_FINALIZATION), and may
+# declare `namespace <unit> { void Register(); }`. The package's main unit
+# is written here: its information table lists the description, the
+# required packages and the units in the given order, and its exported
+# Register calls the Register of every unit that has one, in the same order,
+# as the IDE expects after loading the package. The layouts become the
+# package's stored layouts. Each required package is linked, as
+# Kalbrin::<package> when that target exists (an installed Kalbrin) and as
+# <package> otherwise (inside the tree).
 function(kalbrin_package name)
   cmake_parse_arguments(ARG "" "DESCRIPTION" "REQUIRES;UNITS;LAYOUTS" ${ARGN})
   if(NOT ARG_UNITS)
