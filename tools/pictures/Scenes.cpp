@@ -115,8 +115,17 @@ void CaptionBar(TCanvas* c, const TRect& r, std::string_view caption, bool activ
   Line(c, cx - 2, cy + 2, cx + 2, cy - 2, clBlack);
 }
 
+// A soft shadow below and right of a window, so it stands off what lies beneath.
+void WindowShadow(TCanvas* c, const TRect& r) {
+  constexpr int offset = 2;
+  for (int y = r.Top + offset; y < r.Bottom + offset; ++y)
+    for (int x = r.Left + offset; x < r.Right + offset; ++x)
+      if (x >= r.Right || y >= r.Bottom) c->BlendPixel(x, y, clBlack, 110);
+}
+
 // A window with a raised frame and a caption; returns its client area.
 TRect DrawWindow(TCanvas* c, TRect r, std::string_view caption, bool active) {
+  WindowShadow(c, r);
   Raised(c, r);
   Fill(c, r, Face);
   TRect bar{r.Left + 1, r.Top + 1, r.Right - 1, r.Top + 1 + CaptionHeight};
@@ -554,7 +563,7 @@ void DrawSourceEditor(TCanvas* c, const TRect& r, Kind kind) {
 // The two scenes
 
 void InstanceScene(TCanvas* c, Kind kind) {
-  DrawPalette(c, TRect{5, 6, 161, 60}, kind == kDataModule);
+  DrawPalette(c, TRect{5, 6, 160, 60}, kind == kDataModule);
   TRect client = DrawWindow(c, TRect{12, 70, 154, 220}, ContainerCaptions[kind], true);
   ContainerContent(c, client, kind);
   DrawSetSquare(c, 54, 206, 84);
@@ -565,7 +574,7 @@ void ClassScene(TCanvas* c, Kind kind) {
   TRect client = DrawWindow(c, TRect{6, 8, 128, 140}, ContainerCaptions[kind], false);
   ContainerContent(c, client, kind);
   StackedBlocks(c, 86, 30, 10);
-  DrawSourceEditor(c, TRect{38, 78, 162, 224}, kind);
+  DrawSourceEditor(c, TRect{38, 78, 160, 223}, kind);
 }
 
 }  // namespace
