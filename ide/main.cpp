@@ -43,7 +43,7 @@ void AddPictureOptions(CLI::App& command, TPictureOptions& picture) {
 int main(int argc, char** argv) {
   CLI::App app("The Kalbrin IDE host: loads the container packages and runs their wizard.", "kalbrin-ide");
   app.footer(Footer);
-  app.require_subcommand(1);
+  app.require_subcommand(0, 1);  // none is reported below, so that a misspelt one is named
   std::vector<std::string> packages;
   app.add_option("--package", packages, "load a developer's package after the design package (repeatable)")
       ->type_name("FILE");
@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Fail(e.what(), 2);
   }
+  if (app.get_subcommands().empty()) return Fail("a command is required: new, dialog, list, packages or render", 2);
   newOptions.Choices.Mode = newMode;
   dialogChoices.Mode = dialogMode;
 
