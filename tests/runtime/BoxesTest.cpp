@@ -79,6 +79,21 @@ TEST_F(DesignedBoxes, ADesignedBoxReadsItsLayoutThenRaisesOnCreate) {
   EXPECT_TRUE(box->LabelParentedAtCreate);
 }
 
+TEST_F(DesignedBoxes, AnErrorInTheLayoutLeavesTheConstructorAndNothingStays) {
+  ExceptionLog log;
+  Owned<TComponent> owner{Construct<TComponent>(nullptr)};
+  const int windows = WindowCount();
+  try {
+    Create("TBadLayoutBox", owner.get());
+    ADD_FAILURE() << "a box was built from a layout it cannot read";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Message().find("Shade"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(owner->ComponentCount(), 0);
+  EXPECT_EQ(WindowCount(), windows);
+  EXPECT_TRUE(log.Entries.empty()) << log.Entries[0].Text;  // OnCreate did not run
+}
+
 TEST_F(DesignedBoxes, OnlyTheRootBeingDesignedSkipsItsLayout) {
   struct Case {
     const char* What;
