@@ -216,6 +216,17 @@ TEST_F(ModuleServices, ExistingFilesAreNeverOverwritten) {
   EXPECT_EQ(services->ModuleCount(), 0);
 }
 
+TEST_F(ModuleServices, OverwriteReplacesBothFilesWhole) {
+  WriteFile(dir / "Unit1.pas", "old unit");
+  WriteFile(dir / "Unit1.dfm", "old layout");
+  services->SetOverwrite(true);
+  IPtr<TFakeCreator> creator = NewCreator();
+  ASSERT_NO_THROW(services->CreateModule(creator));
+  EXPECT_EQ(DirectoryListing(dir), (std::vector<std::string>{"Unit1.dfm", "Unit1.pas"}));  // no temporaries
+  EXPECT_EQ(ReadFile(dir / "Unit1.pas"), creator->source);
+  EXPECT_EQ(ReadFile(dir / "Unit1.dfm").rfind("object ", 0), 0u);
+}
+
 TEST_F(ModuleServices, AFailedCreationLeavesNoFileAndNoModule) {
   struct Case {
     const char* what;
