@@ -290,6 +290,10 @@ TEST_F(HostCommandLine, DialogPictureIsTheClientArea) {
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(PngSize(Project() / "d.png"), (TPictureSize{468, 323}));
   EXPECT_EQ(ProjectFiles(), Files{"d.png"});  // a look at the dialog creates no module
+  // The choices show: the dialog as it opens looks different.
+  ASSERT_EQ(Run({"dialog", "--png", "opened.png"}).Status, 0);
+  EXPECT_EQ(PngSize(Project() / "opened.png"), (TPictureSize{468, 323}));
+  EXPECT_NE(ReadFile(Project() / "opened.png"), ReadFile(Project() / "d.png"));
 }
 
 TEST_F(HostCommandLine, RenderPaintsTheContainerAtItsSize) {
