@@ -1,7 +1,5 @@
 #include "PackageSession.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "SysUtils.h"
