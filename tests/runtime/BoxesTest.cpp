@@ -132,17 +132,19 @@ TEST_F(DesignedBoxes, TheGroupAndScrollContainersReadLayoutsAndRaiseOnCreateToo)
   struct Case {
     const char* Name;
     int Width, Height;
+    int (*CreateCalls)(TWinControl*);
   };
-  for (const Case& c : {Case{"TDesignedGroupBox", 160, 80}, Case{"TDesignedScrollBox", 170, 85}}) {
+  const Case cases[] = {
+      {"TDesignedGroupBox", 160, 80, [](TWinControl* c) { return static_cast<TDesignedGroupBox*>(c)->CreateCalls; }},
+      {"TDesignedScrollBox", 170, 85, [](TWinControl* c) { return static_cast<TDesignedScrollBox*>(c)->CreateCalls; }},
+  };
+  for (const Case& c : cases) {
     Owned<TWinControl> container{static_cast<TWinControl*>(Create(c.Name))};
     EXPECT_EQ(container->Width(), c.Width) << c.Name;
     EXPECT_EQ(container->Height(), c.Height) << c.Name;
     ASSERT_EQ(container->ControlCount(), 1) << c.Name;
     EXPECT_EQ(container->Controls(0)->Name(), "Inner") << c.Name;
-    const int calls = c.Name == std::string("TDesignedGroupBox")
-                          ? static_cast<TDesignedGroupBox*>(container.get())->CreateCalls
-                          : static_cast<TDesignedScrollBox*>(container.get())->CreateCalls;
-    EXPECT_EQ(calls, 1) << c.Name;
+    EXPECT_EQ(c.CreateCalls(container.get()), 1) << c.Name;
   }
 }
 
@@ -193,10 +195,8 @@ TEST(Containers, OnDestroyIsRaisedForAnyInstanceThatHasAHandler) {
   for (TClass cls : ContainerClasses) {
     DestroyCounter counter;
     TComponent* c = CreateComponent(cls, nullptr);
-    const TNotifyEvent handler = MakeEvent<TNotifyEvent, &DestroyCounter::Handle>(&counter);
-    if (auto* box = DynCast<TBox>(c)) box->OnDestroy = handler;
-    if (auto* group = DynCast<TControlGroupBox>(c)) group->OnDestroy = handler;
-    if (auto* scroll = DynCast<TControlScrollBox>(c)) scroll->OnDestroy = handler;
+    // Through the published property, as a stored layout would set it.
+    SetMethodProp(c, GetPropInfo(cls, "OnDestroy"), MakeEvent<TNotifyEvent, &DestroyCounter::Handle>(&counter));
     c->Free();
     EXPECT_EQ(counter.Senders, std::vector<TObject*>{c}) << cls->Name;
   }

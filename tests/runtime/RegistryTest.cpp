@@ -142,7 +142,7 @@ TEST_F(Registry, TheDesignerIsToldBeforeTheClassIsAppended) {
 
 TEST_F(Registry, WhatTheDesignerRaisesPassesOutAndTheListStaysAsItWas) {
   DesignerStandIn designer;
-  designer.refusal = [](TClass) { throw EInvalidOperation("refused by the designer"); };
+  designer.Refusal = [](TClass) { throw EInvalidOperation("refused by the designer"); };
   try {
     RegisterCustomContainer(TLocalBox::StaticClass());
     ADD_FAILURE() << "the refused class was registered";

@@ -71,7 +71,7 @@ DesignerStandIn::~DesignerStandIn() {
 void DesignerStandIn::Routine(TClass cls) {
   // Asking for the count here also shows that the list's lock is not held.
   current_->Calls.push_back({cls, GetCustomContainerClassListCount()});
-  if (current_->refusal) current_->refusal(cls);
+  if (current_->Refusal) current_->Refusal(cls);
 }
 
 ExceptionLog::ExceptionLog() { Application->OnException = MakeEvent<TExceptionEvent, &ExceptionLog::Record>(this); }

@@ -17,9 +17,9 @@
 // ---------------------------------------------------------------------------
 // Packages
 
-// One load of a package through the loader, ended when it goes. Before the
-// last unload the designer forgets what the package announced, as the IDE
-// does, so that no announcement outlives the classes it names.
+// One load of a package through the loader, ended when it goes. Before it
+// unloads, the designer forgets what the package announced, as the IDE does,
+// so that no announcement outlives the classes it names.
 class PackageLoad {
  public:
   explicit PackageLoad(const std::string& path);
@@ -99,8 +99,8 @@ class tbox : public TBox {
 // The designer routine
 
 // Stands in for the designer routine while it lives: records the classes it
-// is handed (with the registry's count at that moment) and raises `refusal`
-// for them when one is set.
+// is handed (with the registry's count at that moment) and lets Refusal
+// raise for them when one is set.
 class DesignerStandIn {
  public:
   DesignerStandIn();
@@ -113,7 +113,7 @@ class DesignerStandIn {
     int CountAtCall;
   };
   std::vector<Call> Calls;
-  std::function<void(TClass)> refusal;
+  std::function<void(TClass)> Refusal;
 
  private:
   static void Routine(TClass cls);
