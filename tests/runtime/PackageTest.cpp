@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "Qzregprc.h"
 #include "Support.h"
 #include "SysInit.h"

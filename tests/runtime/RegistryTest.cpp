@@ -1,10 +1,8 @@
 #include <memory>
 
-#include "DMForm.h"
 #include "ExtCtrls.h"
 #include "StdCtrls.h"
 #include "Support.h"
-#include "SysInit.h"
 
 namespace {
 

@@ -137,7 +137,8 @@ TEST_F(OwnedComponentStreaming, TheReaderPutsAComponentAtThePositionTheLayoutGiv
 TEST_F(OwnedComponentStreaming, AParentedComponentThatIsNoControlIsPlacedAmongTheParentlessOnes) {
   Owned<TComponentsBox> box = Create("TComponentsBox");
   CreateComponent(FixtureClass("TParentedThing"), box.get())->SetName("Thing");
-  ReadLayoutText("inherited ComponentsBox: TComponentsBox\n  inherited Thing: TParentedThing [3]\n  end\nend\n", box.get());
+  ReadLayoutText("inherited ComponentsBox: TComponentsBox\n  inherited Thing: TParentedThing [3]\n  end\nend\n",
+                 box.get());
   // Position 3 is the second parentless component: the table, at index 3.
   EXPECT_EQ(ComponentNames(box.get()), (Names{"Button1", "Timer1", "Label1", "Thing", "Table1"}));
 }
