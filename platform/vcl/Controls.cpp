@@ -337,8 +337,7 @@ void TControl::Destroy() {
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
-  if (parent && (parent == this || (Is<TWinControl>(this) && static_cast<TWinControl*>(this)->ContainsControl(parent))))
-    throw EInvalidOperation("A control cannot have itself as its parent");
+  if (IsControlWithin(parent, this)) throw EInvalidOperation("A control cannot have itself as its parent");
   if (parent_) parent_->RemoveControl(this);
   if (parent) parent->InsertControl(this);
 }
@@ -716,11 +715,13 @@ int TWinControl::IndexOfControl(const TControl* control) const {
   return it == controls_.end() ? -1 : int(it - controls_.begin());
 }
 
-bool TWinControl::ContainsControl(const TControl* control) const {
-  for (const TControl* c = control; c; c = c->parent_)
-    if (c == this) return true;
+bool IsControlWithin(const TControl* control, const TControl* outer) {
+  for (const TControl* c = control; c; c = c->Parent())
+    if (c == outer) return true;
   return false;
 }
+
+bool TWinControl::ContainsControl(const TControl* control) const { return IsControlWithin(control, this); }
 
 TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWinControls) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
@@ -766,9 +767,7 @@ TWinControl* TWinControl::TopParent() {
 }
 
 void TWinControl::RemoveFocus(TControl* control) {
-  if (focusedControl && (focusedControl == control ||
-                         (Is<TWinControl>(control) && static_cast<TWinControl*>(control)->ContainsControl(focusedControl))))
-    focusedControl = nullptr;
+  if (IsControlWithin(focusedControl, control)) focusedControl = nullptr;
 }
 
 void TWinControl::FocusChanged(TWinControl*) {}

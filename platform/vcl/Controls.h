@@ -591,6 +591,9 @@ class TWinControl : public TControl {
 // The control that has the focus; null when none has.
 TWinControl* FocusedControl();
 
+// `control` is `outer` or lies somewhere inside it.
+bool IsControlWithin(const TControl* control, const TControl* outer);
+
 // ---------------------------------------------------------------------------
 // Self-painting controls
 

@@ -602,9 +602,7 @@ void TCustomForm::FocusChanged(TWinControl* control) { activeControl_ = control;
 
 void TCustomForm::RemoveFocus(TControl* control) {
   inherited::RemoveFocus(control);
-  if (activeControl_ && (activeControl_ == control || (Is<TWinControl>(control) &&
-                                                       static_cast<TWinControl*>(control)->ContainsControl(activeControl_))))
-    activeControl_ = nullptr;
+  if (IsControlWithin(activeControl_, control)) activeControl_ = nullptr;
 }
 
 namespace {
