@@ -478,11 +478,7 @@ void TControl::SetParentFont(bool v) {
 
 void TControl::TakeParentFont() {
   if (!parent_ || !parentFont_ || font_->IsEqual(parent_->font_)) return;
-  takingParentFont_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{takingParentFont_};
+  TFlagScope taking(takingParentFont_);
   font_->Assign(parent_->font_);
 }
 
@@ -865,11 +861,7 @@ void TWinControl::Realign() { RealignFor(nullptr); }
 void TWinControl::RealignFor(TControl* control) {
   TComponentState state = ComponentState();
   if (alignDisabled_ > 0 || aligning_ || state.Contains(csLoading) || state.Contains(csDestroying)) return;
-  aligning_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{aligning_};
+  TFlagScope aligning(aligning_);
   TRect rect = GetClientRect();
   AdjustClientRect(rect);
   AlignControls(control, rect);

@@ -183,6 +183,19 @@ void SetWindowRecordParent(HWND handle, HWND parent);
 void SetWindowRecordCaption(HWND handle, const std::string& caption);
 void SetWindowRecordInvalid(HWND handle, bool invalid);
 
+// Raises a guard flag for the length of a scope and lowers it on every way
+// out, exceptions included (what keeps alignment and the like from re-entering).
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TFlagScope() { flag_ = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 // ---------------------------------------------------------------------------
 // Sub-objects
 

@@ -223,11 +223,7 @@ TPoint TScrollingWinControl::ContentExtent() const {
 
 void TScrollingWinControl::UpdateScrollBars() {
   if (updatingBars_ || !horz_ || !vert_) return;
-  updatingBars_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{updatingBars_};
+  TFlagScope updating(updatingBars_);
   if (autoScroll_ && !ComponentState().Contains(csLoading)) {
     TPoint extent = ContentExtent();
     horz_->range_ = extent.X > 0 ? extent.X + horz_->margin_ : 0;
