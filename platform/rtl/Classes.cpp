@@ -38,6 +38,36 @@ template <class E>
   throw E(ResFmt(rec, args));
 }
 
+// Runs body between the target's BeginUpdate and EndUpdate, however body
+// ends. Not a destructor: EndUpdate runs change handlers, which may raise.
+template <class T, class Body>
+void WithinUpdate(T& target, Body body) {
+  target.BeginUpdate();
+  try {
+    body();
+  } catch (...) {
+    target.EndUpdate();
+    throw;
+  }
+  target.EndUpdate();
+}
+
+// Gives a variable a value for the rest of the scope and puts the old one
+// back when the scope ends, however it ends.
+template <class T>
+class TRestore {
+ public:
+  explicit TRestore(T& var) : var_(var), saved_(var) {}
+  TRestore(T& var, std::type_identity_t<T> value) : TRestore(var) { var_ = std::move(value); }
+  ~TRestore() { var_ = std::move(saved_); }
+  TRestore(const TRestore&) = delete;
+  TRestore& operator=(const TRestore&) = delete;
+
+ private:
+  T& var_;
+  T saved_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -397,29 +427,19 @@ void TStrings::InsertObject(int index, const std::string& s, TObject* object) {
 }
 
 void TStrings::AddStrings(const TStrings* strings) {
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     for (int i = 0; i < strings->Count(); ++i) AddObject(strings->Get(i), strings->GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::Assign(TPersistent* source) {
   auto* strings = DynCast<TStrings>(source);
   if (!strings) return inherited::Assign(source);
   if (strings == this) return;
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     Clear();
     AddStrings(strings);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::BeginUpdate() {
@@ -485,8 +505,7 @@ std::string TStrings::Text() const {
 }
 
 void TStrings::SetText(std::string_view text) {
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     Clear();
     std::size_t start = 0;
     while (start < text.size()) {
@@ -497,11 +516,7 @@ void TStrings::SetText(std::string_view text) {
       if (end < text.size() && text[end] == '\n') ++end;
       start = end;
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::Error(const TResStringRec& message, int data) const { RaiseRes<EStringListError>(message, {data}); }
@@ -513,16 +528,11 @@ void TStrings::DefineProperties(TFiler* filer) {
       "Strings",
       [this](TReader& r) {
         r.ReadListBegin();
-        BeginUpdate();
-        try {
+        WithinUpdate(*this, [&] {
           Clear();
           while (!r.EndOfList()) Add(r.ReadString());
           r.ReadListEnd();
-        } catch (...) {
-          EndUpdate();
-          throw;
-        }
-        EndUpdate();
+        });
       },
       [this](TWriter& w) {
         w.WriteListBegin();
@@ -759,15 +769,10 @@ TCollectionItem* TCollection::Insert(int index) {
 void TCollection::Assign(TPersistent* source) {
   auto* other = DynCast<TCollection>(source);
   if (!other) return inherited::Assign(source);
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     Clear();
     for (TCollectionItem* item : other->items_) Add()->Assign(item);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TCollection::BeginUpdate() { ++updateCount_; }
@@ -782,14 +787,9 @@ void TCollection::Changed() {
 
 void TCollection::Clear() {
   if (items_.empty()) return;
-  BeginUpdate();
-  try {
+  WithinUpdate(*this, [&] {
     while (!items_.empty()) items_.back()->Free();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TCollection::Delete(int index) { Items(index)->Free(); }
@@ -1706,8 +1706,7 @@ void TReader::ReadMethodValue(TPersistent* instance, const TPropInfo* prop) {
 
 void TReader::ReadCollection(TCollection* collection) {
   NestingGuard nesting(*this);
-  collection->BeginUpdate();
-  try {
+  WithinUpdate(*collection, [&] {
     if (!EndOfList()) collection->Clear();
     while (!EndOfList()) {
       TValueType v = NextValue();
@@ -1718,11 +1717,7 @@ void TReader::ReadCollection(TCollection* collection) {
       ReadListEnd();
     }
     ReadListEnd();
-  } catch (...) {
-    collection->EndUpdate();
-    throw;
-  }
-  collection->EndUpdate();
+  });
 }
 
 TClass TReader::FindComponentClass(const std::string& className) const {
@@ -1811,35 +1806,17 @@ TComponent* TReader::ReadComponent(TComponent* component) {
 }
 
 void TReader::ReadData(TComponent* instance) {
-  ++readDataDepth_;
-  try {
-    ReadDataInner(instance);
-    if (readDataDepth_ == 1) DoFixupReferences();
-  } catch (...) {
-    --readDataDepth_;
-    throw;
-  }
-  --readDataDepth_;
-}
-
-void TReader::ReadDataInner(TComponent* instance) {
+  TRestore depth(readDataDepth_, readDataDepth_ + 1);
   while (!EndOfList()) ReadProperty(instance);
   ReadListEnd();
-  TComponent* oldParent = parent_;
-  TComponent* oldOwner = owner_;
-  parent_ = instance->GetChildParent();
-  owner_ = instance->GetChildOwner();
-  if (!owner_) owner_ = root_;
-  try {
+  {
+    TRestore keepParent(parent_, instance->GetChildParent());
+    TRestore keepOwner(owner_, instance->GetChildOwner());
+    if (!owner_) owner_ = root_;
     while (!EndOfList()) ReadComponent(nullptr);
     ReadListEnd();
-  } catch (...) {
-    parent_ = oldParent;
-    owner_ = oldOwner;
-    throw;
   }
-  parent_ = oldParent;
-  owner_ = oldOwner;
+  if (readDataDepth_ == 1) DoFixupReferences();
 }
 
 TComponent* TReader::FindReference(const std::string& name) const {
@@ -2063,23 +2040,14 @@ void TWriter::DefineBinaryProperty(const std::string& name, const TStreamProc&, 
 void TWriter::WriteCollection(TCollection* collection) {
   WriteValue(vaCollection);
   auto* ancestor = DynCast<TCollection>(ancestor_);
-  std::string oldPath = propPath_;
-  TPersistent* oldAncestor = ancestor_;
-  propPath_.clear();
-  try {
-    for (int i = 0; i < collection->Count(); ++i) {
-      ancestor_ = ancestor && i < ancestor->Count() ? ancestor->Items(i) : nullptr;
-      WriteListBegin();
-      WriteProperties(collection->Items(i));
-      WriteListEnd();
-    }
-  } catch (...) {
-    propPath_ = oldPath;
-    ancestor_ = oldAncestor;
-    throw;
+  TRestore keepPath(propPath_, std::string());
+  TRestore keepAncestor(ancestor_);
+  for (int i = 0; i < collection->Count(); ++i) {
+    ancestor_ = ancestor && i < ancestor->Count() ? ancestor->Items(i) : nullptr;
+    WriteListBegin();
+    WriteProperties(collection->Items(i));
+    WriteListEnd();
   }
-  propPath_ = oldPath;
-  ancestor_ = oldAncestor;
   WriteListEnd();
 }
 
@@ -2206,19 +2174,12 @@ void TWriter::WriteObjectProp(TPersistent* instance, const TPropInfo* prop, TPer
   }
   auto* persistent = DynCast<TPersistent>(value);
   if (!persistent) return;
-  // A sub-object's values are written under dotted names ("Font.Name").
-  std::string oldPath = propPath_;
-  TPersistent* oldAncestor = ancestor_;
-  propPath_ += std::string(prop->Name) + ".";
-  ancestor_ = DynCast<TPersistent>(ancestorValue);
-  try {
+  TRestore keepAncestor(ancestor_, DynCast<TPersistent>(ancestorValue));
+  {
+    // A sub-object's values are written under dotted names ("Font.Name").
+    TRestore keepPath(propPath_, propPath_ + prop->Name + ".");
     WriteProperties(persistent);
-  } catch (...) {
-    propPath_ = oldPath;
-    ancestor_ = oldAncestor;
-    throw;
   }
-  propPath_ = oldPath;
   if (auto* collection = DynCast<TCollection>(persistent)) {
     auto* ancestorCollection = DynCast<TCollection>(ancestor_);
     bool differs = true;
@@ -2235,15 +2196,9 @@ void TWriter::WriteObjectProp(TPersistent* instance, const TPropInfo* prop, TPer
     if (differs) {
       WritePropName(prop->Name);
       ancestor_ = ancestorCollection;
-      try {
-        WriteCollection(collection);
-      } catch (...) {
-        ancestor_ = oldAncestor;
-        throw;
-      }
+      WriteCollection(collection);
     }
   }
-  ancestor_ = oldAncestor;
 }
 
 TComponent* TWriter::FindAncestor(std::string_view name) const {
@@ -2254,21 +2209,15 @@ TComponent* TWriter::FindAncestor(std::string_view name) const {
 }
 
 void TWriter::WriteComponent(TComponent* component) {
-  TPersistent* oldAncestor = ancestor_;
-  TComponent* oldRootAncestor = rootAncestor_;
+  TRestore keepAncestor(ancestor_);
+  TRestore keepRootAncestor(rootAncestor_);
   if (ancestorList_) ancestor_ = FindAncestor(component->Name());
+  struct Writing {
+    TComponent* component;
+    ~Writing() { component->ExcludeState(csWriting); }
+  } writing{component};
   component->IncludeState(csWriting);
-  try {
-    component->WriteState(this);
-  } catch (...) {
-    component->ExcludeState(csWriting);
-    ancestor_ = oldAncestor;
-    rootAncestor_ = oldRootAncestor;
-    throw;
-  }
-  component->ExcludeState(csWriting);
-  ancestor_ = oldAncestor;
-  rootAncestor_ = oldRootAncestor;
+  component->WriteState(this);
 }
 
 void TWriter::WriteData(TComponent* instance) {
@@ -2295,38 +2244,21 @@ void TWriter::WriteData(TComponent* instance) {
   WriteProperties(instance);
   WriteListEnd();
 
-  const std::vector<TComponent*>* oldList = ancestorList_;
-  std::size_t oldPos = ancestorPos_;
-  int oldChildPos = childPos_;
-  TComponent* oldRoot = root_;
-  TComponent* oldRootAncestor = rootAncestor_;
-  auto restore = [&] {
-    ancestorList_ = oldList;
-    ancestorPos_ = oldPos;
-    childPos_ = oldChildPos;
-    root_ = oldRoot;
-    rootAncestor_ = oldRootAncestor;
-  };
-  ancestorList_ = nullptr;
-  ancestorPos_ = 0;
-  childPos_ = 0;
-  try {
-    if (!ignoreChildren_) {
-      std::vector<TComponent*> ancestors;
-      if (auto* ancestor = DynCast<TComponent>(ancestor_)) {
-        if (ancestor->ComponentState().Contains(csInline)) rootAncestor_ = ancestor;
-        ancestor->GetChildren([&ancestors](TComponent* c) { ancestors.push_back(c); }, rootAncestor_);
-        ancestorList_ = &ancestors;
-      }
-      if (instance->ComponentState().Contains(csInline)) root_ = instance;
-      instance->GetChildren([this](TComponent* c) { WriteComponent(c); }, root_);
-      ancestorList_ = nullptr;
+  if (!ignoreChildren_) {
+    std::vector<TComponent*> ancestors;
+    TRestore keepList(ancestorList_, nullptr);
+    TRestore keepPos(ancestorPos_, 0);
+    TRestore keepChildPos(childPos_, 0);
+    TRestore keepRoot(root_);
+    TRestore keepRootAncestor(rootAncestor_);
+    if (auto* ancestor = DynCast<TComponent>(ancestor_)) {
+      if (ancestor->ComponentState().Contains(csInline)) rootAncestor_ = ancestor;
+      ancestor->GetChildren([&ancestors](TComponent* c) { ancestors.push_back(c); }, rootAncestor_);
+      ancestorList_ = &ancestors;
     }
-  } catch (...) {
-    restore();
-    throw;
+    if (instance->ComponentState().Contains(csInline)) root_ = instance;
+    instance->GetChildren([this](TComponent* c) { WriteComponent(c); }, root_);
   }
-  restore();
   WriteListEnd();
   // An inherited component that changed nothing is left out.
   if (instance != root_ && flags == TFilerFlags{ffInherited} && stream_->Position() == propertiesStart + 2) {

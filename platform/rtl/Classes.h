@@ -713,7 +713,6 @@ class TReader : public TFiler {
   };
   class NestingGuard;
 
-  void ReadDataInner(TComponent* instance);
   void ReadPropValue(TPersistent* instance, const TPropInfo* prop);
   void ReadOrdValue(TPersistent* instance, const TPropInfo* prop);
   void ReadFloatValue(TPersistent* instance, const TPropInfo* prop);
