@@ -1239,7 +1239,7 @@ std::vector<std::uint32_t> DecodeUTF8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     auto b = std::uint8_t(s[i]);
     int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + std::size_t(extra) >= s.size() + 1) {
+    if (extra < 0 || i + std::size_t(extra) >= s.size()) {
       points.push_back('?');
       ++i;
       continue;

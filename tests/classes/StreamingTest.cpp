@@ -278,6 +278,14 @@ TEST(ValueKinds, WrongKindIsRefused) {
   EXPECT_THROW(reader.ReadInteger(), EReadError);
 }
 
+// A byte that starts no complete sequence reads as '?', also one cut short
+// by the end of the value.
+TEST(ValueKinds, BadUTF8ReadsAsQuestionMarks) {
+  TStringStream stream(Bytes({vaUTF8String, 4, 0, 0, 0, 'a', 0x80, 'b', 0xC3}));
+  TReader reader(&stream);
+  EXPECT_EQ(reader.ReadString(), "a?b?");
+}
+
 TEST(ValueKinds, PrefixCarriesFlagsAndChildPosition) {
   TStringStream stream;
   TWriter writer(&stream);
