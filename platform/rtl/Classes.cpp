@@ -340,26 +340,25 @@ void TComponent::RemoveFreeNotification(TComponent* c) {
   if (c) std::erase(c->freeNotifies_, this);
 }
 
+namespace {
+void SetStateFlag(TComponentState& state, TComponentStateFlag flag, bool on) {
+  if (on) state.Include(flag);
+  else state.Exclude(flag);
+}
+}  // namespace
+
 void TComponent::SetDesigning(bool on, bool children) {
-  if (on) state_.Include(csDesigning);
-  else state_.Exclude(csDesigning);
+  SetStateFlag(state_, csDesigning, on);
   if (children)
     for (TComponent* c : components_) c->SetDesigning(on, true);
 }
 
-void TComponent::SetInline(bool on) {
-  if (on) state_.Include(csInline);
-  else state_.Exclude(csInline);
-}
+void TComponent::SetInline(bool on) { SetStateFlag(state_, csInline, on); }
 
-void TComponent::SetDesignInstance(bool on) {
-  if (on) state_.Include(csDesignInstance);
-  else state_.Exclude(csDesignInstance);
-}
+void TComponent::SetDesignInstance(bool on) { SetStateFlag(state_, csDesignInstance, on); }
 
 void TComponent::SetAncestor(bool on) {
-  if (on) state_.Include(csAncestor);
-  else state_.Exclude(csAncestor);
+  SetStateFlag(state_, csAncestor, on);
   for (TComponent* c : components_) c->SetAncestor(on);
 }
 
@@ -977,23 +976,36 @@ void TFileStream::SetSize(std::int64_t size) {
 DEFINE_PLAIN_CLASS(TCustomMemoryStream, "Classes")
 DEFINE_PLAIN_CLASS(TMemoryStream, "Classes")
 
+namespace {
+// Reading and seeking within bytes held in memory, for the memory and string
+// streams alike; a position past the end reads nothing.
+std::int64_t ReadBlock(const void* data, std::int64_t size, std::int64_t& position, void* buffer,
+                       std::int64_t count) {
+  if (count <= 0 || position >= size) return 0;
+  std::int64_t n = std::min(count, size - position);
+  std::memcpy(buffer, static_cast<const std::uint8_t*>(data) + position, std::size_t(n));
+  position += n;
+  return n;
+}
+
+std::int64_t SeekBlock(std::int64_t size, std::int64_t& position, std::int64_t offset, TSeekOrigin origin) {
+  std::int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position : size;
+  position = std::max<std::int64_t>(0, base + offset);
+  return position;
+}
+}  // namespace
+
 void TCustomMemoryStream::SetPointer(const void* memory, std::int64_t size) {
   memory_ = memory;
   size_ = size;
 }
 
 std::int64_t TCustomMemoryStream::Read(void* buffer, std::int64_t count) {
-  if (count <= 0 || position_ >= size_) return 0;
-  std::int64_t n = std::min(count, size_ - position_);
-  std::memcpy(buffer, static_cast<const std::uint8_t*>(memory_) + position_, std::size_t(n));
-  position_ += n;
-  return n;
+  return ReadBlock(memory_, size_, position_, buffer, count);
 }
 
 std::int64_t TCustomMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
-  std::int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position_ : size_;
-  position_ = std::max<std::int64_t>(0, base + offset);
-  return position_;
+  return SeekBlock(size_, position_, offset, origin);
 }
 
 void TCustomMemoryStream::SaveToStream(TStream* stream) { stream->WriteBuffer(memory_, size_); }
@@ -1045,12 +1057,7 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
 DEFINE_PLAIN_CLASS(TStringStream, "Classes")
 
 std::int64_t TStringStream::Read(void* buffer, std::int64_t count) {
-  std::int64_t size = Size();
-  if (count <= 0 || position_ >= size) return 0;
-  std::int64_t n = std::min(count, size - position_);
-  std::memcpy(buffer, data_.data() + position_, std::size_t(n));
-  position_ += n;
-  return n;
+  return ReadBlock(data_.data(), Size(), position_, buffer, count);
 }
 
 std::int64_t TStringStream::Write(const void* buffer, std::int64_t count) {
@@ -1062,9 +1069,7 @@ std::int64_t TStringStream::Write(const void* buffer, std::int64_t count) {
 }
 
 std::int64_t TStringStream::Seek(std::int64_t offset, TSeekOrigin origin) {
-  std::int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position_ : Size();
-  position_ = std::max<std::int64_t>(0, base + offset);
-  return position_;
+  return SeekBlock(Size(), position_, offset, origin);
 }
 
 void TStringStream::SetSize(std::int64_t size) {
@@ -1465,19 +1470,18 @@ std::string TReader::ReadStr() {
 }
 
 std::string TReader::ReadString() {
+  auto longBytes = [this] {
+    std::string s(ReadLength(), '\0');
+    Read(s.data(), std::int64_t(s.size()));
+    return s;
+  };
   switch (ReadValue()) {
     case vaString:
       return ReadStr();
-    case vaLString: {
-      std::string s(ReadLength(), '\0');
-      Read(s.data(), std::int64_t(s.size()));
-      return s;
-    }
-    case vaUTF8String: {
-      std::string s(ReadLength(), '\0');
-      Read(s.data(), std::int64_t(s.size()));
-      return NarrowCodePoints(DecodeUTF8(s));
-    }
+    case vaLString:
+      return longBytes();
+    case vaUTF8String:
+      return NarrowCodePoints(DecodeUTF8(longBytes()));
     case vaWString: {
       std::uint32_t units = ReadLength();
       if (std::int64_t(units) * 2 > stream_->Size() - stream_->Position()) RaiseRes<EReadError>(SReadError);
