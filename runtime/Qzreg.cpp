@@ -44,7 +44,7 @@ int IsBaseContainer(TClass containerClass) {
 }
 
 int GetBaseContainer(TClass containerClass) {
-  if (!containerClass) return -1;
+  if (!containerClass) return -1;  // a missing class is no container, as in IsBaseContainer
   for (int i = 0; i < BaseContainerCount; ++i)
     if (containerClass->InheritsFrom(BaseContainerClassArray[i])) return i;
   return -1;
@@ -53,7 +53,7 @@ int GetBaseContainer(TClass containerClass) {
 TClass GetCustomContainerClass(std::string_view className) {
   TLockedList list(*CustomContainerClassList);
   for (int i = 0; i < list->Count(); ++i)
-    if (ClassOf(list->Get(i))->ClassNameIs(className)) return ClassOf(list->Get(i));
+    if (TClass cls = ClassOf(list->Get(i)); cls->ClassNameIs(className)) return cls;
   return nullptr;
 }
 
@@ -79,6 +79,7 @@ int GetCustomContainerClassListCount() {
 }
 
 void RegisterCustomContainer(TClass containerClass) {
+  // A missing class is refused before the designer routine hears of it.
   if (!containerClass) throw EComponentError("Cannot register a container class that is missing.");
   if (!RegisterCustomContainerProc)
     throw EComponentError(std::string("Cannot register ") + containerClass->ClassName() + " class.");
@@ -88,7 +89,7 @@ void RegisterCustomContainer(TClass containerClass) {
 }
 
 void UnRegisterCustomContainer(TClass containerClass) {
-  if (containerClass) CustomContainerClassList->Remove(Entry(containerClass));
+  if (containerClass) CustomContainerClassList->Remove(Entry(containerClass));  // a missing class is never listed
 }
 
 UNIT_INITIALIZATION(Qzreg) {
