@@ -36,6 +36,14 @@ std::string WithoutFirstCharacter(const std::string& s) { return s.empty() ? s :
 // The box starts as "T": a name of three or more characters counts as typed.
 constexpr std::size_t ShortestTypedClassName = 3;
 
+// The units the new unit's uses clause adds after Dialogs; `base` is the
+// chosen class's base container index.
+std::string UsesAddition(TClass chosen, const std::string& chosenName, int base) {
+  std::string addition = base <= 1 ? "" : ", Boxes";  // forms and data modules need no Boxes
+  if (IsBaseContainer(chosen) == -1) addition += ", " + GetCustomContainerUnit(chosenName);
+  return addition;
+}
+
 std::string ReplaceAll(const std::string& text, std::string_view placeholder, const std::string& value) {
   return StringReplace(text, placeholder, value, rfReplaceAll);
 }
@@ -55,20 +63,15 @@ TQzModuleCreator::TQzModuleCreator(const std::string& ancestorName)
 
 std::string TQzModuleCreator::GetFormName() { return WithoutFirstCharacter(FClassName); }
 
-std::string TQzModuleCreator::UsesAddition(TClass chosen, const std::string& chosenName) const {
-  std::string addition = GetBaseContainer(chosen) <= 1 ? "" : ", Boxes";  // forms and data modules need no Boxes
-  if (IsBaseContainer(chosen) == -1) addition += ", " + GetCustomContainerUnit(chosenName);
-  return addition;
-}
-
 IPtr<IOTAFile> TQzModuleCreator::NewImplSource(const std::string&, const std::string&, const std::string&) {
   const std::string chosenName = "T" + GetAncestorName();
   TClass chosen = FindCustomContainerClass(chosenName);
-  const std::string addition = UsesAddition(chosen, chosenName);
+  const int base = GetBaseContainer(chosen);
+  const std::string addition = UsesAddition(chosen, chosenName, base);
 
   const TResStringRec* templateString = &sQzSourceForm;
   if (QzWDialog->Qzradio->ItemIndex() == 1) templateString = &sQzSourceContainerReg;
-  else if (GetBaseContainer(chosen) >= 2) templateString = &sQzSourceContainer;
+  else if (base >= 2) templateString = &sQzSourceContainer;
 
   std::string source = LoadResString(templateString);
   source = ReplaceAll(source, "%UnitIdent%", FUnitIdent);

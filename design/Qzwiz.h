@@ -45,9 +45,6 @@ class TQzModuleCreator : public TInterfacedObject, public IOTAModuleCreator {
   void FormCreated(const IPtr<IOTAFormEditor>&) override {}
 
  private:
-  // The units the new unit's uses clause adds after Dialogs.
-  std::string UsesAddition(TClass chosen, const std::string& chosenName) const;
-
   std::string FAncestorName;  // the chosen class's name less its "T"
   std::string FClassName;
   std::string FUnitIdent;
