@@ -1,10 +1,10 @@
 #include "Solids.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -61,8 +61,8 @@ std::optional<Rgb> Cone(double x, double y) {
   double ex = (x - baseX) / rx, ey = (y - baseY) / ry;
   bool inBase = y >= baseY && ex * ex + ey * ey <= 1;
   if (!inSide && !inBase) return std::nullopt;
-  double u = std::clamp((x - baseX) / std::max(halfWidth, rx * std::min(1.0, std::max(t, 0.0))), -1.0, 1.0);
-  if (inBase && !inSide) u = std::clamp(ex, -1.0, 1.0);
+  // Across the surface, -1..1: the side's own width, else the base ellipse's.
+  const double u = inSide ? (halfWidth > 0 ? (x - baseX) / halfWidth : 0) : std::clamp(ex, -1.0, 1.0);
   // The side leans back by the cone's half angle, so it faces a little upwards.
   Vec normal = Normalise({u, -0.38, std::sqrt(std::max(0.0, 1 - u * u))});
   return Lit(ConeRed, normal, 18, 0.35);

@@ -6,12 +6,12 @@
 // the glyph and the icon as PNG files for looking at them.
 //
 // Exit status: 0 done, 1 failure (one line on standard error), 2 bad usage.
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DialogForm.h"
 #include "ObjectText.h"
