@@ -118,6 +118,13 @@ function(kalbrin_add_package name)
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # GCC makes inline static tables GNU unique symbols, and the dynamic loader
+  # never unmaps a library that defines one: unloading would leave it mapped.
+  # Sanitized builds keep them: AddressSanitizer keeps the shadow of every
+  # address a library was mapped at, so each remapping would grow the process.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT KALBRIN_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  endif()
   if(ARG_RESOURCES)
     kalbrin_add_resources(${name} ${ARG_RESOURCES})
   endif()

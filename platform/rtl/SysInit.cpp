@@ -4,9 +4,12 @@
 #include <link.h>
 
 HMODULE FindHInstance(const void* address) {
-  Dl_info info;
-  if (!address || dladdr(address, &info) == 0) return 0;
-  return reinterpret_cast<HMODULE>(info.dli_fbase);
+  // The loader's own object lookup: dladdr would also search the module's
+  // symbols for the nearest one, which costs more than the module purges
+  // and layout reads that ask this for every class can afford.
+  dl_find_object found;
+  if (!address || _dl_find_object(const_cast<void*>(address), &found) != 0) return 0;
+  return reinterpret_cast<HMODULE>(found.dlfo_map_start);
 }
 
 HMODULE ModuleOfLibraryHandle(void* libraryHandle) {

@@ -1555,8 +1555,26 @@ void TCanvas::FillSolid(const TRect& r, TColor color) {
   OffsetRect(area, state_.Origin.X, state_.Origin.Y);
   if (!IntersectRect(area, area, DeviceClip())) return;
   const TColor rgb = PlainRgb(color);
-  for (std::int32_t y = area.Top; y < area.Bottom; ++y)
-    for (std::int32_t x = area.Left; x < area.Right; ++x) surface_->SetPixelColor(x, y, rgb);
+  const int bytesPerPixel = BitsOf(surface_->PixelFormat()) / 8;
+  if (bytesPerPixel == 0) {
+    for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+      for (std::int32_t x = area.Left; x < area.Right; ++x) surface_->SetPixelColor(x, y, rgb);
+    return;
+  }
+  // A pixel's stored bytes do not depend on where it lies: encode the first
+  // one, then copy its bytes along the first row and that row down the rest.
+  if (!IntersectRect(area, area, Rect(0, 0, surface_->Width(), surface_->Height()))) return;
+  surface_->SetPixelColor(area.Left, area.Top, rgb);
+  const std::size_t offset = std::size_t(area.Left) * bytesPerPixel;
+  const std::size_t span = std::size_t(area.Right - area.Left) * bytesPerPixel;
+  auto* first = static_cast<std::uint8_t*>(surface_->ScanLine(area.Top)) + offset;
+  for (std::size_t filled = bytesPerPixel; filled < span;) {
+    const std::size_t chunk = std::min(filled, span - filled);
+    std::memcpy(first + filled, first, chunk);
+    filled += chunk;
+  }
+  for (std::int32_t y = area.Top + 1; y < area.Bottom; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(surface_->ScanLine(y)) + offset, first, span);
 }
 
 namespace {

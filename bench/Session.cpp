@@ -1,0 +1,24 @@
+#include "Session.h"
+
+#include <ctime>
+
+#include "DesignIntf.h"
+
+std::string RuntimePackagePath() { return KALBRIN_RUNTIME_PACKAGE; }
+std::string BenchPackagePath() { return KALBRIN_BENCH_PACKAGE; }
+std::string DesignPackagePath() { return KALBRIN_DESIGN_PACKAGE; }
+
+PackageLoad::PackageLoad(const std::string& path) : handle_(LoadPackage(path)) {}
+
+PackageLoad::~PackageLoad() {
+  ForgetModuleAnnouncements(handle_);
+  UnloadPackage(handle_);
+}
+
+BenchSession::BenchSession() : runtime_(RuntimePackagePath()), bench_(BenchPackagePath()) {}
+
+double ThreadSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
