@@ -2,34 +2,22 @@
 #include <algorithm>
 #include <mutex>
 
+#include "RTLConsts.h"
 #include "SysUtils.h"
 
 DEFINE_ORD_TYPEINFO(Integer, otSLong, INT32_MIN, INT32_MAX)
 DEFINE_ORD_TYPEINFO(Cardinal, otULong, 0, UINT32_MAX)
 const TTypeInfo Int64_TypeInfo = OrdinalTypeInfo("Int64", otSLong, INT64_MIN, INT64_MAX, tkInt64);
-static constexpr const char* BooleanNames[] = {"False", "True"};
-const TTypeInfo Boolean_TypeInfo = EnumTypeInfo("Boolean", BooleanNames);
+DEFINE_ENUM_TYPEINFO(Boolean, "False", "True")
 DEFINE_ORD_TYPEINFO(Byte, otUByte, 0, 255)
 DEFINE_ORD_TYPEINFO(Word, otUWord, 0, 65535)
 const TTypeInfo AnsiChar_TypeInfo = OrdinalTypeInfo("AnsiChar", otUByte, 0, 255, tkChar);
-const TTypeInfo Double_TypeInfo = [] {
-  TTypeInfo t = SimpleTypeInfo(tkFloat, "Double");
-  t.Data.FloatType = ftDouble;
-  return t;
-}();
-DEFINE_SIMPLE_TYPEINFO(Extended, tkFloat)
-const TTypeInfo Single_TypeInfo = [] {
-  TTypeInfo t = SimpleTypeInfo(tkFloat, "Single");
-  t.Data.FloatType = ftSingle;
-  return t;
-}();
+DEFINE_FLOAT_TYPEINFO(Double, ftDouble)
+DEFINE_FLOAT_TYPEINFO(Extended, ftExtended)
+DEFINE_FLOAT_TYPEINFO(Single, ftSingle)
 DEFINE_SIMPLE_TYPEINFO(AnsiString, tkLString)
 DEFINE_SIMPLE_TYPEINFO(WideString, tkWString)
-const TTypeInfo TDateTime_TypeInfo = [] {
-  TTypeInfo t = SimpleTypeInfo(tkFloat, "TDateTime");
-  t.Data.FloatType = ftDouble;
-  return t;
-}();
+DEFINE_FLOAT_TYPEINFO(TDateTime, ftDouble)
 DEFINE_SIMPLE_TYPEINFO(TNotifyEvent, tkMethod)
 
 std::vector<const TPropInfo*> GetPropList(TClass cls) {
@@ -55,7 +43,7 @@ const TPropInfo* GetPropInfo(TClass cls, std::string_view name) {
 bool IsPublishedProp(const TObject* o, std::string_view name) { return GetPropInfo(o, name) != nullptr; }
 
 [[noreturn]] static void RaiseWrongKind(const TPropInfo* p) {
-  throw EPropertyError(Format("Invalid property type: %s", {p->PropType ? p->PropType->Name : "?"}));
+  throw EPropertyError(Format(LoadResString(&SInvalidPropertyType), {p->PropType ? p->PropType->Name : "?"}));
 }
 [[noreturn]] static void RaiseReadOnly(const TPropInfo* p) {
   throw EPropertyError(Format("Property %s is read-only", {p->Name}));

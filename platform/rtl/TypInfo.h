@@ -62,6 +62,11 @@ constexpr TTypeInfo SetTypeInfo(const char* name, PTypeInfo element) {
   t.Data.CompType = element;
   return t;
 }
+constexpr TTypeInfo FloatTypeInfo(const char* name, TFloatType floatType) {
+  TTypeInfo t{tkFloat, name, {}};
+  t.Data.FloatType = floatType;
+  return t;
+}
 constexpr TTypeInfo SimpleTypeInfo(TTypeKind kind, const char* name) { return TTypeInfo{kind, name, {}}; }
 
 // Naming and defining type information of non-class types:
@@ -75,6 +80,7 @@ constexpr TTypeInfo SimpleTypeInfo(TTypeKind kind, const char* name) { return TT
 #define DEFINE_SET_TYPEINFO(T, Element) const TTypeInfo T##_TypeInfo = SetTypeInfo(#T, TypeInfo(Element));
 #define DEFINE_ORD_TYPEINFO(T, OrdType, Lo, Hi) \
   const TTypeInfo T##_TypeInfo = OrdinalTypeInfo(#T, OrdType, Lo, Hi);
+#define DEFINE_FLOAT_TYPEINFO(T, FloatType) const TTypeInfo T##_TypeInfo = FloatTypeInfo(#T, FloatType);
 #define DEFINE_SIMPLE_TYPEINFO(T, Kind) const TTypeInfo T##_TypeInfo = SimpleTypeInfo(Kind, #T);
 
 // Basic types of the run-time library.

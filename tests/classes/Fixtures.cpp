@@ -5,11 +5,7 @@
 DEFINE_ENUM_TYPEINFO(TShade, "shLight", "shMedium", "shDark")
 DEFINE_SET_TYPEINFO(TShades, TShade)
 DEFINE_ORD_TYPEINFO(TPaint, otSLong, INT32_MIN, INT32_MAX)
-const TTypeInfo TMoney_TypeInfo = [] {
-  TTypeInfo t = SimpleTypeInfo(tkFloat, "TMoney");
-  t.Data.FloatType = ftCurr;
-  return t;
-}();
+DEFINE_FLOAT_TYPEINFO(TMoney, ftCurr)
 DEFINE_SIMPLE_TYPEINFO(TResizeEvent, tkMethod)
 
 extern const TTypeInfo TStringList_ClassTypeInfo;
