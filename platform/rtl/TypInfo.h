@@ -173,6 +173,16 @@ constexpr bool (*StoredFn())(const TObject*) {
   if constexpr (std::is_same_v<decltype(Stored), std::nullptr_t>) return nullptr;
   else return &CallStored<Stored>;
 }
+// What every property builder fills in the same way.
+template <auto Stored>
+constexpr TPropInfo PropertyBase(const char* name, PTypeInfo type, const char* storedName) {
+  TPropInfo p;
+  p.Name = name;
+  p.PropType = type;
+  p.Stored = StoredFn<Stored>();
+  p.StoredName = storedName;
+  return p;
+}
 }  // namespace kalbrin_detail
 
 // Integer, enumeration, set, Boolean and char properties. Get/Set are member
@@ -180,44 +190,29 @@ constexpr bool (*StoredFn())(const TObject*) {
 template <auto Get, auto Set, auto Stored = nullptr>
 constexpr TPropInfo OrdProperty(const char* name, PTypeInfo type, std::int64_t def = NoDefault,
                                 const char* storedName = nullptr) {
-  TPropInfo p;
-  p.Name = name;
-  p.PropType = type;
+  TPropInfo p = kalbrin_detail::PropertyBase<Stored>(name, type, storedName);
   p.GetOrd = [](const TObject* o) -> std::int64_t { return std::int64_t(kalbrin_detail::Read<Get>(o)); };
   if constexpr (!std::is_same_v<decltype(Set), std::nullptr_t>)
-    p.SetOrd = [](TObject* o, std::int64_t v) {
-      using T = typename kalbrin_detail::MemberOf<decltype(Set)>::Value;
-      kalbrin_detail::Write<Set>(o, static_cast<T>(v));
-    };
-  p.Stored = kalbrin_detail::StoredFn<Stored>();
+    p.SetOrd = [](TObject* o, std::int64_t v) { kalbrin_detail::Write<Set>(o, v); };
   p.Default = def;
-  p.StoredName = storedName;
   return p;
 }
 
 template <auto Get, auto Set, auto Stored = nullptr>
 constexpr TPropInfo FloatProperty(const char* name, PTypeInfo type, const char* storedName = nullptr) {
-  TPropInfo p;
-  p.Name = name;
-  p.PropType = type;
+  TPropInfo p = kalbrin_detail::PropertyBase<Stored>(name, type, storedName);
   p.GetFloat = [](const TObject* o) -> long double { return (long double)(kalbrin_detail::Read<Get>(o)); };
   if constexpr (!std::is_same_v<decltype(Set), std::nullptr_t>)
     p.SetFloat = [](TObject* o, long double v) { kalbrin_detail::Write<Set>(o, v); };
-  p.Stored = kalbrin_detail::StoredFn<Stored>();
-  p.StoredName = storedName;
   return p;
 }
 
 template <auto Get, auto Set, auto Stored = nullptr>
 constexpr TPropInfo StrProperty(const char* name, PTypeInfo type, const char* storedName = nullptr) {
-  TPropInfo p;
-  p.Name = name;
-  p.PropType = type;
+  TPropInfo p = kalbrin_detail::PropertyBase<Stored>(name, type, storedName);
   p.GetStr = [](const TObject* o) -> std::string { return std::string(kalbrin_detail::Read<Get>(o)); };
   if constexpr (!std::is_same_v<decltype(Set), std::nullptr_t>)
     p.SetStr = [](TObject* o, const std::string& v) { kalbrin_detail::Write<Set>(o, v); };
-  p.Stored = kalbrin_detail::StoredFn<Stored>();
-  p.StoredName = storedName;
   return p;
 }
 
@@ -225,26 +220,17 @@ constexpr TPropInfo StrProperty(const char* name, PTypeInfo type, const char* st
 // component references (PopupMenu).
 template <auto Get, auto Set, auto Stored = nullptr>
 constexpr TPropInfo ClassProperty(const char* name, PTypeInfo type, const char* storedName = nullptr) {
-  TPropInfo p;
-  p.Name = name;
-  p.PropType = type;
+  TPropInfo p = kalbrin_detail::PropertyBase<Stored>(name, type, storedName);
   p.GetObj = [](const TObject* o) -> TObject* { return const_cast<TObject*>(static_cast<const TObject*>(kalbrin_detail::Read<Get>(o))); };
   if constexpr (!std::is_same_v<decltype(Set), std::nullptr_t>)
-    p.SetObj = [](TObject* o, TObject* v) {
-      using T = typename kalbrin_detail::MemberOf<decltype(Set)>::Value;  // a pointer type
-      kalbrin_detail::Write<Set>(o, static_cast<T>(v));
-    };
-  p.Stored = kalbrin_detail::StoredFn<Stored>();
-  p.StoredName = storedName;
+    p.SetObj = [](TObject* o, TObject* v) { kalbrin_detail::Write<Set>(o, v); };
   return p;
 }
 
 // Event properties over a TEvent data member (or accessor pair).
 template <auto Get, auto Set = Get, auto Stored = nullptr>
 constexpr TPropInfo EventProperty(const char* name, PTypeInfo type, const char* storedName = nullptr) {
-  TPropInfo p;
-  p.Name = name;
-  p.PropType = type;
+  TPropInfo p = kalbrin_detail::PropertyBase<Stored>(name, type, storedName);
   p.GetMethod = [](const TObject* o) -> TMethod { return static_cast<const TMethod&>(kalbrin_detail::Read<Get>(o)); };
   p.SetMethod = [](TObject* o, const TMethod& m) {
     using T = typename kalbrin_detail::MemberOf<decltype(Set)>::Value;
@@ -252,8 +238,6 @@ constexpr TPropInfo EventProperty(const char* name, PTypeInfo type, const char* 
     static_cast<TMethod&>(e) = m;
     kalbrin_detail::Write<Set>(o, e);
   };
-  p.Stored = kalbrin_detail::StoredFn<Stored>();
-  p.StoredName = storedName;
   return p;
 }
 
