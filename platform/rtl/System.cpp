@@ -15,8 +15,7 @@ const TClassRecord TObject::ClassRecord = {
 const TTypeInfo TObject_ClassTypeInfo = ClassTypeInfo("TObject", &TObject::ClassRecord, "System");
 
 struct TInterfacedObject::Published {
-  static constexpr TInterfaceEntry Interfaces[] = {
-      {&IInterface::IID, [](TObject* o) -> IInterface* { return static_cast<TInterfacedObject*>(o); }}};
+  static constexpr TInterfaceEntry Interfaces[] = {InterfaceEntry<TInterfacedObject, IInterface>()};
 };
 DEFINE_CLASS(TInterfacedObject, "System")
 

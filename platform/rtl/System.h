@@ -16,7 +16,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -203,8 +202,6 @@ struct MemberFunctionTraits;
 template <class C, class... A>
 struct MemberFunctionTraits<void (C::*)(A...)> {
   using Class = C;
-  template <class... E>
-  static constexpr bool Matches = std::is_same_v<std::tuple<A...>, std::tuple<E...>>;
   using Invoker = MethodInvoker<C, A...>;
 };
 
@@ -272,7 +269,7 @@ struct TResStringRec {
 std::string LoadResString(const TResStringRec* rec);
 
 // Declares a resource string of the calling module (include SysInit.h):
-//   RESOURCESTRING(SClassNotFound, 65419)
+//   RESOURCESTRING(SClassNotFound, 65400)
 #define RESOURCESTRING(Name, Id) const TResStringRec Name = {&HInstance, Id};
 
 // ---------------------------------------------------------------------------

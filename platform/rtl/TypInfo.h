@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "System.h"
