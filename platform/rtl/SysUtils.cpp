@@ -44,6 +44,12 @@ struct Directive {
   char type = 0;
 };
 
+// For %d, %u and %x the precision is the least number of digits.
+std::string ZeroPadded(std::string digits, int prec) {
+  if (prec > int(digits.size())) digits.insert(0, std::size_t(prec) - digits.size(), '0');
+  return digits;
+}
+
 std::string Pad(std::string s, const Directive& d) {
   if (d.width > int(s.size())) {
     std::string fill(std::size_t(d.width) - s.size(), ' ');
@@ -85,17 +91,15 @@ std::string Convert(const Directive& d, const TVarRec& arg, std::string_view fmt
       if (!v) BadFormat(fmt);
       std::int64_t n = *v;
       if (d.type == 'u' && n < 0) n = std::int64_t(std::uint32_t(n));
-      std::string digits = std::to_string(n < 0 ? -n : n);
-      if (d.prec > int(digits.size())) digits.insert(0, std::size_t(d.prec) - digits.size(), '0');
-      return Pad((n < 0 ? "-" : "") + digits, d);
+      // Negated as unsigned, so that the least Int64 has a magnitude too.
+      std::uint64_t magnitude = n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n);
+      return Pad((n < 0 ? "-" : "") + ZeroPadded(std::to_string(magnitude), d.prec), d);
     }
     case 'x': {
       const auto* v = std::get_if<std::int64_t>(&arg.Value);
       if (!v) BadFormat(fmt);
       std::snprintf(buf, sizeof buf, "%" PRIX64, std::uint64_t(*v));
-      std::string digits = buf;
-      if (d.prec > int(digits.size())) digits.insert(0, std::size_t(d.prec) - digits.size(), '0');
-      return Pad(digits, d);
+      return Pad(ZeroPadded(buf, d.prec), d);
     }
     case 's': {
       const auto* v = std::get_if<std::string>(&arg.Value);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ TEST(Format, Directives) {
   const FormatCase cases[] = {
       {"Class %s not found", {"TMyBox"}, "Class TMyBox not found"},
       {"%d|%5d|%-5d|%.3d", {-7, 42, 42, 5}, "-7|   42|42   |005"},
+      {"%d %d", {INT64_MIN, INT64_MAX}, "-9223372036854775808 9223372036854775807"},
       {"%x %.4x %u", {255, 10, -1}, "FF 000A 4294967295"},
       {"%1:s %s %0:s", {"a", "b", "c"}, "b c a"},
       {"%6s|%-6s|%.2s", {"abc", "abc", "abc"}, "   abc|abc   |ab"},
