@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdio>
 #include <dlfcn.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <utility>
@@ -135,9 +134,8 @@ int ReadNumber(std::string_view fmt, std::size_t& i) {
   return n;
 }
 
-}  // namespace
-
-std::string FormatV(std::string_view fmt, const std::vector<TVarRec>& args) {
+// Format and FormatV both read their arguments in place, without a copy.
+std::string FormatArgs(std::string_view fmt, std::span<const TVarRec> args) {
   std::string out;
   std::size_t next = 0;
   for (std::size_t i = 0; i < fmt.size(); ++i) {
@@ -180,7 +178,11 @@ std::string FormatV(std::string_view fmt, const std::vector<TVarRec>& args) {
   return out;
 }
 
-std::string Format(std::string_view fmt, TVarRecs args) { return FormatV(fmt, std::vector<TVarRec>(args)); }
+}  // namespace
+
+std::string FormatV(std::string_view fmt, const std::vector<TVarRec>& args) { return FormatArgs(fmt, args); }
+
+std::string Format(std::string_view fmt, TVarRecs args) { return FormatArgs(fmt, {args.begin(), args.size()}); }
 
 std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,
                           unsigned flags) {
@@ -246,22 +248,23 @@ std::string Trim(std::string_view s) {
 std::string IntToStr(std::int64_t v) { return std::to_string(v); }
 
 std::int64_t StrToInt(std::string_view s) {
+  auto invalid = [s] { return EConvertError(Format("'%s' is not a valid integer value", {s})); };
   std::string t = Trim(s);
   std::size_t i = 0;
   bool neg = false;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
   bool hex = i < t.size() && t[i] == '$';
   if (hex) ++i;
-  if (i >= t.size()) throw EConvertError(Format("'%s' is not a valid integer value", {std::string(s)}));
+  if (i >= t.size()) throw invalid();
   std::int64_t v = 0;
   for (; i < t.size(); ++i) {
     int digit;
     char c = t[i];
     if (c >= '0' && c <= '9') digit = c - '0';
     else if (hex && std::isxdigit(static_cast<unsigned char>(c))) digit = std::toupper(c) - 'A' + 10;
-    else throw EConvertError(Format("'%s' is not a valid integer value", {std::string(s)}));
+    else throw invalid();
     const int base = hex ? 16 : 10;
-    if (v > (INT64_MAX - digit) / base) throw EConvertError(Format("'%s' is not a valid integer value", {std::string(s)}));
+    if (v > (INT64_MAX - digit) / base) throw invalid();
     v = v * base + digit;
   }
   return neg ? -v : v;
