@@ -35,9 +35,9 @@ const Rgb CubeYellow{246, 216, 28};
 // A surface colour lit by the light from the upper left, with a highlight.
 Rgb Lit(Rgb base, Vec normal, double shininess, double highlight) {
   double diffuse = std::max(0.0, Dot(normal, Light));
-  double spec = highlight * std::pow(std::max(0.0, Dot(normal, Halfway)), shininess);
+  double specular = highlight * std::pow(std::max(0.0, Dot(normal, Halfway)), shininess);
   double k = 0.28 + 0.8 * diffuse;
-  return {base.R * k + 255 * spec, base.G * k + 255 * spec, base.B * k + 255 * spec};
+  return {base.R * k + 255 * specular, base.G * k + 255 * specular, base.B * k + 255 * specular};
 }
 Rgb Scaled(Rgb base, double k) { return {base.R * k, base.G * k, base.B * k}; }
 
