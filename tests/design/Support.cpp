@@ -33,7 +33,14 @@ std::string FixturePackagePath() { return KALBRIN_DESIGN_FIXTURE_PACKAGE; }
 
 TLoadedPackage::TLoadedPackage(const std::string& path) : handle_(LoadPackage(path)) {}
 
-TLoadedPackage::~TLoadedPackage() { Unload(); }
+// A destructor must not throw: a failed unload fails the test instead.
+TLoadedPackage::~TLoadedPackage() {
+  try {
+    Unload();
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "unloading a package raised " << e.ClassName() << ": " << e.Message();
+  }
+}
 
 void TLoadedPackage::Unload() {
   if (!handle_) return;
