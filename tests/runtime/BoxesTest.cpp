@@ -1,31 +1,17 @@
 #include <functional>
-#include <memory>
 
 #include "DesignedBoxes.h"
 #include "Support.h"
 
 namespace {
 
-// The designed containers come from their own package, loaded once for
-// these tests and unloaded after them.
-class DesignedBoxes : public ::testing::Test {
+class DesignedBoxes : public DesignedPackageTest {
  protected:
-  static void SetUpTestSuite() { package = new PackageLoad(DesignedPackagePath()); }
-  static void TearDownTestSuite() { delete std::exchange(package, nullptr); }
-
   static TComponent* Create(const char* className, TComponent* owner = nullptr,
                             const std::function<void(TComponent&)>& prepare = {}) {
     return CreateComponent(FixtureClass(className), owner, prepare);
   }
-
-  static inline PackageLoad* package = nullptr;
 };
-
-std::vector<std::string> ComponentNames(const TComponent* owner) {
-  std::vector<std::string> names;
-  for (int i = 0; i < owner->ComponentCount(); ++i) names.push_back(owner->Components(i)->Name());
-  return names;
-}
 
 const TClass ContainerClasses[] = {TBox::StaticClass(), TControlGroupBox::StaticClass(),
                                    TControlScrollBox::StaticClass()};

@@ -5,11 +5,6 @@
 
 namespace {
 
-std::vector<TClass> BaseClasses() {
-  return {TForm::StaticClass(), TDataModule::StaticClass(), TFrame::StaticClass(),
-          TBox::StaticClass(),  TControlGroupBox::StaticClass(), TControlScrollBox::StaticClass()};
-}
-
 #if KALBRIN_FLAVOUR == 100
 constexpr const char* Description = "Kalbrin5 for Delphi 2007";
 const std::vector<std::string> Requires = {"rtl100", "vcl100", "designide100"};

@@ -8,11 +8,6 @@ namespace {
 
 using Registry = RuntimePackageTest;
 
-std::vector<TClass> BaseClasses() {
-  return {TForm::StaticClass(), TDataModule::StaticClass(), TFrame::StaticClass(),
-          TBox::StaticClass(),  TControlGroupBox::StaticClass(), TControlScrollBox::StaticClass()};
-}
-
 std::vector<TClass> Concat(std::vector<TClass> head, std::initializer_list<TClass> tail) {
   head.insert(head.end(), tail);
   return head;

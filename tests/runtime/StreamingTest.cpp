@@ -1,4 +1,3 @@
-#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -8,11 +7,8 @@
 
 namespace {
 
-class OwnedComponentStreaming : public ::testing::Test {
+class OwnedComponentStreaming : public DesignedPackageTest {
  protected:
-  static void SetUpTestSuite() { package = new PackageLoad(DesignedPackagePath()); }
-  static void TearDownTestSuite() { delete std::exchange(package, nullptr); }
-
   template <class T = TComponentsBox>
   static Owned<T> Create(const char* className, TComponent* owner = nullptr,
                          const std::function<void(TComponent&)>& prepare = {}) {
@@ -21,8 +17,6 @@ class OwnedComponentStreaming : public ::testing::Test {
   static Owned<TComponentsBox> CreateEmpty() {
     return Create("TComponentsBox", nullptr, [](TComponent& c) { c.SetDesignInstance(true); });
   }
-
-  static inline PackageLoad* package = nullptr;
 };
 
 // The root's layout in text form, written by the platform's writer.
@@ -45,12 +39,6 @@ std::vector<std::string> ChildrenInLayout(const std::string& text) {
   std::smatch m;
   for (std::string line; std::getline(lines, line);)
     if (std::regex_search(line, m, child)) names.push_back(m[1]);
-  return names;
-}
-
-std::vector<std::string> ComponentNames(const TComponent* owner) {
-  std::vector<std::string> names;
-  for (int i = 0; i < owner->ComponentCount(); ++i) names.push_back(owner->Components(i)->Name());
   return names;
 }
 

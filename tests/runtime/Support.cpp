@@ -34,6 +34,15 @@ void RuntimePackageTest::SetUp() { runtime_ = std::make_unique<PackageLoad>(Runt
 
 void RuntimePackageTest::TearDown() { runtime_.reset(); }
 
+void DesignedPackageTest::SetUpTestSuite() { designed_ = std::make_unique<PackageLoad>(DesignedPackagePath()); }
+
+void DesignedPackageTest::TearDownTestSuite() { designed_.reset(); }
+
+std::vector<TClass> BaseClasses() {
+  return {TForm::StaticClass(), TDataModule::StaticClass(), TFrame::StaticClass(),
+          TBox::StaticClass(),  TControlGroupBox::StaticClass(), TControlScrollBox::StaticClass()};
+}
+
 std::vector<TClass> RegisteredClasses() {
   std::vector<TClass> classes;
   for (int i = 0; i < GetCustomContainerClassListCount(); ++i) classes.push_back(GetCustomContainerClass(i));
@@ -43,6 +52,12 @@ std::vector<TClass> RegisteredClasses() {
 std::vector<TCustomModuleAnnouncement> AnnouncementsSince(std::size_t before) {
   std::vector<TCustomModuleAnnouncement> all = CustomModuleAnnouncements();
   return {all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end()};
+}
+
+std::vector<std::string> ComponentNames(const TComponent* owner) {
+  std::vector<std::string> names;
+  for (int i = 0; i < owner->ComponentCount(); ++i) names.push_back(owner->Components(i)->Name());
+  return names;
 }
 
 DEFINE_PLAIN_CLASS(TLocalForm, "RuntimeTestClasses")

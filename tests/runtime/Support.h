@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,27 @@ class RuntimePackageTest : public ::testing::Test {
   std::unique_ptr<PackageLoad> runtime_;
 };
 
+// Suites that use the designed containers: their package is loaded once for
+// the suite and unloaded after it.
+class DesignedPackageTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+
+ private:
+  static inline std::unique_ptr<PackageLoad> designed_;
+};
+
+// The six base container classes, in table order.
+std::vector<TClass> BaseClasses();
 // The registry's entries, in order.
 std::vector<TClass> RegisteredClasses();
 // The classes of the announcements made since `before` (a count of
 // CustomModuleAnnouncements taken earlier), with their designer module kinds.
 std::vector<TCustomModuleAnnouncement> AnnouncementsSince(std::size_t before);
+
+// The names of the components `owner` owns, in component order.
+std::vector<std::string> ComponentNames(const TComponent* owner);
 
 // ---------------------------------------------------------------------------
 // Container classes of the test program's own module
