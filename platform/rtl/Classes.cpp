@@ -1407,10 +1407,8 @@ long double TReader::ReadFloat() {
   switch (NextValue()) {
     case vaExtended: {
       ReadValue();
-      unsigned char bytes[ExtendedSize];
-      Read(bytes, ExtendedSize);
-      long double v = 0;
-      std::memcpy(&v, bytes, ExtendedSize);
+      long double v = 0;  // the ten bytes fill its x87 part
+      Read(&v, ExtendedSize);
       return v;
     }
     case vaSingle:
@@ -1426,24 +1424,21 @@ long double TReader::ReadFloat() {
   }
 }
 
-float TReader::ReadSingle() {
-  if (NextValue() != vaSingle) {
-    long double v = ReadInt64();
-    return float(v);
-  }
-  ReadValue();
-  float v;
-  Read(&v, 4);
+namespace {
+// A value of `kind`, held in the bytes of T; an integer value is taken too.
+template <class T>
+T ReadFixedOrInteger(TReader& reader, TValueType kind) {
+  if (reader.NextValue() != kind) return T(reader.ReadInt64());
+  reader.ReadValue();
+  T v;
+  reader.Read(&v, sizeof v);
   return v;
 }
+}  // namespace
 
-double TReader::ReadDouble() {
-  if (NextValue() != vaDouble) return double(ReadInt64());
-  ReadValue();
-  double v;
-  Read(&v, 8);
-  return v;
-}
+float TReader::ReadSingle() { return ReadFixedOrInteger<float>(*this, vaSingle); }
+
+double TReader::ReadDouble() { return ReadFixedOrInteger<double>(*this, vaDouble); }
 
 long double TReader::ReadCurrency() {
   if (NextValue() != vaCurrency) return (long double)ReadInt64();
@@ -1453,13 +1448,7 @@ long double TReader::ReadCurrency() {
   return (long double)v / 10000;
 }
 
-TDateTime TReader::ReadDate() {
-  if (NextValue() != vaDate) return double(ReadInt64());
-  ReadValue();
-  double v;
-  Read(&v, 8);
-  return v;
-}
+TDateTime TReader::ReadDate() { return ReadFixedOrInteger<TDateTime>(*this, vaDate); }
 
 std::string TReader::ReadStr() {
   std::uint8_t n;
