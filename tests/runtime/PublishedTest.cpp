@@ -11,15 +11,11 @@ struct Published {
 };
 constexpr std::int64_t None = NoDefault;
 
-std::vector<std::string> Names(std::span<const TPropInfo> props) {
+// The names of published properties, or of the expected ones.
+template <class Property>
+std::vector<std::string> Names(std::span<const Property> props) {
   std::vector<std::string> names;
-  for (const TPropInfo& p : props) names.push_back(p.Name);
-  return names;
-}
-
-std::vector<std::string> Names(std::span<const Published> props) {
-  std::vector<std::string> names;
-  for (const Published& p : props) names.push_back(p.Name);
+  for (const Property& p : props) names.push_back(p.Name);
   return names;
 }
 
