@@ -22,8 +22,10 @@ function(kalbrin_flavoured_library base)
   endforeach()
 endfunction()
 
-# kalbrin_flavoured_test(<name> SOURCES ... LINK <base>...)
-# One GoogleTest executable per flavour, registered with CTest.
+# kalbrin_flavoured_test(<name> SOURCES ... LINK <base>... [LIBS ...] [FLAVOURS <flavour>...])
+# One GoogleTest executable per flavour (all unless FLAVOURS names some),
+# linked against that flavour of each LINK base and the plain LIBS, and
+# registered with CTest under the prefix "<flavour>.".
 function(kalbrin_flavoured_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK;LIBS;FLAVOURS" ${ARGN})
   if(NOT ARG_FLAVOURS)
