@@ -338,16 +338,10 @@ void TCustomTreeView::Destroy() {
 void TCustomTreeView::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
   params.WinClassName = "SysTreeView32";
-  if (borderStyle_ == bsSingle) {
-    if (Ctl3D()) params.ExStyle |= WS_EX_CLIENTEDGE;
-    else params.Style |= WS_BORDER;
-  }
+  AddWindowBorderStyle(params, borderStyle_, Ctl3D());
 }
 
-int TCustomTreeView::BorderExtent() const {
-  if (borderStyle_ != bsSingle) return 0;
-  return Ctl3D() ? 2 : 1;
-}
+int TCustomTreeView::BorderExtent() const { return WindowBorderWidth(borderStyle_, Ctl3D()); }
 
 TRect TCustomTreeView::GetClientRect() const {
   int b = BorderExtent();
@@ -751,16 +745,7 @@ void TCustomTreeView::PaintNode(TCanvas* canvas, TTreeNode* node, int y) {
 }
 
 void TCustomTreeView::PaintSelf(TCanvas* canvas) {
-  TRect r{0, 0, Width(), Height()};
-  if (borderStyle_ == bsSingle && Ctl3D()) {
-    Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
-    Frame3D(canvas, r, cl3DDkShadow, cl3DLight, 1);
-  } else if (borderStyle_ == bsSingle) {
-    Frame3D(canvas, r, clWindowFrame, clWindowFrame, 1);
-  }
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(Color());
-  canvas->FillRect(r);
+  FillWithColor(canvas, DrawWindowBorder(canvas, TRect{0, 0, Width(), Height()}, borderStyle_, Ctl3D()), Color());
 
   if (ScrollBarShows()) PaintScrollBar(canvas);
 
@@ -778,13 +763,8 @@ TRect TCustomTreeView::ScrollBarRect() const {
   return TRect{Width() - b - ScrollBarSize, b, Width() - b, Height() - b};
 }
 
-static void PaintArrowButton(TCanvas* canvas, TRect r, bool up) {
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(clBtnFace);
-  canvas->FillRect(r);
-  Frame3D(canvas, r, cl3DLight, cl3DDkShadow, 1);
-  Frame3D(canvas, r, clBtnHighlight, clBtnShadow, 1);
-  TPoint c = CenterPoint(r);
+static void PaintArrowButton(TCanvas* canvas, const TRect& r, bool up) {
+  TPoint c = CenterPoint(DrawRaisedFace(canvas, r));
   for (int i = 0; i < 4; ++i) {
     int y = up ? c.Y - 2 + i : c.Y + 1 - i;
     for (int x = c.X - i; x <= c.X + i; ++x) canvas->SetPixels(x, y, clBtnText);
@@ -800,11 +780,7 @@ void TCustomTreeView::PaintScrollBar(TCanvas* canvas) {
   int track = bar.Height() - 2 * ScrollBarSize, rows = std::max(1, VisibleRowCount());
   int thumbLength = std::max(8, track * RowsPerPage() / rows);
   int thumbTop = bar.Top + ScrollBarSize + std::min(track - thumbLength, track * topRow_ / rows);
-  TRect thumb{bar.Left, thumbTop, bar.Right, thumbTop + thumbLength};
-  canvas->Brush()->SetColor(clBtnFace);
-  canvas->FillRect(thumb);
-  Frame3D(canvas, thumb, cl3DLight, cl3DDkShadow, 1);
-  Frame3D(canvas, thumb, clBtnHighlight, clBtnShadow, 1);
+  DrawRaisedFace(canvas, TRect{bar.Left, thumbTop, bar.Right, thumbTop + thumbLength});
 }
 
 // ---------------------------------------------------------------------------

@@ -684,6 +684,52 @@ void PaintControlTree(TControl* control, TBitmap* bitmap) {
   control->PaintTo(canvas, 0, 0);
 }
 
+// Edges and faces
+
+void FillWithColor(TCanvas* canvas, const TRect& r, TColor color) {
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(color);
+  canvas->FillRect(r);
+}
+
+TRect DrawClientEdge(TCanvas* canvas, TRect r) {
+  Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
+  Frame3D(canvas, r, cl3DDkShadow, cl3DLight, 1);
+  return r;
+}
+
+TRect DrawButtonFace(TCanvas* canvas, TRect r) {
+  Frame3D(canvas, r, clBtnHighlight, cl3DDkShadow, 1);
+  Frame3D(canvas, r, cl3DLight, clBtnShadow, 1);
+  FillWithColor(canvas, r, clBtnFace);
+  return r;
+}
+
+TRect DrawRaisedFace(TCanvas* canvas, TRect r) {
+  Frame3D(canvas, r, cl3DLight, cl3DDkShadow, 1);
+  Frame3D(canvas, r, clBtnHighlight, clBtnShadow, 1);
+  FillWithColor(canvas, r, clBtnFace);
+  return r;
+}
+
+int WindowBorderWidth(TBorderStyle style, bool ctl3D) {
+  if (style != bsSingle) return 0;
+  return ctl3D ? 2 : 1;
+}
+
+void AddWindowBorderStyle(TCreateParams& params, TBorderStyle style, bool ctl3D) {
+  if (style != bsSingle) return;
+  if (ctl3D) params.ExStyle |= WS_EX_CLIENTEDGE;
+  else params.Style |= WS_BORDER;
+}
+
+TRect DrawWindowBorder(TCanvas* canvas, TRect r, TBorderStyle style, bool ctl3D) {
+  if (style != bsSingle) return r;
+  if (ctl3D) return DrawClientEdge(canvas, r);
+  Frame3D(canvas, r, clWindowFrame, clWindowFrame, 1);
+  return r;
+}
+
 // ---------------------------------------------------------------------------
 // TWinControl
 

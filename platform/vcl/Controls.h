@@ -647,6 +647,25 @@ class TCustomControl : public TWinControl {
 void PaintControlTree(TControl* control, TBitmap* bitmap);
 
 // ---------------------------------------------------------------------------
+// Edges and faces the controls draw. Each is drawn inside `r` and gives back
+// the area within it.
+
+// Fills r with a solid brush of `color` (the canvas brush keeps that colour).
+void FillWithColor(TCanvas* canvas, const TRect& r, TColor color);
+// The sunken two-pixel client edge of edit boxes, trees and scroll boxes.
+TRect DrawClientEdge(TCanvas* canvas, TRect r);
+// A push button: the raised two-step edge, filled with the button face.
+TRect DrawButtonFace(TCanvas* canvas, TRect r);
+// A form's frame and a tree's scroll-bar parts: the raised window edge,
+// filled with the button face.
+TRect DrawRaisedFace(TCanvas* canvas, TRect r);
+// The border a windowed control has with bsSingle: the client edge under
+// Ctl3D, else a one-pixel frame; none with bsNone.
+int WindowBorderWidth(TBorderStyle style, bool ctl3D);
+void AddWindowBorderStyle(TCreateParams& params, TBorderStyle style, bool ctl3D);
+TRect DrawWindowBorder(TCanvas* canvas, TRect r, TBorderStyle style, bool ctl3D);
+
+// ---------------------------------------------------------------------------
 // Published entries of the common control properties, as the classes that
 // publish them list them (the default differs where a class changes it):
 //   static constexpr TPropInfo Properties[] = {Publish::Align(), Publish::Color(clBtnFace), ...};

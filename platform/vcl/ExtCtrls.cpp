@@ -75,10 +75,7 @@ void TCustomPanel::SetBorderStyle(TBorderStyle v) {
   Changed();
 }
 
-int TCustomPanel::WindowBorderExtent() const {
-  if (borderStyle_ != bsSingle) return 0;
-  return Ctl3D() ? 2 : 1;
-}
+int TCustomPanel::WindowBorderExtent() const { return WindowBorderWidth(borderStyle_, Ctl3D()); }
 
 TRect TCustomPanel::GetClientRect() const {
   int e = WindowBorderExtent();
@@ -99,22 +96,12 @@ void TCustomPanel::AdjustClientRect(TRect& rect) const {
 
 void TCustomPanel::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
-  if (borderStyle_ != bsSingle) return;
-  if (Ctl3D()) params.ExStyle |= WS_EX_CLIENTEDGE;
-  else params.Style |= WS_BORDER;
+  AddWindowBorderStyle(params, borderStyle_, Ctl3D());
 }
 
 void TCustomPanel::PaintSelf(TCanvas* canvas) {
+  DrawWindowBorder(canvas, TRect{0, 0, Width(), Height()}, borderStyle_, Ctl3D());
   int e = WindowBorderExtent();
-  if (e > 0) {
-    TRect r{0, 0, Width(), Height()};
-    if (Ctl3D()) {
-      Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
-      Frame3D(canvas, r, cl3DDkShadow, cl3DLight, 1);
-    } else {
-      Frame3D(canvas, r, clWindowFrame, clWindowFrame, 1);
-    }
-  }
   TCanvasStateSaver saved(canvas);
   canvas->MoveOrigin(e, e);
   canvas->IntersectClipRect(GetClientRect());

@@ -30,15 +30,6 @@ void GuardedEvent(TObject* sender, Handler&& handler) {
   }
 }
 
-// A push-button face: the classic two-step raised frame, then the fill.
-void DrawRaisedBox(TCanvas* canvas, TRect r) {
-  Frame3D(canvas, r, clBtnHighlight, cl3DDkShadow, 1);
-  Frame3D(canvas, r, cl3DLight, clBtnShadow, 1);
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(clBtnFace);
-  canvas->FillRect(r);
-}
-
 // What a root adds to its layout after its child controls: the components
 // it owns that have no parent.
 void GetParentlessChildren(TComponent* self, const TGetChildProc& proc, TComponent* root) {
@@ -76,9 +67,9 @@ void DrawScrollBar(TCanvas* canvas, const TRect& r, const TControlScrollBar* bar
   canvas->Brush()->SetStyle(bsSolid);
   canvas->Brush()->SetColor(cl3DLight);
   canvas->FillRect(r);
-  DrawRaisedBox(canvas, first);
+  DrawButtonFace(canvas, first);
   DrawArrow(canvas, first, bar->Kind(), false);
-  DrawRaisedBox(canvas, last);
+  DrawButtonFace(canvas, last);
   DrawArrow(canvas, last, bar->Kind(), true);
   int track = length - 2 * button;
   if (track < 8 || bar->Range() <= 0) return;
@@ -86,7 +77,7 @@ void DrawScrollBar(TCanvas* canvas, const TRect& r, const TControlScrollBar* bar
   int travel = std::max(1, bar->Range() - page);
   int offset = button + (track - thumb) * std::min(bar->Position(), travel) / travel;
   TRect t = vertical ? Bounds(r.Left, r.Top + offset, r.Width(), thumb) : Bounds(r.Left + offset, r.Top, thumb, r.Height());
-  DrawRaisedBox(canvas, t);
+  DrawButtonFace(canvas, t);
 }
 }  // namespace
 
@@ -367,11 +358,7 @@ void TScrollBox::CreateParams(TCreateParams& params) {
 }
 
 void TScrollBox::PaintSelf(TCanvas* canvas) {
-  if (borderStyle_ == bsSingle) {
-    TRect r{0, 0, Width(), Height()};
-    Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
-    Frame3D(canvas, r, cl3DDkShadow, cl3DLight, 1);
-  }
+  if (borderStyle_ == bsSingle) DrawClientEdge(canvas, TRect{0, 0, Width(), Height()});
   inherited::PaintSelf(canvas);
   PaintScrollBars(canvas);
 }
@@ -661,20 +648,15 @@ void TCustomForm::Close() {
 }
 
 void TCustomForm::PaintSelf(TCanvas* canvas) {
-  TRect r{0, 0, Width(), Height()};
   if (borderStyle_ != bsNone) {
-    Frame3D(canvas, r, cl3DLight, cl3DDkShadow, 1);
-    Frame3D(canvas, r, clBtnHighlight, clBtnShadow, 1);
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(clBtnFace);
-    canvas->FillRect(r);
+    TRect r = DrawRaisedFace(canvas, TRect{0, 0, Width(), Height()});
     TRect caption{r.Left, r.Top, r.Right, r.Top + CaptionHeight() - 1};
     canvas->Brush()->SetColor(clActiveCaption);
     canvas->FillRect(caption);
     int box = caption.Height() - 4;
     if (borderIcons_.Contains(biSystemMenu) && box > 4) {
       TRect close{caption.Right - box - 2, caption.Top + 2, caption.Right - 2, caption.Bottom - 2};
-      DrawRaisedBox(canvas, close);
+      DrawButtonFace(canvas, close);
       canvas->Pen()->SetColor(clBtnText);
       TRect x = close;
       InflateRect(x, -3, -3);

@@ -64,19 +64,7 @@ int AutoSizedLeft(TAlignment a, int left, int oldWidth, int newWidth) {
 constexpr TPropInfo EditText = StrProperty<&TControl::Text, &TControl::SetText>("Text", TypeInfo(TCaption));
 
 bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
-
-// A sunken two-pixel edge (the platform's client edge) drawn inside r.
-void DrawSunkenEdge(TCanvas* canvas, TRect& r) {
-  Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
-  Frame3D(canvas, r, cl3DDkShadow, cl3DLight, 1);
-}
 }  // namespace
-
-void FillWithColor(TCanvas* canvas, const TRect& r, TColor color) {
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(color);
-  canvas->FillRect(r);
-}
 
 TTextFormat AlignmentFormat(TAlignment alignment) {
   switch (alignment) {
@@ -308,10 +296,7 @@ TRect TButton::PaintFace(TCanvas* canvas) const {
     canvas->FrameRect(r);
     InflateRect(r, -1, -1);
   }
-  Frame3D(canvas, r, clBtnHighlight, cl3DDkShadow, 1);
-  Frame3D(canvas, r, cl3DLight, clBtnShadow, 1);
-  FillWithColor(canvas, r, clBtnFace);
-  return r;
+  return DrawButtonFace(canvas, r);
 }
 
 void TButton::PaintFocus(TCanvas* canvas) const {
@@ -332,8 +317,7 @@ void TButton::PaintSelf(TCanvas* canvas) {
 
 namespace {
 void PaintCheckMark(TCanvas* canvas, const TRect& box, TCheckBoxState state, bool enabled) {
-  TRect r = box;
-  DrawSunkenEdge(canvas, r);
+  TRect r = DrawClientEdge(canvas, box);
   FillWithColor(canvas, r, state == cbGrayed || !enabled ? clBtnFace : clWindow);
   if (state == cbUnchecked) return;
   // The tick: seven columns, three pixels high, down to the third and up again.
@@ -760,10 +744,7 @@ void TCustomEdit::Create(TComponent* owner) {
   AdjustHeight();
 }
 
-int TCustomEdit::BorderExtent() const {
-  if (borderStyle_ == bsNone) return 0;
-  return Ctl3D() ? 2 : 1;
-}
+int TCustomEdit::BorderExtent() const { return WindowBorderWidth(borderStyle_, Ctl3D()); }
 
 void TCustomEdit::AdjustHeight() {
   if (!autoSize_ || IsLoading(this)) return;
@@ -793,9 +774,7 @@ void TCustomEdit::SetPasswordChar(char v) {
 
 void TCustomEdit::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
-  if (borderStyle_ == bsNone) return;
-  if (Ctl3D()) params.ExStyle |= WS_EX_CLIENTEDGE;
-  else params.Style |= WS_BORDER;
+  AddWindowBorderStyle(params, borderStyle_, Ctl3D());
 }
 
 std::string TCustomEdit::DisplayText() const {
@@ -926,16 +905,7 @@ void TCustomEdit::Loaded() {
 }
 
 void TCustomEdit::PaintSelf(TCanvas* canvas) {
-  TRect r = GetClientRect();
-  if (borderStyle_ == bsSingle) {
-    if (Ctl3D()) DrawSunkenEdge(canvas, r);
-    else {
-      canvas->Brush()->SetStyle(bsSolid);
-      canvas->Brush()->SetColor(clWindowFrame);
-      canvas->FrameRect(r);
-      InflateRect(r, -1, -1);
-    }
-  }
+  TRect r = DrawWindowBorder(canvas, GetClientRect(), borderStyle_, Ctl3D());
   FillWithColor(canvas, r, Color());
   TCanvasStateSaver saved(canvas);
   canvas->IntersectClipRect(r);

@@ -23,9 +23,6 @@ DECLARE_TYPEINFO(TLeftRight)
 enum TStaticBorderStyle : std::uint8_t { sbsNone, sbsSingle, sbsSunken };
 DECLARE_TYPEINFO(TStaticBorderStyle)
 
-// Drawing helpers the standard controls share.
-// Fills r with a solid brush of `color` (the canvas brush keeps that colour).
-void FillWithColor(TCanvas* canvas, const TRect& r, TColor color);
 // The text format that lays text out across as `alignment` says.
 TTextFormat AlignmentFormat(TAlignment alignment);
 
