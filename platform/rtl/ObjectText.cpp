@@ -17,17 +17,10 @@ DEFINE_PLAIN_CLASS(EParserError, "ObjectText")
 
 namespace {
 
-// The value kinds of the binary form.
-namespace va {
-enum : std::uint8_t {
-  Null, List, Int8, Int16, Int32, Extended, String, Ident, False, True, Binary, Set, LString, Nil,
-  Collection, Single, Currency, Date, WString, Int64, UTF8String, Double
-};
-}
-
+// The value kinds (TValueType) and component flags (TFilerFlags) are the
+// reader's and writer's own.
 constexpr std::string_view Signature = "TPF0";
 constexpr std::uint8_t PrefixMark = 0xF0;  // high nibble of the component's flags byte
-constexpr std::uint8_t ffInherited = 1, ffChildPos = 2, ffInline = 4;
 constexpr std::size_t ExtendedSize = 10;
 constexpr std::size_t BinaryBytesPerLine = 32;
 // Objects, lists and collection items together, far beyond any designed
@@ -116,7 +109,7 @@ class TByteReader {
   std::uint32_t Length() { return Little<std::uint32_t>(); }
   // A 0 byte ends properties, children, lists and collections.
   bool EndOfList() {
-    if (Peek() != va::Null) return false;
+    if (Peek() != vaNull) return false;
     ++pos_;
     return true;
   }
@@ -242,21 +235,21 @@ class TBinaryToText {
 
   std::int64_t Integer() {
     switch (in_.Byte()) {
-      case va::Int8: return in_.Little<std::int8_t>();
-      case va::Int16: return in_.Little<std::int16_t>();
-      case va::Int32: return in_.Little<std::int32_t>();
-      case va::Int64: return in_.Little<std::int64_t>();
+      case vaInt8: return in_.Little<std::int8_t>();
+      case vaInt16: return in_.Little<std::int16_t>();
+      case vaInt32: return in_.Little<std::int32_t>();
+      case vaInt64: return in_.Little<std::int64_t>();
       default: in_.Fail(Res(SInvalidImage));
     }
   }
 
   void Component(int indent) {
     TNestingLevel level = Level();
-    std::uint8_t flags = 0;
+    TFilerFlags flags;
     std::string position;
     if ((in_.Peek() & 0xF0) == PrefixMark) {
-      flags = in_.Byte() & 0x0F;
-      if (flags & ffChildPos) position = '[' + std::to_string(Integer()) + ']';
+      flags = TFilerFlags(in_.Byte() & 0x0F);
+      if (flags.Contains(ffChildPos)) position = '[' + std::to_string(Integer()) + ']';
     }
     std::string_view className = in_.ShortString();
     Require(IsValidIdent(className));
@@ -264,7 +257,7 @@ class TBinaryToText {
     Require(name.empty() || IsValidIdent(name));
 
     Indent(indent);
-    out_ += flags & ffInherited ? "inherited " : flags & ffInline ? "inline " : "object ";
+    out_ += flags.Contains(ffInherited) ? "inherited " : flags.Contains(ffInline) ? "inline " : "object ";
     if (!name.empty()) (out_ += name) += ": ";
     ((out_ += className) += position) += '\n';
     while (!in_.EndOfList()) Property(indent + 2);
@@ -287,34 +280,34 @@ class TBinaryToText {
   void Value(int indent) {
     std::uint8_t kind = in_.Byte();
     switch (kind) {
-      case va::List: return List(indent);
-      case va::Int8: out_ += std::to_string(in_.Little<std::int8_t>()); return;
-      case va::Int16: out_ += std::to_string(in_.Little<std::int16_t>()); return;
-      case va::Int32: out_ += std::to_string(in_.Little<std::int32_t>()); return;
-      case va::Int64: out_ += std::to_string(in_.Little<std::int64_t>()); return;
-      case va::Extended: out_ += FormatExtended(ExtendedFromBytes(in_.Bytes(ExtendedSize))); return;
+      case vaList: return List(indent);
+      case vaInt8: out_ += std::to_string(in_.Little<std::int8_t>()); return;
+      case vaInt16: out_ += std::to_string(in_.Little<std::int16_t>()); return;
+      case vaInt32: out_ += std::to_string(in_.Little<std::int32_t>()); return;
+      case vaInt64: out_ += std::to_string(in_.Little<std::int64_t>()); return;
+      case vaExtended: out_ += FormatExtended(ExtendedFromBytes(in_.Bytes(ExtendedSize))); return;
       // The text form has one float kind: the others read back as extended.
-      case va::Single: out_ += FormatExtended(std::bit_cast<float>(in_.Little<std::uint32_t>())); return;
-      case va::Double:
-      case va::Date: out_ += FormatExtended(std::bit_cast<double>(in_.Little<std::uint64_t>())); return;
-      case va::Currency: out_ += FormatExtended(static_cast<long double>(in_.Little<std::int64_t>()) / 10000); return;
-      case va::String: out_ += QuoteString(in_.ShortString(), true); return;
-      case va::LString: out_ += QuoteString(in_.Bytes(in_.Length()), true); return;
-      case va::WString: out_ += QuoteString(WideUnits(), false); return;
+      case vaSingle: out_ += FormatExtended(std::bit_cast<float>(in_.Little<std::uint32_t>())); return;
+      case vaDouble:
+      case vaDate: out_ += FormatExtended(std::bit_cast<double>(in_.Little<std::uint64_t>())); return;
+      case vaCurrency: out_ += FormatExtended(static_cast<long double>(in_.Little<std::int64_t>()) / 10000); return;
+      case vaString: out_ += QuoteString(in_.ShortString(), true); return;
+      case vaLString: out_ += QuoteString(in_.Bytes(in_.Length()), true); return;
+      case vaWString: out_ += QuoteString(WideUnits(), false); return;
       // Written as UTF-16 codes, so it reads back as a wide string.
-      case va::UTF8String: out_ += QuoteString(DecodeUTF8(in_.Bytes(in_.Length())), false); return;
-      case va::Ident: {
+      case vaUTF8String: out_ += QuoteString(DecodeUTF8(in_.Bytes(in_.Length())), false); return;
+      case vaIdent: {
         std::string_view id = in_.ShortString();
         Require(IsDottedIdent(id));
         out_ += id;
         return;
       }
-      case va::False: out_ += "False"; return;
-      case va::True: out_ += "True"; return;
-      case va::Nil: out_ += "nil"; return;
-      case va::Binary: return Binary(indent);
-      case va::Set: return Set();
-      case va::Collection: return Collection(indent);
+      case vaFalse: out_ += "False"; return;
+      case vaTrue: out_ += "True"; return;
+      case vaNil: out_ += "nil"; return;
+      case vaBinary: return Binary(indent);
+      case vaSet: return Set();
+      case vaCollection: return Collection(indent);
       default: in_.Fail(Format(Res(SInvalidPropertyType), {IntToStr(kind)}));
     }
   }
@@ -383,9 +376,9 @@ class TBinaryToText {
       out_ += "item";
       std::uint8_t next = in_.Peek();
       // An order value is written like a child position: item[3].
-      if (next == va::Int8 || next == va::Int16 || next == va::Int32 || next == va::Int64)
+      if (next == vaInt8 || next == vaInt16 || next == vaInt32 || next == vaInt64)
         out_ += '[' + std::to_string(Integer()) + ']';
-      if (in_.Byte() != va::List) in_.Fail(Res(SInvalidImage));
+      if (in_.Byte() != vaList) in_.Fail(Res(SInvalidImage));
       out_ += '\n';
       while (!in_.EndOfList()) Property(indent + 4);
       Indent(indent + 2);
@@ -652,16 +645,16 @@ class TTextToBinary {
   // The smallest integer kind that holds the value.
   void WriteInteger(std::int64_t v) {
     if (v >= INT8_MIN && v <= INT8_MAX) {
-      Byte(va::Int8);
+      Byte(vaInt8);
       Little(std::int8_t(v));
     } else if (v >= INT16_MIN && v <= INT16_MAX) {
-      Byte(va::Int16);
+      Byte(vaInt16);
       Little(std::int16_t(v));
     } else if (v >= INT32_MIN && v <= INT32_MAX) {
-      Byte(va::Int32);
+      Byte(vaInt32);
       Little(std::int32_t(v));
     } else {
-      Byte(va::Int64);
+      Byte(vaInt64);
       Little(v);
     }
   }
@@ -669,16 +662,16 @@ class TTextToBinary {
   // long once it passes 255 bytes.
   void WriteString(const std::u16string& units, bool wide) {
     if (wide) {
-      Byte(va::WString);
+      Byte(vaWString);
       Little(std::uint32_t(units.size()));
       for (char16_t u : units) Little(std::uint16_t(u));
       return;
     }
     if (units.size() <= 255) {
-      Byte(va::String);
+      Byte(vaString);
       Byte(std::uint8_t(units.size()));
     } else {
-      Byte(va::LString);
+      Byte(vaLString);
       Little(std::uint32_t(units.size()));
     }
     for (char16_t u : units) Byte(std::uint8_t(u));
@@ -687,7 +680,9 @@ class TTextToBinary {
   void Object() {
     if (!IsObjectStart()) Expected("object");
     TNestingLevel level = Level();
-    std::uint8_t flags = IsSymbol("inherited") ? ffInherited : IsSymbol("inline") ? ffInline : 0;
+    TFilerFlags flags;
+    if (IsSymbol("inherited")) flags.Include(ffInherited);
+    else if (IsSymbol("inline")) flags.Include(ffInline);
     Advance();
     std::string name = Ident(false), className;
     if (IsChar(':')) {
@@ -702,19 +697,19 @@ class TTextToBinary {
       Advance();
       position = Integer();
       Skip(']');
-      flags |= ffChildPos;
+      flags.Include(ffChildPos);
     }
-    if (flags) Byte(PrefixMark | flags);
+    if (!flags.Empty()) Byte(std::uint8_t(PrefixMark | flags.Bits()));
     if (hasPosition) WriteInteger(position);
     ShortString(className);
     ShortString(name);
     while (!AtEnd() && !IsObjectStart()) Property();
-    Byte(va::Null);
+    Byte(vaNull);
     while (!AtEnd()) {
       if (!IsObjectStart()) Expected("end");
       Object();
     }
-    Byte(va::Null);
+    Byte(vaNull);
     Advance();
   }
 
@@ -728,7 +723,7 @@ class TTextToBinary {
     switch (token_.Kind) {
       case TTokenKind::Integer: WriteInteger(Integer()); return;
       case TTokenKind::Float:
-        Byte(va::Extended);
+        Byte(vaExtended);
         out_.append(reinterpret_cast<const char*>(&token_.Float), ExtendedSize);
         Advance();
         return;
@@ -762,11 +757,11 @@ class TTextToBinary {
   }
 
   void Identifier() {
-    if (IsSymbol("True")) Byte(va::True);
-    else if (IsSymbol("False")) Byte(va::False);
-    else if (IsSymbol("nil")) Byte(va::Nil);
+    if (IsSymbol("True")) Byte(vaTrue);
+    else if (IsSymbol("False")) Byte(vaFalse);
+    else if (IsSymbol("nil")) Byte(vaNil);
     else {
-      Byte(va::Ident);
+      Byte(vaIdent);
       ShortString(token_.Text);
     }
     Advance();
@@ -774,7 +769,7 @@ class TTextToBinary {
 
   void Set() {
     Advance();
-    Byte(va::Set);
+    Byte(vaSet);
     if (!IsChar(']')) {
       ShortString(Ident(false));
       while (IsChar(',')) {
@@ -789,15 +784,15 @@ class TTextToBinary {
   void List() {
     TNestingLevel level = Level();
     Advance();
-    Byte(va::List);
+    Byte(vaList);
     while (!IsChar(')')) Value();
-    Byte(va::Null);
+    Byte(vaNull);
     Advance();
   }
 
   void Collection() {
     Advance();
-    Byte(va::Collection);
+    Byte(vaCollection);
     while (!IsChar('>')) {
       if (!IsSymbol("item")) Expected("item");
       TNestingLevel level = Level();
@@ -807,18 +802,18 @@ class TTextToBinary {
         WriteInteger(Integer());
         Skip(']');
       }
-      Byte(va::List);
+      Byte(vaList);
       while (!AtEnd()) Property();
-      Byte(va::Null);
+      Byte(vaNull);
       Advance();
     }
-    Byte(va::Null);
+    Byte(vaNull);
     Advance();
   }
 
   void Binary() {
     std::string bytes = scanner_.HexBytes();
-    Byte(va::Binary);
+    Byte(vaBinary);
     Little(std::uint32_t(bytes.size()));
     out_ += bytes;
     Advance();
