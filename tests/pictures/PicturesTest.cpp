@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "DialogForm.h"
@@ -32,19 +33,18 @@ TColor To555(TColor c) { return RGB(GetRValue(c) & 0xF8, GetGValue(c) & 0xF8, Ge
 
 class PicturesTest : public ::testing::Test {
  protected:
+  // Drawn once for the suite and released when it ends.
   static void SetUpTestSuite() {
-    scenes_ = new std::vector<Owned<TBitmap>>(DrawScenes());
-    imageList_ = new TBytes(ImageListData(*scenes_));
+    scenes_ = std::make_unique<std::vector<Owned<TBitmap>>>(DrawScenes());
+    imageList_ = std::make_unique<TBytes>(ImageListData(*scenes_));
   }
   static void TearDownTestSuite() {
-    delete scenes_;
-    delete imageList_;
+    imageList_.reset();
+    scenes_.reset();
   }
-  static std::vector<Owned<TBitmap>>* scenes_;
-  static TBytes* imageList_;
+  static inline std::unique_ptr<std::vector<Owned<TBitmap>>> scenes_;
+  static inline std::unique_ptr<TBytes> imageList_;
 };
-std::vector<Owned<TBitmap>>* PicturesTest::scenes_ = nullptr;
-TBytes* PicturesTest::imageList_ = nullptr;
 
 TEST_F(PicturesTest, ImageListStreamHoldsTwelvePicturesInOneFourColumnStrip) {
   const TBytes& b = *imageList_;
