@@ -8,7 +8,6 @@
 // 2 on bad usage.
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
