@@ -11,8 +11,6 @@ DEFINE_ENUM_TYPEINFO(TButtonLayout, "blGlyphLeft", "blGlyphRight", "blGlyphTop",
 DEFINE_ENUM_TYPEINFO(TButtonStyle, "bsAutoDetect", "bsWin31", "bsNew")
 DEFINE_ORD_TYPEINFO(TNumGlyphs, otSLong, 1, 4)
 
-extern const TTypeInfo TBitmap_ClassTypeInfo;
-
 const std::string& BitBtnCaption(TBitBtnKind kind) {
   static const std::array<std::string, 11> captions = {
       "", "OK", "Cancel", "&Help", "&Yes", "&No", "&Close", "Abort", "&Retry", "&Ignore", "&All"};

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Menus.h"
+#include "RTLConsts.h"
 
 // ---------------------------------------------------------------------------
 // Type information
@@ -748,7 +749,7 @@ void TWinControl::Destroy() {
 }
 
 TControl* TWinControl::Controls(int index) const {
-  if (index < 0 || index >= ControlCount()) throw EListError(Format("List index out of bounds (%d)", {index}));
+  if (index < 0 || index >= ControlCount()) throw EListError(Format(LoadResString(&SListIndexError), {index}));
   return controls_[std::size_t(index)];
 }
 

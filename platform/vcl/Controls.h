@@ -670,7 +670,6 @@ TRect DrawWindowBorder(TCanvas* canvas, TRect r, TBorderStyle style, bool ctl3D)
 // publish them list them (the default differs where a class changes it):
 //   static constexpr TPropInfo Properties[] = {Publish::Align(), Publish::Color(clBtnFace), ...};
 
-extern const TTypeInfo TFont_ClassTypeInfo;
 extern const TTypeInfo TWinControl_ClassTypeInfo;
 namespace Publish {
 constexpr TPropInfo Align() {

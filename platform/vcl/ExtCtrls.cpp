@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-extern const TTypeInfo TPicture_ClassTypeInfo;
+#include "RTLConsts.h"
+
 extern const TTypeInfo TStrings_ClassTypeInfo;
 
 DEFINE_ENUM_TYPEINFO(TBevelShape, "bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine",
@@ -485,7 +486,7 @@ TStrings* TCustomRadioGroup::Items() const { return items_; }
 void TCustomRadioGroup::SetItems(TStrings* v) { items_->Assign(v); }
 
 TRadioButton* TCustomRadioGroup::Buttons(int index) const {
-  if (index < 0 || index >= ButtonCount()) throw EListError(Format("List index out of bounds (%d)", {index}));
+  if (index < 0 || index >= ButtonCount()) throw EListError(Format(LoadResString(&SListIndexError), {index}));
   return buttons_[std::size_t(index)];
 }
 

@@ -7,8 +7,6 @@
 #include "Forms.h"
 #include "Messages.h"
 
-extern const TTypeInfo TWinControl_ClassTypeInfo;
-
 DEFINE_ENUM_TYPEINFO(TTextLayout, "tlTop", "tlCenter", "tlBottom")
 DEFINE_ENUM_TYPEINFO(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")
 DEFINE_ENUM_TYPEINFO(TLeftRight, "taLeftJustify", "taRightJustify")

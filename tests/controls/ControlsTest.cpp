@@ -68,6 +68,12 @@ TEST_F(ControlsTest, ChildrenKeepInsertionOrderAndMoveBetweenParents) {
   EXPECT_TRUE(a->ContainsControl(y));
   EXPECT_FALSE(a->ContainsControl(x));
   EXPECT_THROW(a->Controls(1), EListError);
+  try {
+    a->Controls(-1);
+    ADD_FAILURE() << "no exception";
+  } catch (const EListError& e) {
+    EXPECT_EQ(e.Message(), "List index out of bounds (-1)");
+  }
 }
 
 TEST_F(ControlsTest, AControlCannotContainItself) {
