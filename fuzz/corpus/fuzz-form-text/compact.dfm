@@ -1,0 +1,1 @@
+object Compact: TCompact P=1 Q=2 object Inner: TInner end end

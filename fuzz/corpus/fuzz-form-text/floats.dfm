@@ -1,0 +1,23 @@
+object Floats: TFloats
+  Half = 1.5
+  Negative = -0.5
+  NegativeZero = -0.0
+  TrailingDot = 5.
+  DotExponent = 1.e5
+  NoDot = 1e10
+  SmallExponent = -1.5E-3
+  PlusExponent = 1.0e+2
+  ManyDigits = 1.23456789012345678901234
+  Tenth = 0.1
+  Third = 0.333333333333333333333333333333
+  Huge = 1.18973149535723176502E+4932
+  Tiny = 3.36210314311209350626E-4932
+  Denormal = 3.64519953188247460253E-4951
+  Underflow = 1E-4960
+  Single = 1.5s
+  Currency = 2.25c
+  Date = 3.5d
+  UpperSuffix = 1.5S
+  IntegerWithSuffix = 1s
+  Written = -4.17598306349334589326E-0003
+end
