@@ -17,15 +17,10 @@ F ExportedRoutine(HMODULE package, const char* decoratedName) {
 
 // The routines are exported under their decorated (mangled) names:
 // GetCustomContainerClassListCount(), GetCustomContainerClass(int),
-// GetBaseContainer(TClass).
+// GetCustomContainerClass(std::string_view), GetBaseContainer(TClass).
 TContainerRegistry::TContainerRegistry(HMODULE runtimePackage)
     : count_(ExportedRoutine<int (*)()>(runtimePackage, "_Z32GetCustomContainerClassListCountv")),
       classAt_(ExportedRoutine<TClass (*)(int)>(runtimePackage, "_Z23GetCustomContainerClassi")),
+      classNamed_(ExportedRoutine<TClass (*)(std::string_view)>(
+          runtimePackage, "_Z23GetCustomContainerClassSt17basic_string_viewIcSt11char_traitsIcEE")),
       baseContainer_(ExportedRoutine<int (*)(TClass)>(runtimePackage, "_Z16GetBaseContainerPK12TClassRecord")) {}
-
-TClass TContainerRegistry::Find(std::string_view className) const {
-  const int count = Count();
-  for (int i = 0; i < count; ++i)
-    if (TClass cls = ClassAt(i); SameText(cls->ClassName(), className)) return cls;
-  return nullptr;
-}

@@ -16,10 +16,11 @@ class TContainerRegistry {
   TClass ClassAt(int index) const { return classAt_(index); }
   int BaseContainerOf(TClass cls) const { return baseContainer_(cls); }
   // The first registered class of that name, letter case ignored; null when none.
-  TClass Find(std::string_view className) const;
+  TClass Find(std::string_view className) const { return classNamed_(className); }
 
  private:
   int (*count_)() = nullptr;
   TClass (*classAt_)(int) = nullptr;
+  TClass (*classNamed_)(std::string_view) = nullptr;
   int (*baseContainer_)(TClass) = nullptr;
 };
