@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -558,6 +559,31 @@ TEST_F(Streaming, TruncatedLayoutIsRefusedAtEveryLength) {
     EXPECT_THROW(ReadLayout(bytes.substr(0, n), root.get()), EReadError) << "length " << n;
     EXPECT_EQ(root->ComponentCount(), 0) << "length " << n;
   }
+}
+
+// A stream with room for so many bytes and no more.
+class TShortStream : public TStringStream {
+ public:
+  explicit TShortStream(std::int64_t room) : room_(room) {}
+  std::int64_t Write(const void* buffer, std::int64_t count) override {
+    return TStringStream::Write(buffer, std::clamp<std::int64_t>(room_ - Position(), 0, count));
+  }
+
+ private:
+  std::int64_t room_;
+};
+
+TEST_F(Streaming, WriteCutShortLeavesNoComponentWriting) {
+  Owned<TSampleRoot> root = MakeRoot();
+  const std::string bytes = WriteLayout(root.get());
+  for (std::size_t room = 0; room < bytes.size(); ++room) {
+    TShortStream stream{std::int64_t(room)};
+    EXPECT_THROW(stream.WriteComponent(root.get()), EWriteError) << "room " << room;
+    EXPECT_FALSE(root->ComponentState().Contains(csWriting)) << "room " << room;
+    for (int i = 0; i < root->ComponentCount(); ++i)
+      EXPECT_FALSE(root->Components(i)->ComponentState().Contains(csWriting)) << "room " << room;
+  }
+  EXPECT_EQ(WriteLayout(root.get()), bytes);
 }
 
 TEST_F(Streaming, CorruptBytesNeverCrashOrLeak) {
