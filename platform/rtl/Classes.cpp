@@ -923,7 +923,7 @@ TComponent* TStream::ReadComponentRes(TComponent* instance) {
 DEFINE_PLAIN_CLASS(TFileStream, "Classes")
 
 TFileStream::TFileStream(const std::string& fileName, std::uint16_t mode) : fileName_(fileName) {
-  if (mode == fmCreate || (mode & 0xFF00) == fmCreate) {
+  if ((mode & fmCreate) == fmCreate) {
     fd_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) RaiseRes<EFCreateError>(SFCreateError, {fileName});
     return;
