@@ -190,41 +190,31 @@ struct TSizeConstraints::Published {
 DEFINE_CLASS(TSizeConstraints, "Controls")
 
 namespace {
-void SetConstraint(TConstraintSize& field, TConstraintSize v, bool& changed) {
-  v = std::max(v, 0);
-  if (field != v) {
-    field = v;
-    changed = true;
-  }
+// Sets `limit`, one end of the pair min..max, to v (0 at the least: no
+// limit); when the ends would cross, the other end follows. Says whether
+// either end changed.
+bool SetLimit(TConstraintSize& limit, TConstraintSize v, TConstraintSize& min, TConstraintSize& max) {
+  const TConstraintSize oldMin = min, oldMax = max;
+  limit = std::max(v, 0);
+  if (max > 0 && min > max) (&limit == &min ? max : min) = limit;
+  return min != oldMin || max != oldMax;
 }
 }  // namespace
 
 void TSizeConstraints::SetMinWidth(TConstraintSize v) {
-  bool changed = false;
-  SetConstraint(minWidth_, v, changed);
-  if (maxWidth_ > 0 && minWidth_ > maxWidth_) SetConstraint(maxWidth_, minWidth_, changed);
-  if (changed) Change();
+  if (SetLimit(minWidth_, v, minWidth_, maxWidth_)) Change();
 }
 
 void TSizeConstraints::SetMinHeight(TConstraintSize v) {
-  bool changed = false;
-  SetConstraint(minHeight_, v, changed);
-  if (maxHeight_ > 0 && minHeight_ > maxHeight_) SetConstraint(maxHeight_, minHeight_, changed);
-  if (changed) Change();
+  if (SetLimit(minHeight_, v, minHeight_, maxHeight_)) Change();
 }
 
 void TSizeConstraints::SetMaxWidth(TConstraintSize v) {
-  bool changed = false;
-  SetConstraint(maxWidth_, v, changed);
-  if (maxWidth_ > 0 && minWidth_ > maxWidth_) SetConstraint(minWidth_, maxWidth_, changed);
-  if (changed) Change();
+  if (SetLimit(maxWidth_, v, minWidth_, maxWidth_)) Change();
 }
 
 void TSizeConstraints::SetMaxHeight(TConstraintSize v) {
-  bool changed = false;
-  SetConstraint(maxHeight_, v, changed);
-  if (maxHeight_ > 0 && minHeight_ > maxHeight_) SetConstraint(minHeight_, maxHeight_, changed);
-  if (changed) Change();
+  if (SetLimit(maxHeight_, v, minHeight_, maxHeight_)) Change();
 }
 
 void TSizeConstraints::Assign(TPersistent* source) {

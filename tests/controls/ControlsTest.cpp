@@ -305,6 +305,43 @@ TEST_F(ControlsTest, ConstraintsLimitEverySizeChange) {
   EXPECT_EQ(c->Width(), 40);
 }
 
+TEST(SizeConstraintsTest, ALimitThatCrossesItsPairMovesTheOtherEnd) {
+  using Setter = void (TSizeConstraints::*)(TConstraintSize);
+  struct Case {
+    Setter Set;
+    TConstraintSize Value, MinWidth, MaxWidth, MinHeight, MaxHeight;
+    bool Changed;
+  };
+  // Each case starts from 10..50 both ways.
+  const Case cases[] = {
+      {&TSizeConstraints::SetMinWidth, 70, 70, 70, 10, 50, true},
+      {&TSizeConstraints::SetMaxWidth, 5, 5, 5, 10, 50, true},
+      {&TSizeConstraints::SetMinHeight, 70, 10, 50, 70, 70, true},
+      {&TSizeConstraints::SetMaxHeight, 5, 10, 50, 5, 5, true},
+      {&TSizeConstraints::SetMaxWidth, 0, 10, 0, 10, 50, true},  // no upper limit: the lower stays
+      {&TSizeConstraints::SetMinWidth, -3, 0, 50, 10, 50, true},
+      {&TSizeConstraints::SetMaxHeight, 50, 10, 50, 10, 50, false},
+  };
+  struct Counter : TObject {
+    int Count = 0;
+    void Changed(TObject*) { ++Count; }
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    TSizeConstraints limits;
+    for (Setter set : {&TSizeConstraints::SetMaxWidth, &TSizeConstraints::SetMaxHeight}) (limits.*set)(50);
+    for (Setter set : {&TSizeConstraints::SetMinWidth, &TSizeConstraints::SetMinHeight}) (limits.*set)(10);
+    Counter counter;
+    limits.OnChange = MakeEvent<TNotifyEvent, &Counter::Changed>(&counter);
+    (limits.*c.Set)(c.Value);
+    EXPECT_EQ(limits.MinWidth(), c.MinWidth) << "case " << i;
+    EXPECT_EQ(limits.MaxWidth(), c.MaxWidth) << "case " << i;
+    EXPECT_EQ(limits.MinHeight(), c.MinHeight) << "case " << i;
+    EXPECT_EQ(limits.MaxHeight(), c.MaxHeight) << "case " << i;
+    EXPECT_EQ(counter.Count, c.Changed ? 1 : 0) << "case " << i;
+  }
+}
+
 TEST_F(ControlsTest, SizeChangesRaiseOnResizeOnce) {
   struct Counter : TObject {
     int Count = 0;
