@@ -233,8 +233,9 @@ class TBinaryToText {
     if (!writable) in_.Fail(Res(SInvalidImage));
   }
 
-  std::int64_t Integer() {
-    switch (in_.Byte()) {
+  std::int64_t Integer() { return IntegerOfKind(in_.Byte()); }
+  std::int64_t IntegerOfKind(std::uint8_t kind) {
+    switch (kind) {
       case vaInt8: return in_.Little<std::int8_t>();
       case vaInt16: return in_.Little<std::int16_t>();
       case vaInt32: return in_.Little<std::int32_t>();
@@ -281,10 +282,10 @@ class TBinaryToText {
     std::uint8_t kind = in_.Byte();
     switch (kind) {
       case vaList: return List(indent);
-      case vaInt8: out_ += std::to_string(in_.Little<std::int8_t>()); return;
-      case vaInt16: out_ += std::to_string(in_.Little<std::int16_t>()); return;
-      case vaInt32: out_ += std::to_string(in_.Little<std::int32_t>()); return;
-      case vaInt64: out_ += std::to_string(in_.Little<std::int64_t>()); return;
+      case vaInt8:
+      case vaInt16:
+      case vaInt32:
+      case vaInt64: out_ += std::to_string(IntegerOfKind(kind)); return;
       case vaExtended: out_ += FormatExtended(ExtendedFromBytes(in_.Bytes(ExtendedSize))); return;
       // The text form has one float kind: the others read back as extended.
       case vaSingle: out_ += FormatExtended(std::bit_cast<float>(in_.Little<std::uint32_t>())); return;
