@@ -69,7 +69,9 @@ class ExceptionLog : public TObject {
 
   ExceptionLog() { Application->OnException = MakeEvent<TExceptionEvent, &ExceptionLog::Record>(this); }
   ~ExceptionLog() override { Application->OnException = {}; }
-  void Record(TObject* sender, Exception& e) { Entries.push_back({sender, std::string(e.ClassName()) + ": " + e.Message()}); }
+  void Record(TObject* sender, Exception& e) {
+    Entries.push_back({sender, std::string(e.ClassName()) + ": " + e.Message()});
+  }
 };
 
 std::vector<TClass> RegisteredClasses() {
@@ -157,7 +159,7 @@ constexpr const char* NestedLayout = R"(object Outer: TBox
 end
 )";
 
-TEST(Reader, ALayoutCutShortAnywhereLeavesTheRootAsItWas) {
+TEST(CutLayout, ReadingItAnywhereShortLeavesTheRootAsItWas) {
   const std::string whole = ObjectTextToBinary(NestedLayout);
   const int windows = WindowCount();
   for (std::size_t cut = 0; cut < whole.size(); ++cut) {
