@@ -54,11 +54,17 @@ TTreeNode* TTreeNode::GetNextSibling() const {
 
 TTreeNode* TTreeNode::GetPrevSibling() const { return index_ > 0 ? Siblings()[std::size_t(index_) - 1].get() : nullptr; }
 
-TTreeNode* TTreeNode::GetNext() const {
-  if (TTreeNode* child = GetFirstChild()) return child;
-  for (const TTreeNode* n = this; n; n = n->parent_)
+// The first node past `node`'s branch: its next sibling, or the next
+// sibling of its nearest ancestor that has one.
+static TTreeNode* NextPastBranch(const TTreeNode* node) {
+  for (const TTreeNode* n = node; n; n = n->Parent())
     if (TTreeNode* sibling = n->GetNextSibling()) return sibling;
   return nullptr;
+}
+
+TTreeNode* TTreeNode::GetNext() const {
+  if (TTreeNode* child = GetFirstChild()) return child;
+  return NextPastBranch(this);
 }
 
 TTreeNode* TTreeNode::GetPrev() const {
@@ -76,9 +82,7 @@ bool TTreeNode::IsVisible() const {
 
 TTreeNode* TTreeNode::GetNextVisible() const {
   if (expanded_ && HasChildren()) return GetFirstChild();
-  for (const TTreeNode* n = this; n; n = n->parent_)
-    if (TTreeNode* sibling = n->GetNextSibling()) return sibling;
-  return nullptr;
+  return NextPastBranch(this);
 }
 
 TTreeNode* TTreeNode::GetPrevVisible() const {
