@@ -1304,7 +1304,8 @@ struct FontMatch {
   bool Italic = false;
 };
 
-FontMatch MatchFont(const std::string& family, bool bold, bool italic) {
+// fontconfig's best face for `family`; it may be of another family.
+PatternPtr BestFace(const std::string& family, bool bold, bool italic) {
   PatternPtr pattern(FcPatternCreate());
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -1313,7 +1314,41 @@ FontMatch MatchFont(const std::string& family, bool bold, bool italic) {
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+  return PatternPtr(FcFontMatch(nullptr, pattern.get(), &result));
+}
+
+bool IsOfFamily(const FcPattern* face, const std::string& family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(face, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    if (SameText(reinterpret_cast<const char*>(name), family)) return true;
+  return false;
+}
+
+// The bitmap-era UI faces the forms are laid out for are not installed
+// here; metric-compatible faces draw them at their widths.
+struct FaceSubstitute {
+  std::string_view Classic;  // lower case
+  std::string_view Face;
+};
+constexpr FaceSubstitute FaceSubstitutes[] = {
+    {"ms sans serif", "Liberation Sans"}, {"ms shell dlg", "Liberation Sans"},
+    {"ms shell dlg 2", "Liberation Sans"}, {"arial", "Liberation Sans"},
+    {"tahoma", "Liberation Sans"},
+};
+
+// The substitute's face if `family` has one and it is installed,
+// otherwise whatever fontconfig picks for `family` itself.
+PatternPtr ChosenFace(const std::string& family, bool bold, bool italic) {
+  for (const FaceSubstitute& s : FaceSubstitutes) {
+    if (s.Classic != family) continue;
+    const std::string face(s.Face);
+    if (PatternPtr match = BestFace(face, bold, italic); match && IsOfFamily(match.get(), face)) return match;
+  }
+  return BestFace(family, bold, italic);
+}
+
+FontMatch MatchFont(const std::string& family, bool bold, bool italic) {
+  PatternPtr match = ChosenFace(family, bold, italic);
   FcChar8* file = nullptr;
   if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
     throw EInvalidGraphicOperation(Format("No installed font matches \"%s\"", {family}));
@@ -1359,7 +1394,8 @@ class FontFace {
     pixelsPerEm = std::max(pixelsPerEm, 1);
     FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixelsPerEm));
     Ascent = Scaled(ascent, pixelsPerEm, unitsPerEm);
-    Descent = Scaled(descent, pixelsPerEm, unitsPerEm);
+    // Rounded up, so that descenders stay inside the cell.
+    Descent = std::int32_t(std::ceil(double(descent) * pixelsPerEm / double(unitsPerEm)));
     UnderlineOffset = std::max(1, Scaled(-face_->underline_position, pixelsPerEm, unitsPerEm));
     LineThickness = std::max(1, Scaled(face_->underline_thickness, pixelsPerEm, unitsPerEm));
     StrikeOffset = std::max(1, Scaled(strikePosition, pixelsPerEm, unitsPerEm));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "Graphics.h"
 #include "PixelGrid.h"
 
@@ -42,6 +46,7 @@ TEST_F(TextTest, DefaultFontMeasuresThirteenPixelsHigh) {
 
 TEST_F(TextTest, TextIsDrawnInTheFontColourInsideItsExtent) {
   canvas->Font()->SetColor(clRed);
+  canvas->Font()->SetHeight(-22);  // stems wider than a pixel, so some pixels are fully covered
   canvas->TextOut(10, 5, "Tg");
   TRect ink = InkBounds();
   EXPECT_FALSE(IsRectEmpty(ink));
@@ -122,6 +127,59 @@ TEST_F(TextTest, FormattedTextRectMeasuresAlignsAndUnderlinesTheAccelerator) {
   canvas->Brush()->SetStyle(bsClear);
   canvas->TextOut(0, 0, "F");
   EXPECT_GT(plain.Bottom, InkBounds().Bottom) << "the accelerator is underlined below the letter";
+}
+
+// The dialogs are laid out for the bitmap-era UI faces; a face with their
+// widths draws them, not fontconfig's default.
+TEST_F(TextTest, ClassicUiFacesMeasureAsTheirMetricCompatibleFace) {
+  const std::string sample = "Create custom container class";
+  auto widthIn = [&](const char* name, TFontStyles style) {
+    canvas->Font()->SetName(name);
+    canvas->Font()->SetStyle(style);
+    return canvas->TextWidth(sample);
+  };
+  const int dejaVu = widthIn("DejaVu Sans", {});
+  for (TFontStyles style : {TFontStyles{}, TFontStyles{fsBold}}) {
+    const int liberation = widthIn("Liberation Sans", style);
+    for (const char* classic : {"MS Sans Serif", "ms shell dlg", "MS Shell Dlg 2", "Arial", "Tahoma"}) {
+      EXPECT_EQ(widthIn(classic, style), liberation) << classic;
+      EXPECT_EQ(canvas->TextHeight(sample), 13) << classic;
+    }
+  }
+  EXPECT_LT(widthIn("MS Sans Serif", {}), dejaVu);
+}
+
+// Run in a child whose fontconfig has no Liberation Sans and prefers
+// DejaVu Serif for MS Sans Serif: the classic face must follow that choice.
+int MeasureWithoutTheSubstitute(const std::filesystem::path& dir) {
+  const std::filesystem::path fonts = dir / "fonts";
+  std::filesystem::create_directories(fonts);
+  for (const char* file : {"DejaVuSans.ttf", "DejaVuSerif.ttf"})
+    std::filesystem::create_symlink(std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file, fonts / file);
+  std::ofstream(dir / "fonts.conf")
+      << "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" << fonts.string() << "</dir>\n<cachedir>"
+      << (dir / "cache").string() << "</cachedir>\n"
+      << "<alias><family>MS Sans Serif</family><prefer><family>DejaVu Serif</family></prefer></alias>\n"
+      << "<alias><family>Liberation Sans</family><prefer><family>DejaVu Sans</family></prefer></alias>\n"
+      << "</fontconfig>\n";
+  setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+  TBitmap bmp;
+  MakeCanvasBitmap(bmp, 10, 10);
+  TCanvas* canvas = bmp.Canvas();
+  auto widthIn = [canvas](const char* name) {
+    canvas->Font()->SetName(name);
+    return canvas->TextWidth("Create custom container class");
+  };
+  const int classic = widthIn("MS Sans Serif");
+  return classic == widthIn("DejaVu Serif") && classic != widthIn("DejaVu Sans") ? 0 : 1;
+}
+
+TEST(TextFallbackTest, WithoutTheSubstituteAClassicFaceTakesFontconfigsChoice) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, so fontconfig reads the new configuration
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "no-substitute";
+  std::filesystem::remove_all(dir);
+  EXPECT_EXIT(std::exit(MeasureWithoutTheSubstitute(dir)), ::testing::ExitedWithCode(0), "");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -237,6 +237,7 @@ TEST(LabelTest, PaintsItsCaptionInItsFontColour) {
   label->SetBounds(20, 10, 0, 0);
   label->SetCaption("Label");
   label->Font()->SetColor(clRed);
+  label->Font()->SetHeight(-22);  // stems wider than a pixel, so some pixels are fully covered
   TBitmap bitmap;
   PaintControlTree(host.get(), &bitmap);
   const TRect ink = InkBounds(bitmap, TRect{0, 0, 200, 40}, Rgb(clYellow));
