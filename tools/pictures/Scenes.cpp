@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -28,6 +29,13 @@ void Fill(TCanvas* c, const TRect& r, TColor colour) {
   c->Brush()->SetStyle(bsSolid);
   c->Brush()->SetColor(colour);
   c->FillRect(r);
+}
+
+// Shapes drawn after this fill with `fill` and are outlined in `outline`.
+void ShapeColours(TCanvas* c, TColor fill, TColor outline) {
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(fill);
+  c->Pen()->SetColor(outline);
 }
 
 void Line(TCanvas* c, int x1, int y1, int x2, int y2, TColor colour) {
@@ -174,9 +182,7 @@ void Arrow(TCanvas* c, int cx, int cy, int dx, int dy) {
   TPoint points[3];
   if (dx) points[0] = {cx + 2 * dx, cy}, points[1] = {cx - dx, cy - 2}, points[2] = {cx - dx, cy + 2};
   else points[0] = {cx, cy + 2 * dy}, points[1] = {cx - 2, cy - dy}, points[2] = {cx + 2, cy - dy};
-  c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(clBlack);
-  c->Pen()->SetColor(clBlack);
+  ShapeColours(c, clBlack, clBlack);
   c->Polygon(points);
 }
 
@@ -255,9 +261,7 @@ void ContainerContent(TCanvas* c, const TRect& client, Kind kind) {
 // Component palette
 
 void Box(TCanvas* c, const TRect& r, TColor fill, TColor outline) {
-  c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(fill);
-  c->Pen()->SetColor(outline);
+  ShapeColours(c, fill, outline);
   c->Pen()->SetStyle(psSolid);
   c->Rectangle(r);
 }
@@ -270,9 +274,7 @@ void TableGrid(TCanvas* c, int x, int y, int w, int h) {
 }
 
 void Cylinder(TCanvas* c, int x, int y, int w, int h, TColor colour) {
-  c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(colour);
-  c->Pen()->SetColor(DarkShadow);
+  ShapeColours(c, colour, DarkShadow);
   c->Ellipse(x, y + h - 6, x + w, y + h);
   Fill(c, TRect{x + 1, y + 3, x + w - 1, y + h - 3}, colour);
   Line(c, x, y + 3, x, y + h - 3, DarkShadow);
@@ -290,9 +292,7 @@ void DrawComponentIcon(TCanvas* c, int x, int y, int which) {
     case 7: {  // the selection arrow
       TPoint arrow[] = {{x + 4, y + 2}, {x + 4, y + 13}, {x + 7, y + 10}, {x + 9, y + 14},
                         {x + 11, y + 13}, {x + 9, y + 9}, {x + 13, y + 9}};
-      c->Brush()->SetStyle(bsSolid);
-      c->Brush()->SetColor(Light);
-      c->Pen()->SetColor(clBlack);
+      ShapeColours(c, Light, clBlack);
       c->Polygon(arrow);
       break;
     }
@@ -321,12 +321,9 @@ void DrawComponentIcon(TCanvas* c, int x, int y, int which) {
       Line(c, x + 7, y + 9, x + 11, y + 4, clBlack);
       break;
     case 5:  // radio button
-      c->Brush()->SetStyle(bsSolid);
-      c->Brush()->SetColor(Light);
-      c->Pen()->SetColor(DarkShadow);
+      ShapeColours(c, Light, DarkShadow);
       c->Ellipse(x + 3, y + 3, x + 14, y + 14);
-      c->Brush()->SetColor(clBlack);
-      c->Pen()->SetColor(clBlack);
+      ShapeColours(c, clBlack, clBlack);
       c->Ellipse(x + 6, y + 6, x + 11, y + 11);
       break;
     case 6:  // list box
@@ -466,9 +463,7 @@ void Block(TCanvas* c, int x, int y, int s) {
   TPoint top[] = {{x, y}, {x + s, y + s / 2}, {x, y + s}, {x - s, y + s / 2}};
   TPoint left[] = {{x - s, y + s / 2}, {x, y + s}, {x, y + 2 * s}, {x - s, y + 3 * s / 2}};
   TPoint right[] = {{x, y + s}, {x + s, y + s / 2}, {x + s, y + 3 * s / 2}, {x, y + 2 * s}};
-  c->Pen()->SetColor(RGB(8, 20, 90));
-  c->Brush()->SetStyle(bsSolid);
-  c->Brush()->SetColor(RGB(120, 160, 255));
+  ShapeColours(c, RGB(120, 160, 255), RGB(8, 20, 90));
   c->Polygon(top);
   c->Brush()->SetColor(RGB(40, 84, 224));
   c->Polygon(left);
