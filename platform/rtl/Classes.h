@@ -230,7 +230,6 @@ class TComponent : public TPersistent {
   bool NameStored() const { return false; }
   void InsertIntoList(TComponent* c);
   void RemoveFromList(TComponent* c);
-  void RemoveNotification(TComponent* c);
 
   TComponent* owner_ = nullptr;
   std::string name_;
