@@ -685,13 +685,17 @@ class TTextToBinary {
     if (IsSymbol("inherited")) flags.Include(ffInherited);
     else if (IsSymbol("inline")) flags.Include(ffInline);
     Advance();
+    auto classLine = token_.Line;
     std::string name = Ident(false), className;
     if (IsChar(':')) {
       Advance();
+      classLine = token_.Line;
       className = Ident(false);
     } else {
       className = std::exchange(name, std::string());
     }
+    // Its length byte would read back as a flags byte where no flags precede it.
+    if (className.size() >= PrefixMark) ParseError(SNameTooLong, classLine);
     bool hasPosition = IsChar('[');
     std::int64_t position = 0;
     if (hasPosition) {
