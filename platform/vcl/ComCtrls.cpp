@@ -934,10 +934,8 @@ void TStatusBar::PaintPanelText(TCanvas* canvas, TRect r, const std::string& tex
   if (bevel == pbLowered) Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
   else if (bevel == pbRaised) Frame3D(canvas, r, clBtnHighlight, clBtnShadow, 1);
   InflateRect(r, -1, 0);
-  TTextFormat format{tfSingleLine, tfVerticalCenter, tfNoPrefix};
-  format.Include(alignment == taCenter ? tfCenter : alignment == taRightJustify ? tfRight : tfLeft);
   canvas->Brush()->SetStyle(bsClear);
-  canvas->TextRect(r, text, format);
+  canvas->TextRect(r, text, AlignmentFormat(alignment) + TTextFormat{tfSingleLine, tfVerticalCenter, tfNoPrefix});
 }
 
 void TStatusBar::PaintGrip(TCanvas* canvas) {
@@ -953,9 +951,7 @@ void TStatusBar::PaintGrip(TCanvas* canvas) {
 }
 
 void TStatusBar::PaintSelf(TCanvas* canvas) {
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(Color());
-  canvas->FillRect(TRect{0, 0, Width(), Height()});
+  FillWithColor(canvas, TRect{0, 0, Width(), Height()}, Color());
   canvas->Font()->Assign(Font());
   int right = Width() - (GripShows() ? 16 : 0);
   if (simplePanel_) {

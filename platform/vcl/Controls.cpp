@@ -675,12 +675,20 @@ void PaintControlTree(TControl* control, TBitmap* bitmap) {
   control->PaintTo(canvas, 0, 0);
 }
 
-// Edges and faces
+// Drawing helpers
 
 void FillWithColor(TCanvas* canvas, const TRect& r, TColor color) {
   canvas->Brush()->SetStyle(bsSolid);
   canvas->Brush()->SetColor(color);
   canvas->FillRect(r);
+}
+
+TTextFormat AlignmentFormat(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify: return {tfRight};
+    case taCenter: return {tfCenter};
+    default: return {tfLeft};
+  }
 }
 
 TRect DrawClientEdge(TCanvas* canvas, TRect r) {

@@ -647,11 +647,14 @@ class TCustomControl : public TWinControl {
 void PaintControlTree(TControl* control, TBitmap* bitmap);
 
 // ---------------------------------------------------------------------------
-// Edges and faces the controls draw. Each is drawn inside `r` and gives back
-// the area within it.
+// Drawing helpers the controls share
 
 // Fills r with a solid brush of `color` (the canvas brush keeps that colour).
 void FillWithColor(TCanvas* canvas, const TRect& r, TColor color);
+// The text format that lays text out across as `alignment` says.
+TTextFormat AlignmentFormat(TAlignment alignment);
+
+// Edges and faces, each drawn inside `r`; each gives back the area within.
 // The sunken two-pixel client edge of edit boxes, trees and scroll boxes.
 TRect DrawClientEdge(TCanvas* canvas, TRect r);
 // A push button: the raised two-step edge, filled with the button face.

@@ -64,14 +64,6 @@ constexpr TPropInfo EditText = StrProperty<&TControl::Text, &TControl::SetText>(
 bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
 }  // namespace
 
-TTextFormat AlignmentFormat(TAlignment alignment) {
-  switch (alignment) {
-    case taRightJustify: return {tfRight};
-    case taCenter: return {tfCenter};
-    default: return {tfLeft};
-  }
-}
-
 // ---------------------------------------------------------------------------
 // TCustomGroupBox
 

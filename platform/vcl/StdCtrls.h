@@ -23,9 +23,6 @@ DECLARE_TYPEINFO(TLeftRight)
 enum TStaticBorderStyle : std::uint8_t { sbsNone, sbsSingle, sbsSunken };
 DECLARE_TYPEINFO(TStaticBorderStyle)
 
-// The text format that lays text out across as `alignment` says.
-TTextFormat AlignmentFormat(TAlignment alignment);
-
 // ---------------------------------------------------------------------------
 // Group boxes
 
