@@ -86,6 +86,20 @@ class TProjectDirectory {
   fs::path path_;
 };
 
+// The packages of `files` (by file name) that the process still maps. The
+// dynamic loader keeps a library mapped while it defines GNU unique symbols,
+// as the sanitized build's packages do; a later load then maps nothing anew.
+std::vector<std::string> StillMapped(const std::vector<std::string>& files) {
+  std::set<std::string> mapped;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (std::size_t slash = line.rfind('/'); slash != std::string::npos) mapped.insert(line.substr(slash + 1));
+  std::vector<std::string> still;
+  for (const std::string& file : files)
+    if (mapped.contains(fs::path(file).filename().string())) still.push_back(file);
+  return still;
+}
+
 std::string FileText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -96,6 +110,7 @@ struct RoundView {
   std::vector<std::string> Registered;  // class names, registry order
   std::size_t AnnouncementCount = 0;
   std::string UnitSource;
+  std::vector<std::string> PackageFiles;
 };
 
 class LongCycle : public ::testing::Test {
@@ -137,6 +152,7 @@ class LongCycle : public ::testing::Test {
     }
     EXPECT_EQ(modules.ModuleCount(), 1);
     if (modules.ModuleCount() == 1) view.UnitSource = FileText(modules.Modules(0)->GetFileName());
+    for (HMODULE package : session.Packages()) view.PackageFiles.push_back(GetModuleFileName(package));
     session.Close();
     project_.Empty();
     return view;
@@ -175,10 +191,13 @@ TEST_F(LongCycle, RoundAfterRoundLeavesNothingBehind) {
     if (round == 50) residentAtFifty = ResidentBytes();
   }
   const std::int64_t residentAtEnd = ResidentBytes();
+  const std::size_t mapped = StillMapped(first.PackageFiles).size();
   RecordProperty("ResidentAtRound50", std::to_string(residentAtFifty));
   RecordProperty("ResidentAtEnd", std::to_string(residentAtEnd));
+  RecordProperty("PackagesStillMapped", std::to_string(mapped));
   std::cout << "resident after round 50: " << residentAtFifty / 1024 << " KiB, after round " << rounds << ": "
-            << residentAtEnd / 1024 << " KiB\n";
+            << residentAtEnd / 1024 << " KiB; packages still mapped once unloaded: " << mapped << " of "
+            << first.PackageFiles.size() << "\n";
   constexpr std::int64_t Bound = 2 << 20;
   EXPECT_LT(residentAtEnd - residentAtFifty, Bound);
 }
