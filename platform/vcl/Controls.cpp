@@ -652,6 +652,16 @@ void TControl::SendToBack() {
 
 void TControl::PaintSelf(TCanvas*) {}
 
+namespace {
+// The client area in the control's own coordinates (past its borders).
+TRect ClientAreaInBounds(const TControl* control) {
+  TRect client = control->GetClientRect();
+  TPoint offset = control->ClientOffset();
+  OffsetRect(client, offset.X, offset.Y);
+  return client;
+}
+}  // namespace
+
 void TControl::PaintTo(TCanvas* canvas, int x, int y) {
   TCanvasStateSaver saved(canvas);
   canvas->MoveOrigin(x, y);
@@ -659,10 +669,8 @@ void TControl::PaintTo(TCanvas* canvas, int x, int y) {
   PaintSelf(canvas);
   auto* w = DynCast<TWinControl>(this);
   if (!w) return;
+  canvas->IntersectClipRect(ClientAreaInBounds(this));
   TPoint offset = ClientOffset();
-  TRect client = GetClientRect();
-  OffsetRect(client, offset.X, offset.Y);
-  canvas->IntersectClipRect(client);
   for (TControl* c : w->controls_)
     if (c->ShownInParent()) c->PaintTo(canvas, offset.X + c->left_, offset.Y + c->top_);
 }
@@ -1087,12 +1095,7 @@ void TWinControl::SetChildOrder(TComponent* child, int order) {
 }
 
 void TWinControl::PaintSelf(TCanvas* canvas) {
-  canvas->Brush()->SetColor(color_);
-  canvas->Brush()->SetStyle(bsSolid);
-  TRect client = GetClientRect();
-  TPoint offset = ClientOffset();
-  OffsetRect(client, offset.X, offset.Y);
-  canvas->FillRect(client);
+  FillWithColor(canvas, ClientAreaInBounds(this), color_);
 }
 
 // ---------------------------------------------------------------------------
