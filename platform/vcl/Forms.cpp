@@ -40,14 +40,13 @@ void GetParentlessChildren(TComponent* self, const TGetChildProc& proc, TCompone
 
 void DrawArrow(TCanvas* canvas, const TRect& box, TScrollBarKind kind, bool towardsEnd) {
   TPoint c = CenterPoint(box);
+  int tip = towardsEnd ? 2 : -2;
   TPoint p[3];
   if (kind == sbVertical) {
-    int tip = towardsEnd ? 2 : -2;
     p[0] = {c.X - 3, c.Y - tip / 2};
     p[1] = {c.X + 3, c.Y - tip / 2};
     p[2] = {c.X, c.Y + tip};
   } else {
-    int tip = towardsEnd ? 2 : -2;
     p[0] = {c.X - tip / 2, c.Y - 3};
     p[1] = {c.X - tip / 2, c.Y + 3};
     p[2] = {c.X + tip, c.Y};
