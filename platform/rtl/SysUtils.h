@@ -72,18 +72,12 @@ DECLARE_EXCEPTION(EPackageError, Exception)
 DECLARE_EXCEPTION(EPropertyError, Exception)
 DECLARE_EXCEPTION(EPropertyConvertError, Exception)
 
-// Raises Exception::CreateFmt-style exceptions in one call.
-template <class E>
-[[noreturn]] void RaiseFmt(std::string_view fmt, TVarRecs args) {
-  throw E(fmt, args);
-}
-
 // Strings (single-byte).
 enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
 std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,
                           unsigned flags);
 int CompareText(std::string_view a, std::string_view b);      // ASCII letters, case ignored
-int AnsiCompareText(std::string_view a, std::string_view b);  // the user's locale, case ignored
+int AnsiCompareText(std::string_view a, std::string_view b);  // case ignored; in the "C" locale, as CompareText
 bool SameText(std::string_view a, std::string_view b);
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
