@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "Graphics.h"
 #include "PixelGrid.h"
@@ -171,15 +174,17 @@ int MeasureWithoutTheSubstitute(const std::filesystem::path& dir) {
     return canvas->TextWidth("Create custom container class");
   };
   const int classic = widthIn("MS Sans Serif");
-  return classic == widthIn("DejaVu Serif") && classic != widthIn("DejaVu Sans") ? 0 : 1;
+  const bool followed = classic == widthIn("DejaVu Serif") && classic != widthIn("DejaVu Sans");
+  std::filesystem::remove_all(dir);
+  return followed ? 0 : 1;
 }
 
 TEST(TextFallbackTest, WithoutTheSubstituteAClassicFaceTakesFontconfigsChoice) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, so fontconfig reads the new configuration
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "no-substitute";
-  std::filesystem::remove_all(dir);
-  EXPECT_EXIT(std::exit(MeasureWithoutTheSubstitute(dir)), ::testing::ExitedWithCode(0), "");
-  std::filesystem::remove_all(dir);
+  // The child's own directory: both flavours' tests may run at once.
+  EXPECT_EXIT(std::exit(MeasureWithoutTheSubstitute(std::filesystem::path(::testing::TempDir()) /
+                                                    ("no-substitute-" + std::to_string(getpid())))),
+              ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
