@@ -238,14 +238,20 @@ namespace {
   throw EInvalidOperation(Format("Form '%s' cannot take the %s: %s", {form->Name(), e.Describe(), why}));
 }
 
-TControl* FindNamedControl(TWinControl* parent, std::string_view name) {
+// The first control under `parent`, depth first in child order, that `match` accepts.
+template <class Match>
+TControl* FindInTree(TWinControl* parent, const Match& match) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* c = parent->Controls(i);
-    if (SameText(c->Name(), name)) return c;
+    if (match(c)) return c;
     if (auto* w = DynCast<TWinControl>(c))
-      if (TControl* found = FindNamedControl(w, name)) return found;
+      if (TControl* found = FindInTree(w, match)) return found;
   }
   return nullptr;
+}
+
+TControl* FindNamedControl(TWinControl* parent, std::string_view name) {
+  return FindInTree(parent, [name](const TControl* c) { return SameText(c->Name(), name); });
 }
 
 // The control the input names; the form itself for an empty name.
@@ -266,13 +272,10 @@ bool Usable(const TControl* c) { return c->Showing() && c->Enabled(); }
 
 // The push button of the form that answers Enter (Default) or Escape (Cancel).
 TButton* FindButton(TWinControl* parent, bool (TButton::*flag)() const) {
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* c = parent->Controls(i);
-    if (auto* b = DynCast<TButton>(c); b && (b->*flag)() && Usable(b)) return b;
-    if (auto* w = DynCast<TWinControl>(c))
-      if (TButton* found = FindButton(w, flag)) return found;
-  }
-  return nullptr;
+  return static_cast<TButton*>(FindInTree(parent, [flag](TControl* c) {
+    auto* b = DynCast<TButton>(c);
+    return b && (b->*flag)() && Usable(b);
+  }));
 }
 
 // The windowed controls that Tab visits, in order: each tab stop, then what
@@ -317,7 +320,8 @@ TControl* ControlAt(TControl* c, TPoint& p) {
   for (int i = w->ControlCount() - 1; i >= 0; --i) {
     TControl* child = w->Controls(i);
     if (!child->Visible() || !PtInRect(child->BoundsRect(), p)) continue;
-    p = TPoint{p.X - child->Left() - child->ClientOffset().X, p.Y - child->Top() - child->ClientOffset().Y};
+    TPoint offset = child->ClientOffset();
+    p = TPoint{p.X - child->Left() - offset.X, p.Y - child->Top() - offset.Y};
     return ControlAt(child, p);
   }
   return c;
