@@ -339,41 +339,6 @@ T* As(TObject* o) {
 }
 
 // ---------------------------------------------------------------------------
-// TInterfacedObject
-
-class TInterfacedObject : public TObject, public IInterface {
- public:
-  static const TClassRecord ClassRecord;
-  static TClass StaticClass() { return &ClassRecord; }
-  TClass ClassType() const override { return &ClassRecord; }
-  using inherited = TObject;
-  struct Published;
-
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
-  std::int32_t _AddRef() override;
-  std::int32_t _Release() override;  // frees the object when the count falls to zero
-  std::int32_t RefCount() const { return refCount_.load(); }
-
- private:
-  std::atomic<std::int32_t> refCount_{0};
-};
-
-// A class that adds interfaces beside TInterfacedObject's own writes this in
-// its body, so that every interface part shares the one reference count.
-#define INTERFACED_OBJECT_METHODS                                                                  \
-  HRESULT QueryInterface(const TGUID& iid, void** obj) override {                                  \
-    return TInterfacedObject::QueryInterface(iid, obj);                                             \
-  }                                                                                                \
-  std::int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }                         \
-  std::int32_t _Release() override { return TInterfacedObject::_Release(); }
-
-// The interface table entry for interface I of class C.
-template <class C, class I>
-constexpr TInterfaceEntry InterfaceEntry() {
-  return {&I::IID, [](TObject* o) -> IInterface* { return static_cast<I*>(static_cast<C*>(o)); }};
-}
-
-// ---------------------------------------------------------------------------
 // Class records: one macro pair per class.
 //
 //   class TBox : public TCustomPanel {
@@ -455,6 +420,36 @@ constexpr TClass ParentRecordOf() {
 #define DEFINE_PLAIN_CLASS(Cls, Unit) \
   struct Cls::Published {};           \
   DEFINE_CLASS(Cls, Unit)
+
+// ---------------------------------------------------------------------------
+// TInterfacedObject
+
+class TInterfacedObject : public TObject, public IInterface {
+  DECLARE_CLASS(TInterfacedObject, TObject)
+ public:
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+  std::int32_t _AddRef() override;
+  std::int32_t _Release() override;  // frees the object when the count falls to zero
+  std::int32_t RefCount() const { return refCount_.load(); }
+
+ private:
+  std::atomic<std::int32_t> refCount_{0};
+};
+
+// A class that adds interfaces beside TInterfacedObject's own writes this in
+// its body, so that every interface part shares the one reference count.
+#define INTERFACED_OBJECT_METHODS                                                                  \
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {                                  \
+    return TInterfacedObject::QueryInterface(iid, obj);                                             \
+  }                                                                                                \
+  std::int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }                         \
+  std::int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+// The interface table entry for interface I of class C.
+template <class C, class I>
+constexpr TInterfaceEntry InterfaceEntry() {
+  return {&I::IID, [](TObject* o) -> IInterface* { return static_cast<I*>(static_cast<C*>(o)); }};
+}
 
 // ---------------------------------------------------------------------------
 // Module-unload notification: the package loader calls every installed
