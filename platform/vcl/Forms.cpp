@@ -225,10 +225,17 @@ void TScrollingWinControl::UpdateScrollBars() {
 
 void TScrollingWinControl::ScrollBy(int dx, int dy) {
   if (!dx && !dy) return;
+  // The children align once all have moved; alignment comes back also when
+  // moving one of them raises.
   DisableAlign();
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* c = Controls(i);
-    c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+  try {
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* c = Controls(i);
+      c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+    }
+  } catch (...) {
+    EnableAlign();
+    throw;
   }
   EnableAlign();
 }

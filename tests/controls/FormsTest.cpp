@@ -363,6 +363,30 @@ TEST(ScrollBox, ShowsBarsWhenTheChildrenReachPastTheClientArea) {
   EXPECT_FALSE(box->VertScrollBar()->IsScrollBarVisible());
 }
 
+TEST(ScrollBox, AChildThatRaisesWhileScrolledLeavesAlignmentWorking) {
+  struct Refuser : TObject {
+    bool Refuse = false;
+    void CanResize(TObject*, int&, int&, bool&) {
+      if (Refuse) throw EInvalidOperation("stays where it is");
+    }
+  } refuser;
+  Owned<TScrollBox> box{Construct<TScrollBox>(nullptr)};
+  box->SetBounds(0, 0, 104, 84);
+  TScrollBox* tall = Construct<TScrollBox>(box.get());
+  tall->SetParent(box.get());
+  tall->SetBounds(0, 0, 50, 200);
+  tall->OnCanResize = MakeEvent<TCanResizeEvent, &Refuser::CanResize>(&refuser);
+  TScrollBox* strip = Construct<TScrollBox>(box.get());
+  strip->SetParent(box.get());
+  strip->SetAlign(alTop);
+
+  refuser.Refuse = true;
+  EXPECT_THROW(box->VertScrollBar()->SetPosition(40), EInvalidOperation);
+  refuser.Refuse = false;
+  box->SetWidth(204);
+  EXPECT_EQ(strip->Width(), box->ClientWidth());
+}
+
 TEST(ScrollBox, PaintsASunkenBorderBarsAndItsColour) {
   Owned<TScrollBox> box{Construct<TScrollBox>(nullptr)};
   box->SetBounds(0, 0, 60, 40);
