@@ -1291,6 +1291,11 @@ TClass CheckCreatable(TClass cls) {
 
 bool HasSetter(const TPropInfo* p) { return p->SetOrd || p->SetFloat || p->SetStr || p->SetObj || p->SetMethod; }
 
+// Loaded runs once on each component, however often a read went into it.
+void AddToLoaded(std::vector<TComponent*>* loaded, TComponent* c) {
+  if (loaded && std::find(loaded->begin(), loaded->end(), c) == loaded->end()) loaded->push_back(c);
+}
+
 }  // namespace
 
 class TReader::NestingGuard {
@@ -1789,7 +1794,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     result->ReadState(this);
     result->ExcludeState(csReading);
     if (flags.Contains(ffChildPos) && parent_) parent_->SetChildOrder(result, position);
-    if (loaded_ && std::find(loaded_->begin(), loaded_->end(), result) == loaded_->end()) loaded_->push_back(result);
+    AddToLoaded(loaded_, result);
     return result;
   } catch (...) {
     Rollback(mark);
@@ -1864,7 +1869,7 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
     root->IncludeState(csReading);
     if (!root->ComponentState().Contains(csDesigning)) SetComponentName(root, name);
     root_ = lookupRoot_ = owner_ = root;
-    if (std::find(loaded_->begin(), loaded_->end(), root) == loaded_->end()) loaded_->push_back(root);
+    AddToLoaded(loaded_, root);
     root->ReadState(this);
     root->ExcludeState(csReading);
   } catch (...) {
