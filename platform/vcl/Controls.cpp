@@ -568,12 +568,7 @@ void TControl::SetHelpContext(THelpContext v) {
   helpType_ = htContext;
 }
 
-void TControl::SetPopupMenu(TPopupMenu* v) {
-  if (popupMenu_ == v) return;
-  if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
-  popupMenu_ = v;
-  if (v) v->FreeNotification(this);
-}
+void TControl::SetPopupMenu(TPopupMenu* v) { SetFollowedComponent(this, popupMenu_, v); }
 
 void TControl::Notification(TComponent* component, TOperation operation) {
   inherited::Notification(component, operation);

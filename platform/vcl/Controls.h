@@ -196,6 +196,17 @@ class TFlagScope {
   bool& flag_;
 };
 
+// Points `field`, a reference `follower` keeps to another component, at
+// `value`, and asks to be told when that one is freed; the follower's
+// Notification then forgets it.
+template <class T>
+void SetFollowedComponent(TComponent* follower, T*& field, T* value) {
+  if (field == value) return;
+  if (field) field->RemoveFreeNotification(follower);
+  field = value;
+  if (value) value->FreeNotification(follower);
+}
+
 // ---------------------------------------------------------------------------
 // Sub-objects
 

@@ -643,11 +643,7 @@ void TCustomLabel::SetShowAccelChar(bool v) {
   Invalidate();
 }
 
-void TCustomLabel::SetFocusControl(TWinControl* v) {
-  if (focusControl_) focusControl_->RemoveFreeNotification(this);
-  focusControl_ = v;
-  if (v) v->FreeNotification(this);
-}
+void TCustomLabel::SetFocusControl(TWinControl* v) { SetFollowedComponent(this, focusControl_, v); }
 
 void TCustomLabel::Notification(TComponent* component, TOperation operation) {
   inherited::Notification(component, operation);
@@ -1025,11 +1021,7 @@ void TCustomStaticText::SetShowAccelChar(bool v) {
   Invalidate();
 }
 
-void TCustomStaticText::SetFocusControl(TWinControl* v) {
-  if (focusControl_) focusControl_->RemoveFreeNotification(this);
-  focusControl_ = v;
-  if (v) v->FreeNotification(this);
-}
+void TCustomStaticText::SetFocusControl(TWinControl* v) { SetFollowedComponent(this, focusControl_, v); }
 
 void TCustomStaticText::Notification(TComponent* component, TOperation operation) {
   inherited::Notification(component, operation);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Forms.h"
+#include "Menus.h"
 #include "Messages.h"
 #include "StdCtrls.h"
 #include "Support.h"
@@ -248,6 +249,40 @@ TEST(LabelTest, PaintsItsCaptionInItsFontColour) {
   for (int y = ink.Top; y < ink.Bottom; ++y)
     for (int x = ink.Left; x < ink.Right; ++x) red = red || bitmap.PixelColor(x, y) == clRed;
   EXPECT_TRUE(red);
+}
+
+// A label's or static text's focus control and a control's popup menu are
+// forgotten when what they name is freed, and only that.
+TEST(LabelTest, ReferencesToOtherComponentsAreForgottenWhenTheyAreFreed) {
+  Owned<TPanel> host = YellowHost(100, 40);
+  TLabel* label = Construct<TLabel>(host.get());
+  TStaticText* text = Construct<TStaticText>(host.get());
+  struct Reference {
+    std::function<void(TComponent*)> Set;
+    std::function<TComponent*()> Get;
+    std::function<TComponent*()> MakeTarget;
+  };
+  // Owned elsewhere: siblings under one owner would hear of the freeing anyway.
+  auto edit = [] { return Construct<TEdit>(nullptr); };
+  const Reference references[] = {
+      {[&](TComponent* c) { label->SetFocusControl(static_cast<TWinControl*>(c)); },
+       [&] { return label->FocusControl(); }, edit},
+      {[&](TComponent* c) { text->SetFocusControl(static_cast<TWinControl*>(c)); },
+       [&] { return text->FocusControl(); }, edit},
+      {[&](TComponent* c) { label->SetPopupMenu(static_cast<TPopupMenu*>(c)); },
+       [&] { return label->PopupMenu(); }, [] { return Construct<TPopupMenu>(nullptr); }},
+  };
+  for (std::size_t i = 0; i < std::size(references); ++i) {
+    const Reference& r = references[i];
+    TComponent* first = r.MakeTarget();
+    TComponent* second = r.MakeTarget();
+    r.Set(first);
+    r.Set(second);
+    first->Free();  // no longer named: changes nothing
+    EXPECT_EQ(r.Get(), second) << "reference " << i;
+    second->Free();
+    EXPECT_EQ(r.Get(), nullptr) << "reference " << i;
+  }
 }
 
 // ---------------------------------------------------------------------------
