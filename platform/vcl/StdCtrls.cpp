@@ -26,6 +26,11 @@ TRect MeasureText(TFont* font, std::string_view text, TTextFormat format, int wi
   return r;
 }
 
+// The extent of a caption; an empty one still takes the height of a line.
+TRect MeasureCaption(TFont* font, const std::string& caption, TTextFormat format, int width) {
+  return MeasureText(font, caption.empty() ? std::string_view(" ") : std::string_view(caption), format, width);
+}
+
 int TextHeightOf(TFont* font) {
   TCanvas measuring;
   measuring.SetFont(font);
@@ -580,11 +585,7 @@ TTextFormat TCustomLabel::TextFormat() const {
   return f;
 }
 
-TRect TCustomLabel::TextBounds(int width) const {
-  // An empty caption still takes the height of a line.
-  std::string text = Caption().empty() ? std::string(" ") : Caption();
-  return MeasureText(Font(), text, TextFormat(), width);
-}
+TRect TCustomLabel::TextBounds(int width) const { return MeasureCaption(Font(), Caption(), TextFormat(), width); }
 
 void TCustomLabel::AdjustBounds() {
   if (!autoSize_ || IsLoading(this)) return;
@@ -988,8 +989,7 @@ TTextFormat TCustomStaticText::TextFormat() const {
 
 void TCustomStaticText::AdjustBounds() {
   if (!autoSize_ || IsLoading(this)) return;
-  std::string text = Caption().empty() ? std::string(" ") : Caption();
-  TRect extent = MeasureText(Font(), text, TextFormat(), INT_MAX / 2);
+  TRect extent = MeasureCaption(Font(), Caption(), TextFormat(), INT_MAX / 2);
   int width = extent.Width() + 2 * BorderExtent(), height = extent.Height() + 2 * BorderExtent();
   SetBounds(AutoSizedLeft(alignment_, Left(), Width(), width), Top(), width, height);
 }
