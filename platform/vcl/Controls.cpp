@@ -539,8 +539,9 @@ void TControl::SetVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
   VisibleChanged();
-  if (parent_) parent_->RealignFor(this);
-  if (parent_) parent_->Invalidate();
+  if (!parent_) return;
+  parent_->RealignFor(this);
+  parent_->Invalidate();
 }
 
 bool TControl::ShownInParent() const { return visible_ || ComponentState().Contains(csDesigning); }
