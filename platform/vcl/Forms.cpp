@@ -30,6 +30,13 @@ void GuardedEvent(TObject* sender, Handler&& handler) {
   }
 }
 
+// A descendant of a form or frame class reads the layouts stored for it and
+// its ancestors below `base`; finding none raises EResNotFound.
+void ReadInheritedLayout(TComponent* root, TClass base) {
+  if (!InitInheritedComponent(root, base))
+    throw EResNotFound(Format(LoadResString(&SResNotFound), {root->ClassName()}));
+}
+
 // What a root adds to its layout after its child controls: the components
 // it owns that have no parent.
 void GetParentlessChildren(TComponent* self, const TGetChildProc& proc, TComponent* root) {
@@ -469,8 +476,7 @@ void TCustomForm::Create(TComponent* owner) {
       TFormState& s;
       ~Done() { s.Exclude(fsCreating); }
     } done{formState_};
-    if (!InitInheritedComponent(this, TForm::StaticClass()))
-      throw EResNotFound(Format(LoadResString(&SResNotFound), {ClassName()}));
+    ReadInheritedLayout(this, TForm::StaticClass());
   }
   DoCreate();
 }
@@ -787,9 +793,8 @@ void TCustomFrame::Create(TComponent* owner) {
   // The surface colour until a parent lends its own.
   SetColor(clBtnFace);
   SetParentColor(true);
-  if (ClassType() != TFrame::StaticClass() && !ComponentState().Contains(csDesignInstance) &&
-      !InitInheritedComponent(this, TFrame::StaticClass()))
-    throw EResNotFound(Format(LoadResString(&SResNotFound), {ClassName()}));
+  if (ClassType() != TFrame::StaticClass() && !ComponentState().Contains(csDesignInstance))
+    ReadInheritedLayout(this, TFrame::StaticClass());
 }
 
 void TCustomFrame::GetChildren(const TGetChildProc& proc, TComponent* root) {
