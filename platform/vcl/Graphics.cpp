@@ -323,7 +323,10 @@ int BitsOf(TPixelFormat f) {
 
 bool HasPalette(TPixelFormat f) { return f == pf1bit || f == pf4bit || f == pf8bit; }
 
-std::int32_t StrideOf(std::int32_t width, int bits) { return ((width * bits + 31) / 32) * 4; }
+// In 64 bits: a width within MaxPixels times 32 bits overflows an int.
+std::int32_t StrideOf(std::int32_t width, int bits) {
+  return std::int32_t((std::int64_t(width) * bits + 31) / 32 * 4);
+}
 
 // The raw value of pixel x: a palette index, a 16-bit word, or the
 // little-endian bytes of a 24/32-bit pixel.
@@ -776,11 +779,12 @@ DibHeader ReadDibHeader(const ByteReader& r, std::size_t at) {
 // Fills `into` with `height` rows of pixels stored at `at`; returns the end offset.
 std::size_t ReadDibPixels(const ByteReader& r, const DibHeader& h, std::int32_t height, std::size_t at,
                           TBitmap& into) {
+  // The data must hold every row before the bitmap is sized for them.
+  const std::size_t stride = std::size_t(StrideOf(h.Width, BitsOf(h.Format)));
+  std::span<const std::uint8_t> pixels = r.Slice(at, stride * std::size_t(height));
   into.SetPixelFormat(h.Format);
   into.SetSize(h.Width, height);
   into.SetPalette(h.Palette);
-  const std::size_t stride = std::size_t(into.BytesPerScanLine());
-  std::span<const std::uint8_t> pixels = r.Slice(at, stride * std::size_t(height));
   for (std::int32_t y = 0; y < height; ++y) {
     std::size_t row = std::size_t(h.TopDown ? y : height - 1 - y);
     std::memcpy(into.ScanLine(y), pixels.data() + row * stride, stride);

@@ -1,0 +1,26 @@
+// Inputs the fuzz targets found, kept so that they stay fixed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+
+#include "Graphics.h"
+
+namespace {
+
+// A 32-bit BMP 83,886,080 pixels wide and 3 high in 50 bytes: its row size
+// overflowed an int, and the bitmap was sized (1 GiB) before the missing
+// rows were noticed.
+TEST(FuzzRegression, AWideBitmapWithoutItsRowsIsRefusedBeforeItIsSized) {
+  const std::uint8_t file[] = {
+      0x42, 0x4d, 0x72, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x34, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x05, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x3c, 0x50, 0x3c, 0x00, 0x00, 0x14, 0xf7, 0x27, 0x28, 0x00, 0x50, 0x00, 0x50, 0x08, 0xa0, 0x00};
+  TBitmap bitmap;
+  bitmap.SetSize(2, 2);
+  EXPECT_THROW(bitmap.LoadFromBytes(std::span(file)), EInvalidGraphic);
+  EXPECT_EQ(bitmap.Width(), 2);
+  EXPECT_EQ(bitmap.Height(), 2);
+}
+
+}  // namespace
