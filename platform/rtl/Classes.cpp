@@ -1761,13 +1761,50 @@ void TReader::SetComponentName(TComponent* component, const std::string& name) {
 
 TReader::Mark TReader::CurrentMark() const { return {created_.size(), fixups_.size(), loaded_ ? loaded_->size() : 0}; }
 
+namespace {
+
+// Freeing one component of a failed read may free others with it: a parent
+// takes its child controls along, and an entry marked inherited may have
+// moved an earlier control under a later one. The watch takes each freed
+// component off the lists it is given, so that none is freed twice.
+class TReaderFreeWatch : public TComponent {
+  DECLARE_CLASS(TReaderFreeWatch, TComponent)
+ public:
+  void Watch(std::initializer_list<std::vector<TComponent*>*> lists) {
+    for (std::vector<TComponent*>* list : lists)
+      if (list) {
+        lists_.push_back(list);
+        for (TComponent* c : *list) c->FreeNotification(this);
+      }
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    inherited::Notification(component, operation);
+    if (operation == opRemove)
+      for (std::vector<TComponent*>* list : lists_) std::erase(*list, component);
+  }
+
+ private:
+  std::vector<std::vector<TComponent*>*> lists_;
+};
+
+}  // namespace
+
+DEFINE_PLAIN_CLASS(TReaderFreeWatch, "Classes")
+
 void TReader::Rollback(const Mark& mark) {
   if (fixups_.size() > mark.Fixups) fixups_.resize(mark.Fixups);
   if (loaded_ && loaded_->size() > mark.Loaded) loaded_->resize(mark.Loaded);
+  if (created_.size() <= mark.Created) return;
+  std::vector<TComponent*> doomed(created_.begin() + std::ptrdiff_t(mark.Created), created_.end());
+  created_.resize(mark.Created);
+  Owned<TReaderFreeWatch> watch(Construct<TReaderFreeWatch>(nullptr));
+  watch->Watch({&doomed, &created_, loaded_});
   // Later components may be owned by earlier ones: free the latest first.
-  while (created_.size() > mark.Created) {
-    TComponent* c = created_.back();
-    created_.pop_back();
+  while (!doomed.empty()) {
+    TComponent* c = doomed.back();
+    doomed.pop_back();
     c->Free();
   }
 }

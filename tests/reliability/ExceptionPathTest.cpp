@@ -188,6 +188,30 @@ TEST(CutLayout, ReadingItAnywhereShortLeavesTheRootAsItWas) {
     EXPECT_FALSE(root->Components(i)->ComponentState().Contains(csLoading)) << root->Components(i)->Name();
 }
 
+// An entry marked inherited finds a control read earlier and moves it under a
+// later panel; when the layout then fails, freeing the panel frees the moved
+// control with it, and nothing may free it a second time.
+TEST(CutLayout, AControlMovedUnderALaterPanelIsFreedOnce) {
+  const std::string bytes = ObjectTextToBinary(R"(object Outer: TBox
+  object Button1: TButton
+  end
+  object Panel1: TPanel
+    inherited Button1: TButton
+    end
+    object Broken: TNoSuchClass
+    end
+  end
+end
+)");
+  const int windows = WindowCount();
+  Owned<TBox> root(Construct<TBox>(nullptr));
+  TStringStream stream(bytes);
+  EXPECT_THROW(stream.ReadComponent(root.get()), EClassNotFound);
+  EXPECT_EQ(root->ComponentCount(), 0);
+  EXPECT_EQ(root->ControlCount(), 0);
+  EXPECT_EQ(WindowCount(), windows);
+}
+
 // ---------------------------------------------------------------------------
 // An OnCreate raises inside an enclosing layout
 
