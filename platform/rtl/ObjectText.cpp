@@ -719,6 +719,8 @@ class TTextToBinary {
   }
 
   void Property() {
+    // "end.Width" opens no property: the platform reads the word, then the dot.
+    if (token_.Kind == TTokenKind::Symbol && !IsPropertyName(token_.Text)) Fail(Res(SIdentifierExpected));
     ShortString(Ident(true));
     Skip('=');
     Value();

@@ -46,6 +46,8 @@ TEST(MalformedText, RaisesParserErrorNamingTheFaultAndLine) {
       {"object F: T\n  P 1\nend\n", "'=' expected on line 2"},
       {"object F: T\n  P. = 1\nend\n", "Identifier expected on line 2"},
       {"object F: T\n  1P = 1\nend\n", "Identifier expected on line 2"},
+      {"object F: T\n  inherited.Tag = 1\nend\n", "Identifier expected on line 2"},
+      {"object F: T\n  End.Tag = 1\nend\n", "Identifier expected on line 2"},
       {"object F: T\n  P = )\nend\n", "Invalid property value on line 2"},
       {"object F: T\n  P = +5\nend\n", "Invalid property value on line 2"},
       {"object F: T\n  P = .5\nend\n", "Invalid property value on line 2"},
