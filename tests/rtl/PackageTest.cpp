@@ -72,7 +72,7 @@ TEST_F(PackageTest, FilesThatAreNoPackagesAreRefused) {
       LoadPackage(path);
       FAIL() << "loaded";
     } catch (const EPackageError& e) {
-      EXPECT_THAT(e.Message(), HasSubstr("Cannot load package '" + path));
+      EXPECT_THAT(e.Message(), HasSubstr("Cannot load package '" + path + "': "));
     }
     EXPECT_FALSE(IsMapped(path.c_str()));
   }
