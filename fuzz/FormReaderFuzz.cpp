@@ -1,6 +1,6 @@
 // Binary form streams, read into components and converted to text: bad
 // input must end in the platform's exception, never in a crash or a
-// component left behind.
+// component left behind, also when read over an existing root.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,10 +11,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  TStringStream stream(input);
+  Owned<TComponent> root;
   try {
-    FreeObject(stream.ReadComponent(nullptr));
+    TStringStream stream(input);
+    root.reset(stream.ReadComponent(nullptr));
   } catch (const Exception&) {
+  }
+  // Read again over what the first read made, as a descendant's layout is
+  // read over its ancestor's: entries find, move or clash with existing ones.
+  if (root) {
+    try {
+      TStringStream stream(input);
+      stream.ReadComponent(root.get());
+    } catch (const Exception&) {
+    }
   }
   try {
     ObjectBinaryToText(input);
