@@ -1371,6 +1371,8 @@ std::int32_t Scaled(long fontUnits, std::int32_t pixelsPerEm, long unitsPerEm) {
   return std::int32_t(std::lround(double(fontUnits) * pixelsPerEm / double(unitsPerEm)));
 }
 
+constexpr std::int32_t MaxPixelsPerEm = 1024;
+
 class FontFace {
  public:
   FontFace(FT_Library library, const FaceKey& key) {
@@ -1395,7 +1397,9 @@ class FontFace {
     std::int32_t pixelsPerEm = key.Height < 0 ? -key.Height
                                : key.Height > 0 ? Scaled(key.Height, std::int32_t(unitsPerEm), ascent + descent)
                                                 : 11;
-    pixelsPerEm = std::max(pixelsPerEm, 1);
+    // A glyph is rendered whole, even where a surface clips it: past this
+    // size a single letter would take megabytes.
+    pixelsPerEm = std::clamp(pixelsPerEm, 1, MaxPixelsPerEm);
     FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixelsPerEm));
     Ascent = Scaled(ascent, pixelsPerEm, unitsPerEm);
     // Rounded up, so that descenders stay inside the cell.
@@ -1425,6 +1429,7 @@ class FontFace {
     g.Width = std::int32_t(bm.width);
     g.Rows = std::int32_t(bm.rows);
     g.Coverage.resize(std::size_t(g.Width) * std::size_t(g.Rows));
+    glyphBytes_ += g.Coverage.size();
     for (std::int32_t r = 0; r < g.Rows; ++r) {
       const unsigned char* src = bm.pitch >= 0 ? bm.buffer + std::ptrdiff_t(r) * bm.pitch
                                                : bm.buffer + std::ptrdiff_t(g.Rows - 1 - r) * -bm.pitch;
@@ -1432,6 +1437,8 @@ class FontFace {
     }
     return g;
   }
+
+  std::size_t GlyphBytes() const { return glyphBytes_; }
 
   std::int32_t Ascent = 0, Descent = 0;
   std::int32_t UnderlineOffset = 1, LineThickness = 1;  // below the baseline
@@ -1442,10 +1449,14 @@ class FontFace {
   bool emboldened_ = false;
   bool slanted_ = false;
   std::unordered_map<std::uint32_t, Glyph> glyphs_;
+  std::size_t glyphBytes_ = 0;
 };
 
 // Faces by (name, height, bold, italic). The class library draws on the
-// main thread only, so the cache takes no lock.
+// main thread only, so the cache takes no lock. Layouts may ask for any
+// number of fonts, so the cache keeps the faces used last, within a count
+// and a budget of rendered glyphs. A face is held only while drawing with
+// one font, so the face returned is never the one let go.
 class FontCache {
  public:
   static FontCache& Instance() {
@@ -1455,10 +1466,15 @@ class FontCache {
   FontFace& FaceFor(const TFont& font) {
     FaceKey key{LowerCase(font.Name()), font.Height(), font.Style().Contains(fsBold),
                 font.Style().Contains(fsItalic)};
+    ++clock_;
     auto found = faces_.find(key);
-    if (found != faces_.end()) return *found->second;
-    auto face = std::make_unique<FontFace>(library_, key);
-    return *faces_.emplace(std::move(key), std::move(face)).first->second;
+    if (found == faces_.end()) {
+      auto face = std::make_unique<FontFace>(library_, key);
+      found = faces_.emplace(std::move(key), Entry{std::move(face), 0}).first;
+    }
+    found->second.LastUse = clock_;
+    Trim();
+    return *found->second.Face;
   }
 
  private:
@@ -1471,8 +1487,31 @@ class FontCache {
     FcFini();
   }
 
+  static constexpr std::size_t MaxFaces = 32;
+  static constexpr std::size_t MaxGlyphBytes = 32 << 20;
+
+  struct Entry {
+    std::unique_ptr<FontFace> Face;
+    std::uint64_t LastUse;
+  };
+
+  // Lets go of the least recently used faces, never of the one just used.
+  void Trim() {
+    while (faces_.size() > 1) {
+      std::size_t bytes = 0;
+      auto oldest = faces_.begin();
+      for (auto it = faces_.begin(); it != faces_.end(); ++it) {
+        bytes += it->second.Face->GlyphBytes();
+        if (it->second.LastUse < oldest->second.LastUse) oldest = it;
+      }
+      if (faces_.size() <= MaxFaces && bytes <= MaxGlyphBytes) return;
+      faces_.erase(oldest);
+    }
+  }
+
   FT_Library library_ = nullptr;
-  std::map<FaceKey, std::unique_ptr<FontFace>> faces_;
+  std::map<FaceKey, Entry> faces_;
+  std::uint64_t clock_ = 0;
 };
 
 // Text is single-byte in the Windows Western code page.

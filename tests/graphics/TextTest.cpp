@@ -152,6 +152,22 @@ TEST_F(TextTest, ClassicUiFacesMeasureAsTheirMetricCompatibleFace) {
   EXPECT_LT(widthIn("MS Sans Serif", {}), dejaVu);
 }
 
+// Layouts may name any number of fonts and sizes: faces come and go from the
+// cache without changing a measure, and a huge size is drawn at a bounded one.
+TEST_F(TextTest, ManyFontsMeasureTheSameAfterTheirFacesAreLetGo) {
+  auto extentAt = [&](int height) {
+    canvas->Font()->SetHeight(height);
+    return canvas->TextExtent("Wg");
+  };
+  const TSize first = extentAt(-11);
+  for (int height = -12; height > -212; --height) extentAt(height);
+  EXPECT_EQ(extentAt(-11), first);
+  const TSize largest = extentAt(-1024);
+  EXPECT_GT(largest.cy, 1024);
+  EXPECT_EQ(extentAt(-30000), largest);
+  EXPECT_EQ(extentAt(-11), first);
+}
+
 // Run in a child whose fontconfig has no Liberation Sans and prefers
 // DejaVu Serif for MS Sans Serif: the classic face must follow that choice.
 int MeasureWithoutTheSubstitute(const std::filesystem::path& dir) {
