@@ -2067,9 +2067,25 @@ void TCanvas::TextRect(TRect& r, std::string_view text, TTextFormat format) {
 // ---------------------------------------------------------------------------
 
 // Drawn with solid fills, so the canvas's pen and brush stay as they were.
+namespace {
+// Exact for any width a window can have; past that the rectangle only has
+// to stay empty, with room left for the canvas origin.
+std::int32_t MovedIn(std::int32_t coordinate, std::int64_t by) {
+  constexpr std::int64_t Limit = std::int64_t(1) << 30;
+  return std::int32_t(std::clamp<std::int64_t>(coordinate + by, -Limit, Limit));
+}
+}  // namespace
+
 void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
   for (int i = 0; i < width; ++i) {
     const TRect r = rect;
+    // Once the rectangle is this small no edge has pixels left: the rest of a
+    // wide frame (a width from a layout may be huge) only moves it in.
+    if (r.Right - std::int64_t(r.Left) < 2 && r.Bottom - std::int64_t(r.Top) < 1) {
+      const std::int64_t rest = std::int64_t(width) - i;
+      rect = {MovedIn(r.Left, rest), MovedIn(r.Top, rest), MovedIn(r.Right, -rest), MovedIn(r.Bottom, -rest)};
+      return;
+    }
     canvas->FillSolid(Rect(r.Left, r.Top, r.Right - 1, r.Top + 1), topColor);
     canvas->FillSolid(Rect(r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1), topColor);
     canvas->FillSolid(Rect(r.Right - 1, r.Top, r.Right, r.Bottom), bottomColor);

@@ -85,6 +85,28 @@ TEST_F(CanvasTest, Frame3DOfWidthZeroDrawsNothing) {
   EXPECT_EQ(r, Rect(0, 0, 4, 4));
 }
 
+// A width from a layout may pass the rectangle's size by far: the frame
+// fills the rectangle, the rectangle still shrinks by the whole width, and
+// the largest width returns at once.
+TEST_F(CanvasTest, Frame3DWiderThanItsRectangle) {
+  auto framed = [this](int width, TRect& r) {
+    MakeCanvasBitmap(bmp, 6, 5);
+    r = Rect(0, 0, 6, 5);
+    Frame3D(Canvas(), r, clRed, clBlue, width);
+    return Picture();
+  };
+  TRect r;
+  const Rows filled = framed(3, r);
+  EXPECT_EQ(filled, (Rows{"TTTTTB", "TTTTBB", "TTBBBB", "TBBBBB", "BBBBBB"}));
+  EXPECT_EQ(framed(10, r), filled);
+  EXPECT_EQ(r, Rect(10, 10, -4, -5));
+  EXPECT_EQ(framed(INT32_MAX, r), filled);
+  EXPECT_TRUE(r.Left > r.Right && r.Top > r.Bottom);
+  Canvas()->Brush()->SetColor(clBlack);
+  Canvas()->FillRect(r);  // an empty rectangle, far out, fills nothing
+  EXPECT_EQ(Picture(), filled);
+}
+
 TEST_F(CanvasTest, Frame3DResolvesSystemColoursAndHonoursTheOrigin) {
   MakeCanvasBitmap(bmp, 5, 4);
   Canvas()->SetOrigin({1, 1});
