@@ -1766,27 +1766,37 @@ namespace {
 // Freeing one component of a failed read may free others with it: a parent
 // takes its child controls along, and an entry marked inherited may have
 // moved an earlier control under a later one. The watch takes each freed
-// component off the lists it is given, so that none is freed twice.
+// component off the lists it is given, so that none is freed twice, and
+// clears it in the list of components being read, whose places stay.
 class TReaderFreeWatch : public TComponent {
   DECLARE_CLASS(TReaderFreeWatch, TComponent)
  public:
-  void Watch(std::initializer_list<std::vector<TComponent*>*> lists) {
+  void Watch(std::initializer_list<std::vector<TComponent*>*> lists, std::vector<TComponent*>& reading) {
     for (std::vector<TComponent*>* list : lists)
       if (list) {
         lists_.push_back(list);
-        for (TComponent* c : *list) c->FreeNotification(this);
+        WatchAll(*list);
       }
+    reading_ = &reading;
+    WatchAll(reading);
   }
 
  protected:
   void Notification(TComponent* component, TOperation operation) override {
     inherited::Notification(component, operation);
-    if (operation == opRemove)
-      for (std::vector<TComponent*>* list : lists_) std::erase(*list, component);
+    if (operation != opRemove) return;
+    for (std::vector<TComponent*>* list : lists_) std::erase(*list, component);
+    std::replace(reading_->begin(), reading_->end(), component, static_cast<TComponent*>(nullptr));
   }
 
  private:
+  void WatchAll(const std::vector<TComponent*>& list) {
+    for (TComponent* c : list)
+      if (c) c->FreeNotification(this);
+  }
+
   std::vector<std::vector<TComponent*>*> lists_;
+  std::vector<TComponent*>* reading_ = nullptr;
 };
 
 }  // namespace
@@ -1800,7 +1810,7 @@ void TReader::Rollback(const Mark& mark) {
   std::vector<TComponent*> doomed(created_.begin() + std::ptrdiff_t(mark.Created), created_.end());
   created_.resize(mark.Created);
   Owned<TReaderFreeWatch> watch(Construct<TReaderFreeWatch>(nullptr));
-  watch->Watch({&doomed, &created_, loaded_});
+  watch->Watch({&doomed, &created_, loaded_}, reading_);
   // Later components may be owned by earlier ones: free the latest first.
   while (!doomed.empty()) {
     TComponent* c = doomed.back();
@@ -1812,18 +1822,22 @@ void TReader::Rollback(const Mark& mark) {
 TComponent* TReader::ReadComponent(TComponent* component) {
   NestingGuard nesting(*this);
   Mark mark = CurrentMark();
-  TComponent* existing = component;  // not created here, so not freed on failure
+  // A component not created here is not freed on failure, but the failure
+  // may free it with a parent created here: its place in reading_ tells.
+  const std::size_t readingPlace = reading_.size();
   try {
     TFilerFlags flags;
     int position = 0;
     ReadPrefix(flags, position);
     std::string className = ReadStr();
     std::string name = ReadStr();
+    TComponent* existing = component;
     if (!existing && flags.Contains(ffInherited)) {
       existing = owner_ ? owner_->FindComponent(name) : nullptr;
       if (!existing && lookupRoot_) existing = lookupRoot_->FindComponent(name);
       if (!existing) RaiseRes<EReadError>(SAncestorNotFound, {name});
     }
+    if (existing) reading_.push_back(existing);
     TComponent* result = existing ? existing : CreateChild(FindComponentClass(className), flags);
     result->IncludeState(csLoading);
     if (!flags.Contains(ffInherited)) SetComponentName(result, name);
@@ -1832,10 +1846,12 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     result->ExcludeState(csReading);
     if (flags.Contains(ffChildPos) && parent_) parent_->SetChildOrder(result, position);
     AddToLoaded(loaded_, result);
+    reading_.resize(readingPlace);
     return result;
   } catch (...) {
     Rollback(mark);
-    if (existing) existing->ExcludeState(csReading);
+    if (reading_.size() > readingPlace && reading_[readingPlace]) reading_[readingPlace]->ExcludeState(csReading);
+    reading_.resize(readingPlace);
     throw;
   }
 }

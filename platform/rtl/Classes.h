@@ -733,6 +733,7 @@ class TReader : public TFiler {
   TComponent* parent_ = nullptr;
   std::string propName_;  // the property DefineProperty is asked for
   std::vector<TComponent*> created_;
+  std::vector<TComponent*> reading_;  // found components being read, outermost first
   std::vector<Fixup> fixups_;
   std::vector<TComponent*>* loaded_ = nullptr;
   int readDataDepth_ = 0;

@@ -212,6 +212,28 @@ end
   EXPECT_EQ(WindowCount(), windows);
 }
 
+// The same, with the moved control's own entry still being read when the
+// panel goes: the entry must not touch it afterwards.
+TEST(CutLayout, AControlFreedWhileItsEntryIsReadIsLeftAlone) {
+  const std::string bytes = ObjectTextToBinary(R"(object Outer: TBox
+  object Label1: TLabel
+  end
+  inherited Label1: TLabel
+    object Panel1: TPanel
+      inherited Label1: TLabel
+        NoSuchProperty = 1
+      end
+    end
+  end
+end
+)");
+  Owned<TBox> root(Construct<TBox>(nullptr));
+  TStringStream stream(bytes);
+  EXPECT_THROW(stream.ReadComponent(root.get()), EReadError);
+  EXPECT_EQ(root->ComponentCount(), 0);
+  EXPECT_EQ(root->ControlCount(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // An OnCreate raises inside an enclosing layout
 
