@@ -2066,7 +2066,6 @@ void TCanvas::TextRect(TRect& r, std::string_view text, TTextFormat format) {
 
 // ---------------------------------------------------------------------------
 
-// Drawn with solid fills, so the canvas's pen and brush stay as they were.
 namespace {
 // Exact for any width a window can have; past that the rectangle only has
 // to stay empty, with room left for the canvas origin.
@@ -2076,6 +2075,7 @@ std::int32_t MovedIn(std::int32_t coordinate, std::int64_t by) {
 }
 }  // namespace
 
+// Drawn with solid fills, so the canvas's pen and brush stay as they were.
 void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
   for (int i = 0; i < width; ++i) {
     const TRect r = rect;
