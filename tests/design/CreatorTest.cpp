@@ -154,7 +154,7 @@ TEST_F(CreatorTest, FormAndRegistrationTemplatesFillIn) {
 }
 
 TEST_F(CreatorTest, ModeAndBaseKindPickTheTemplateAndTheUsesClause) {
-  TLoadedPackage fixtures(FixturePackagePath());
+  PackageLoad fixtures(FixturePackagePath());
   struct Case {
     const char* chosen;
     int mode;
@@ -253,7 +253,7 @@ TEST_F(CreatorTest, WithoutModuleServicesTheConstructorRaises) {
 }
 
 TEST_F(CreatorTest, AClassThatLeftTheRegistryRaisesFromTheSource) {
-  TLoadedPackage fixtures(FixturePackagePath());
+  PackageLoad fixtures(FixturePackagePath());
   IPtr<TQzModuleCreator> creator = Creator("TMyPanel");
   fixtures.Unload();
   try {

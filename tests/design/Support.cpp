@@ -31,23 +31,6 @@ HMODULE DesignPackage() { return designPackage; }
 
 std::string FixturePackagePath() { return KALBRIN_DESIGN_FIXTURE_PACKAGE; }
 
-TLoadedPackage::TLoadedPackage(const std::string& path) : handle_(LoadPackage(path)) {}
-
-// A destructor must not throw: a failed unload fails the test instead.
-TLoadedPackage::~TLoadedPackage() {
-  try {
-    Unload();
-  } catch (const Exception& e) {
-    ADD_FAILURE() << "unloading a package raised " << e.ClassName() << ": " << e.Message();
-  }
-}
-
-void TLoadedPackage::Unload() {
-  if (!handle_) return;
-  ForgetModuleAnnouncements(handle_);
-  UnloadPackage(std::exchange(handle_, 0));
-}
-
 struct TFakeIDE::Published {
   static constexpr TInterfaceEntry Interfaces[] = {
       InterfaceEntry<TFakeIDE, IBorlandIDEServices>(),

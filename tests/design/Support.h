@@ -7,26 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "PackageLoad.h"
 #include "ToolsAPI.h"
 
 // The runtime package and the design package, loaded once for the whole run.
 HMODULE RuntimePackage();
 HMODULE DesignPackage();
-
-// A package loaded for the lifetime of the object; before it unloads, the
-// designer forgets what it announced, as the IDE makes it do.
-class TLoadedPackage {
- public:
-  explicit TLoadedPackage(const std::string& path);
-  ~TLoadedPackage();
-  TLoadedPackage(const TLoadedPackage&) = delete;
-  TLoadedPackage& operator=(const TLoadedPackage&) = delete;
-  HMODULE Handle() const { return handle_; }
-  void Unload();  // early; the destructor then does nothing
-
- private:
-  HMODULE handle_;
-};
 
 // The containers of the fixture package: TMyPanel (a TBox in unit MyPanels)
 // and TBaseDialog (a TForm in unit BaseDlg).

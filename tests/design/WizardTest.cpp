@@ -159,7 +159,7 @@ TEST_F(WizardTest, ExceptionsLeaveExecuteWithTheDialogFreed) {
   }
   {
     TFakeIDEInstalled ide;
-    TLoadedPackage fixtures(FixturePackagePath());
+    PackageLoad fixtures(FixturePackagePath());
     ide->onCreateModule = [&](const IPtr<IOTACreator>& creator) {
       fixtures.Unload();  // the chosen class leaves with its package
       Supports<IOTAModuleCreator>(creator)->NewImplSource("", "", "");
@@ -213,7 +213,7 @@ TEST_F(WizardRoadTest, FinishingOnABoxWritesTheUnitAndOpensItsDesigner) {
 }
 
 TEST_F(WizardRoadTest, FinishingOnADevelopersFormClassUsesItsUnit) {
-  TLoadedPackage fixtures(FixturePackagePath());
+  PackageLoad fixtures(FixturePackagePath());
   TIDEHost host(project.Path());
   host.RegisterPackage(DesignPackage(), DesignRegisterProc());
 

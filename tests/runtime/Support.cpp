@@ -1,24 +1,5 @@
 #include "Support.h"
 
-#include <utility>
-
-PackageLoad::PackageLoad(const std::string& path) : handle_(LoadPackage(path)) {}
-
-PackageLoad::~PackageLoad() {
-  try {
-    Unload();
-  } catch (const Exception& e) {
-    ADD_FAILURE() << "unloading a package raised " << e.ClassName() << ": " << e.Message();
-  }
-}
-
-void PackageLoad::Unload() {
-  if (!handle_) return;
-  const HMODULE module = std::exchange(handle_, 0);
-  ForgetModuleAnnouncements(module);
-  UnloadPackage(module);
-}
-
 std::string RuntimePackagePath() { return KALBRIN_RUNTIME_PACKAGE; }
 std::string DesignedPackagePath() { return KALBRIN_DESIGNED_PACKAGE; }
 std::string ExtraPackagePath() { return KALBRIN_EXTRA_PACKAGE; }

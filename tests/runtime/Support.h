@@ -13,27 +13,11 @@
 #include "Boxes.h"
 #include "DesignIntf.h"
 #include "Forms.h"
+#include "PackageLoad.h"
 #include "Qzreg.h"
 
 // ---------------------------------------------------------------------------
 // Packages
-
-// One load of a package through the loader, ended when it goes. Before it
-// unloads, the designer forgets what the package announced, as the IDE does,
-// so that no announcement outlives the classes it names.
-class PackageLoad {
- public:
-  explicit PackageLoad(const std::string& path);
-  ~PackageLoad();
-  PackageLoad(const PackageLoad&) = delete;
-  PackageLoad& operator=(const PackageLoad&) = delete;
-
-  HMODULE Handle() const { return handle_; }
-  void Unload();  // ends the load now
-
- private:
-  HMODULE handle_ = 0;
-};
 
 std::string RuntimePackagePath();
 std::string DesignedPackagePath();
