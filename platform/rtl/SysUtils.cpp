@@ -209,11 +209,20 @@ std::string StringReplace(std::string_view s, std::string_view oldPattern, std::
   return out;
 }
 
+namespace {
+// ASCII letters only, as the "C" locale folds them; inline, as names are
+// compared a great deal while layouts are read.
+inline int UpperChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u;
+}
+}  // namespace
+
 int CompareText(std::string_view a, std::string_view b) {
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    int ca = std::toupper(static_cast<unsigned char>(a[i]));
-    int cb = std::toupper(static_cast<unsigned char>(b[i]));
+    if (a[i] == b[i]) continue;
+    int ca = UpperChar(a[i]), cb = UpperChar(b[i]);
     if (ca != cb) return ca - cb;
   }
   return int(a.size()) - int(b.size());
@@ -222,7 +231,12 @@ int CompareText(std::string_view a, std::string_view b) {
 // Single-byte text in the "C" locale: letter case is folded as for ASCII.
 int AnsiCompareText(std::string_view a, std::string_view b) { return CompareText(a, b); }
 
-bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && UpperChar(a[i]) != UpperChar(b[i])) return false;
+  return true;
+}
 
 std::string UpperCase(std::string_view s) {
   std::string r(s);
@@ -326,7 +340,9 @@ class LibraryReference {
  public:
   explicit LibraryReference(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
   ~LibraryReference() {
-    if (handle_) dlclose(handle_);
+    if (!handle_) return;
+    kalbrin_detail::ForgetClassIndexes(ModuleOfLibraryHandle(handle_));
+    dlclose(handle_);
   }
   LibraryReference(const LibraryReference&) = delete;
   LibraryReference& operator=(const LibraryReference&) = delete;
@@ -400,6 +416,7 @@ void UnloadPackage(HMODULE module) {
         std::lock_guard lock(kalbrin_detail::ModuleStateLock());
         std::erase_if(PackageList(), [&](const LoadedPackage& p) { return p.Module == package.Module; });
       }
+      kalbrin_detail::ForgetClassIndexes(package.Module);
       dlclose(package.LibraryHandle);
     }
   } unmap{package};

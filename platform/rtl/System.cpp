@@ -5,13 +5,14 @@
 #include <exception>
 #include <vector>
 
+#include "SysInit.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
 #include "Windows.h"
 
 extern const TTypeInfo TObject_ClassTypeInfo;
 const TClassRecord TObject::ClassRecord = {
-    "TObject", nullptr, "System", []() -> TObject* { return new TObject; }, &TObject_ClassTypeInfo, {}, {}, {}, {}};
+    "TObject", nullptr, "System", []() -> TObject* { return new TObject; }, &TObject_ClassTypeInfo, {}, {}, {}, {}, {}};
 const TTypeInfo TObject_ClassTypeInfo = ClassTypeInfo("TObject", &TObject::ClassRecord, "System");
 
 struct TInterfacedObject::Published {
@@ -39,12 +40,122 @@ TObject* TClassRecord::NewInstance() const {
   return Factory();
 }
 
-const TMethodInfo* TClassRecord::FindMethod(std::string_view name) const {
-  for (TClass c = this; c; c = c->Parent)
-    for (const TMethodInfo& m : c->Methods)
-      if (SameText(m.Name, name)) return &m;
-  return nullptr;
+// ---------------------------------------------------------------------------
+// Lookups by name: each class gets, on its first lookup, one table per kind of
+// name over its own entries and its ancestors', so that reading a layout
+// costs one probe per name instead of a walk through every table of the chain.
+
+namespace {
+
+std::uint32_t FoldedHash(std::string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    h = (h ^ (u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u)) * 16777619u;
+  }
+  return h;
 }
+
+// Entries by name with open addressing; the first entry added under a name
+// is the one found.
+template <class T>
+class NameTable {
+ public:
+  void Reserve(std::size_t count) {
+    std::size_t size = 8;
+    while (size < 2 * count) size *= 2;
+    slots_.assign(size, Slot{});
+  }
+  void Add(const T* item) {
+    const std::uint32_t hash = FoldedHash(item->Name);
+    std::size_t i = Probe(hash, item->Name);
+    if (!slots_[i].Item) slots_[i] = {hash, item};
+  }
+  const T* Find(std::string_view name) const { return slots_[Probe(FoldedHash(name), name)].Item; }
+
+ private:
+  struct Slot {
+    std::uint32_t Hash = 0;
+    const T* Item = nullptr;
+  };
+  // The slot holding `name`, or the empty one where it would go.
+  std::size_t Probe(std::uint32_t hash, std::string_view name) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].Item && !(slots_[i].Hash == hash && SameText(slots_[i].Item->Name, name))) i = (i + 1) & mask;
+    return i;
+  }
+  std::vector<Slot> slots_;
+};
+
+}  // namespace
+
+struct TClassIndex {
+  TClass Owner;
+  NameTable<TPropInfo> Properties;
+  NameTable<TFieldInfo> Fields;
+  NameTable<TMethodInfo> Methods;
+  NameTable<TClassRecord> FieldClasses;
+
+  explicit TClassIndex(TClass cls) : Owner(cls) {
+    std::size_t props = 0, fields = 0, methods = 0;
+    for (TClass c = cls; c; c = c->Parent) {
+      props += c->Properties.size();
+      fields += c->Fields.size();
+      methods += c->Methods.size();
+    }
+    Properties.Reserve(props);
+    Fields.Reserve(fields);
+    Methods.Reserve(methods);
+    FieldClasses.Reserve(fields);
+    for (TClass c = cls; c; c = c->Parent) {
+      for (const TPropInfo& p : c->Properties) Properties.Add(&p);
+      for (const TFieldInfo& f : c->Fields) {
+        Fields.Add(&f);
+        if (f.FieldClass) FieldClasses.Add(f.FieldClass);
+      }
+      for (const TMethodInfo& m : c->Methods) Methods.Add(&m);
+    }
+  }
+};
+
+namespace {
+
+// Every index built, so that those of an unloading module can be freed; the
+// rest live as long as the program.
+struct ClassIndexes {
+  std::mutex Lock;
+  std::vector<std::unique_ptr<TClassIndex>> All;
+};
+
+ClassIndexes& Indexes() {
+  static auto* indexes = new ClassIndexes;  // left for the last module's finalisation
+  return *indexes;
+}
+
+const TClassIndex& IndexOf(TClass cls) {
+  if (const TClassIndex* index = cls->IndexSlot.Index.load(std::memory_order_acquire)) return *index;
+  ClassIndexes& indexes = Indexes();
+  std::lock_guard lock(indexes.Lock);
+  if (const TClassIndex* index = cls->IndexSlot.Index.load(std::memory_order_acquire)) return *index;
+  indexes.All.push_back(std::make_unique<TClassIndex>(cls));
+  cls->IndexSlot.Index.store(indexes.All.back().get(), std::memory_order_release);
+  return *indexes.All.back();
+}
+
+}  // namespace
+
+void kalbrin_detail::ForgetClassIndexes(HMODULE module) {
+  ClassIndexes& indexes = Indexes();
+  std::lock_guard lock(indexes.Lock);
+  std::erase_if(indexes.All, [module](const std::unique_ptr<TClassIndex>& index) {
+    if (FindHInstance(index->Owner) != module) return false;
+    index->Owner->IndexSlot.Index.store(nullptr, std::memory_order_release);
+    return true;
+  });
+}
+
+const TMethodInfo* TClassRecord::FindMethod(std::string_view name) const { return IndexOf(this).Methods.Find(name); }
 
 const TMethodInfo* TClassRecord::FindMethodByCode(const void* code) const {
   for (TClass c = this; c; c = c->Parent)
@@ -53,11 +164,14 @@ const TMethodInfo* TClassRecord::FindMethodByCode(const void* code) const {
   return nullptr;
 }
 
-const TFieldInfo* TClassRecord::FindField(std::string_view name) const {
-  for (TClass c = this; c; c = c->Parent)
-    for (const TFieldInfo& f : c->Fields)
-      if (SameText(f.Name, name)) return &f;
-  return nullptr;
+const TFieldInfo* TClassRecord::FindField(std::string_view name) const { return IndexOf(this).Fields.Find(name); }
+
+const TPropInfo* TClassRecord::FindProperty(std::string_view name) const {
+  return IndexOf(this).Properties.Find(name);
+}
+
+TClass TClassRecord::FindFieldClass(std::string_view className) const {
+  return IndexOf(this).FieldClasses.Find(className);
 }
 
 void TObject::Free() {

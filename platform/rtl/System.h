@@ -235,6 +235,23 @@ struct TMethodInfo {
   PTypeInfo EventType;  // the event type the method fits
 };
 
+struct TClassIndex;  // a class's published names, its ancestors' included (System.cpp)
+
+namespace kalbrin_detail {
+// Where a class record keeps its index, built on its first lookup by name. A
+// copy of a record starts without one: its tables may be changed.
+class ClassIndexSlot {
+ public:
+  constexpr ClassIndexSlot() = default;
+  ClassIndexSlot(const ClassIndexSlot&) {}
+  ClassIndexSlot& operator=(const ClassIndexSlot&) {
+    Index.store(nullptr, std::memory_order_release);
+    return *this;
+  }
+  std::atomic<const TClassIndex*> Index{nullptr};
+};
+}  // namespace kalbrin_detail
+
 struct TClassRecord {
   const char* Name;
   TClass Parent;
@@ -253,10 +270,23 @@ struct TClassRecord {
   PTypeInfo ClassInfo() const { return Info; }
   TObject* NewInstance() const;  // raises EAbstractError for an abstract class
 
-  const TMethodInfo* FindMethod(std::string_view name) const;  // searches ancestors too
+  // Lookups by name ignore letter case and search the ancestors too, own
+  // class first.
+  const TMethodInfo* FindMethod(std::string_view name) const;
   const TMethodInfo* FindMethodByCode(const void* code) const;
   const TFieldInfo* FindField(std::string_view name) const;
+  const TPropInfo* FindProperty(std::string_view name) const;
+  // The class of the first published field whose class has this name.
+  TClass FindFieldClass(std::string_view className) const;
+
+  mutable kalbrin_detail::ClassIndexSlot IndexSlot;
 };
+
+namespace kalbrin_detail {
+// Frees the indexes of the class records in `module`'s image; the package
+// loader calls it just before it unmaps the module.
+void ForgetClassIndexes(HMODULE module);
+}  // namespace kalbrin_detail
 
 // ---------------------------------------------------------------------------
 // Resource strings: a string-table entry of a module, loaded on demand.
@@ -414,6 +444,7 @@ constexpr TClass ParentRecordOf() {
       kalbrin_detail::FieldsOf<Cls::Published>(),                                                  \
       kalbrin_detail::MethodsOf<Cls::Published>(),                                                 \
       kalbrin_detail::InterfacesOf<Cls::Published>(),                                              \
+      {},                                                                                          \
   };                                                                                               \
   const TTypeInfo Cls##_ClassTypeInfo = ClassTypeInfo(#Cls, &Cls::ClassRecord, Unit);
 

@@ -33,12 +33,7 @@ std::vector<const TPropInfo*> GetPropList(TClass cls) {
   return list;
 }
 
-const TPropInfo* GetPropInfo(TClass cls, std::string_view name) {
-  for (TClass c = cls; c; c = c->Parent)
-    for (const TPropInfo& p : c->Properties)
-      if (SameText(p.Name, name)) return &p;
-  return nullptr;
-}
+const TPropInfo* GetPropInfo(TClass cls, std::string_view name) { return cls ? cls->FindProperty(name) : nullptr; }
 
 bool IsPublishedProp(const TObject* o, std::string_view name) { return GetPropInfo(o, name) != nullptr; }
 

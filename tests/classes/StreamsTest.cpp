@@ -164,7 +164,7 @@ class Registration : public ::testing::Test {
 };
 
 // Another class of the same name as TSample.
-const TClassRecord impostorRecord = {"TSample", TComponent::StaticClass(), "Elsewhere", nullptr, nullptr, {}, {}, {}, {}};
+const TClassRecord impostorRecord = {"TSample", TComponent::StaticClass(), "Elsewhere", nullptr, nullptr, {}, {}, {}, {}, {}};
 
 TEST_F(Registration, FindsRegisteredClassesByName) {
   RegisterClasses({TSample::StaticClass(), TLook::StaticClass()});
