@@ -271,4 +271,4 @@ TClass BenchModuleClass(int number) {
 
 DEFINE_EMPTY_UNIT(BenchBoxes)
 
-DEFINE_PACKAGE("Kalbrin benchmarks", ("kalbrin70"), BenchBoxes)
+DEFINE_PACKAGE("Kalbrin benchmarks", ("kalbrin70"), BenchBoxes, CompositeBox)

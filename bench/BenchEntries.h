@@ -21,6 +21,9 @@ using TBenchModuleClassFunc = TClass (*)(int number);
 inline constexpr const char* BenchBoxClassEntry = "BenchBoxClass";                // TBenchClassFunc
 inline constexpr const char* PlainBoxClassEntry = "PlainBoxClass";                // TBenchClassFunc
 inline constexpr const char* BuildBenchBoxInCodeEntry = "BuildBenchBoxInCode";    // TBenchBuildFunc
+// The composite measured beside other toolkits (Composite.h).
+inline constexpr const char* CompositeBoxClassEntry = "CompositeBoxClass";        // TBenchClassFunc
+inline constexpr const char* BuildCompositeBoxInCodeEntry = "BuildCompositeBoxInCode";  // TBenchBuildFunc
 inline constexpr const char* RegisterContainerEntry = "BenchRegisterContainer";   // TBenchRegisterFunc
 inline constexpr const char* UnRegisterContainerEntry = "BenchUnRegisterContainer";  // TBenchRegisterFunc
 inline constexpr const char* ContainerByNameEntry = "BenchContainerByName";       // TBenchByNameFunc

@@ -1,7 +1,5 @@
 #include "Session.h"
 
-#include <ctime>
-
 #include "DesignIntf.h"
 
 std::string RuntimePackagePath() { return KALBRIN_RUNTIME_PACKAGE; }
@@ -16,9 +14,3 @@ PackageLoad::~PackageLoad() {
 }
 
 BenchSession::BenchSession() : runtime_(RuntimePackagePath()), bench_(BenchPackagePath()) {}
-
-double ThreadSeconds() {
-  timespec now;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}

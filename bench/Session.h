@@ -2,10 +2,9 @@
 // benchmarks' package, and the comparison of a figure with its baseline.
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 #include <string>
 
+#include "Baseline.h"
 #include "BenchEntries.h"
 #include "Classes.h"
 #include "SysUtils.h"
@@ -47,35 +46,6 @@ class BenchSession {
   PackageLoad runtime_;
   PackageLoad bench_;
 };
-
-// The CPU time of the calling thread (its time in the kernel included), so
-// that other work on a busy machine does not weigh on one side only.
-double ThreadSeconds();
-
-// Runs `measured` and `baseline` alternately, one of each per iteration, so
-// that both see the same machine state. The measured time is the
-// benchmark's own (use UseManualTime); the baseline's time, their ratio and
-// the ratio allowed are reported beside it.
-template <class Measured, class Baseline>
-void CompareWithBaseline(benchmark::State& state, double allowedRatio, Measured&& measured,
-                         Baseline&& baseline) {
-  double measuredTotal = 0, baselineTotal = 0;
-  for (auto _ : state) {
-    const double start = ThreadSeconds();
-    measured();
-    const double middle = ThreadSeconds();
-    baseline();
-    const double end = ThreadSeconds();
-    measuredTotal += middle - start;
-    baselineTotal += end - middle;
-    state.SetIterationTime(middle - start);
-  }
-  const double ratio = measuredTotal / baselineTotal;
-  state.counters["baseline_us"] = baselineTotal * 1e6 / double(state.iterations());
-  state.counters["ratio"] = ratio;
-  state.counters["allowed"] = allowedRatio;
-  state.counters["met"] = ratio <= allowedRatio ? 1 : 0;
-}
 
 // Time per entry, from a figure of `entries` handled per iteration.
 inline benchmark::Counter PerEntry(double entries) {
