@@ -3,6 +3,7 @@
 // and writes stored layouts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -191,6 +192,10 @@ class TComponent : public TPersistent {
   void IncludeState(TComponentStateFlag f) { state_.Include(f); }
   void ExcludeState(TComponentStateFlag f) { state_.Exclude(f); }
 
+  // Asks that `c` be told (c->Notification(this, opRemove)) when this
+  // component goes, and the other way round; within one owner the owner
+  // tells them. Only components that took part in a free notification hear
+  // of their owner's other components being inserted and removed.
   void FreeNotification(TComponent* c);
   void RemoveFreeNotification(TComponent* c);
 
@@ -230,6 +235,8 @@ class TComponent : public TPersistent {
   bool NameStored() const { return false; }
   void InsertIntoList(TComponent* c);
   void RemoveFromList(TComponent* c);
+  // Marks this component and its owners, up the chain, as listening.
+  void Listen();
 
   TComponent* owner_ = nullptr;
   std::string name_;
@@ -238,6 +245,10 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> components_;
   std::vector<TComponent*> freeNotifies_;
   TComponentState state_;
+  // Set once this component, or one it owns, asked for free notification
+  // (either side of it): owners pass the insertion and removal of their
+  // components on only to those that listen. It stays set.
+  bool listens_ = false;
 
   friend class TReader;
   friend class TWriter;
@@ -646,10 +657,17 @@ class TFiler : public TObject {
   bool ignoreChildren_ = false;
 };
 
+// The reader reads ahead through a buffer of its own; once it goes, the
+// stream stands just after what it read.
 class TReader : public TFiler {
   DECLARE_CLASS(TReader, TFiler)
  public:
   explicit TReader(TStream* stream) : TFiler(stream) {}
+  ~TReader() override;
+  TReader(const TReader&) = delete;
+  TReader& operator=(const TReader&) = delete;
+  // Where in the stream the next value starts.
+  std::int64_t Position();
 
   void DefineProperty(const std::string& name, const TReaderProc& readData, const TWriterProc& writeData,
                       bool hasData) override;
@@ -738,6 +756,14 @@ class TReader : public TFiler {
   std::vector<TComponent*>* loaded_ = nullptr;
   int readDataDepth_ = 0;
   int nesting_ = 0;
+
+  // What was read ahead from the stream and not yet consumed: bytes
+  // bufferPos_ to bufferEnd_.
+  void FillBuffer();
+  std::int64_t Remaining();  // what is left to read, the buffer's bytes included
+  static constexpr std::size_t BufferSize = 4096;
+  std::array<unsigned char, BufferSize> buffer_;
+  std::size_t bufferPos_ = 0, bufferEnd_ = 0;
 };
 
 class TWriter : public TFiler {

@@ -140,10 +140,13 @@ void TComponent::RemoveComponent(TComponent* c) {
 void TComponent::InsertIntoList(TComponent* c) {
   components_.push_back(c);
   c->owner_ = this;
+  if (c->listens_) Listen();
 }
 
+// From the end: components are mostly removed latest first.
 void TComponent::RemoveFromList(TComponent* c) {
-  std::erase(components_, c);
+  auto it = std::find(components_.rbegin(), components_.rend(), c);
+  if (it != components_.rend()) components_.erase(std::next(it).base());
   c->owner_ = nullptr;
 }
 
@@ -165,14 +168,25 @@ void TComponent::SetReference(bool enable) {
   else if (field->Get(owner_) == this) field->Set(owner_, nullptr);
 }
 
+// Only the owned components that listen are told: a component that never
+// asked for free notification keeps no reference to another, so the news
+// would change nothing in it, and reading or freeing n components would
+// cost n * n calls.
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) RemoveFreeNotification(component);
+  if (!listens_) return;
   for (TComponent* c : components_)
-    if (c != component) c->Notification(component, operation);
+    if (c != component && c->listens_) c->Notification(component, operation);
+}
+
+void TComponent::Listen() {
+  for (TComponent* c = this; c && !c->listens_; c = c->owner_) c->listens_ = true;
 }
 
 void TComponent::FreeNotification(TComponent* c) {
   if (!c || c == this) return;
+  Listen();
+  c->Listen();
   if (owner_ && c->owner_ == owner_) return;  // the common owner tells both already
   if (std::find(freeNotifies_.begin(), freeNotifies_.end(), c) == freeNotifies_.end()) {
     freeNotifies_.push_back(c);

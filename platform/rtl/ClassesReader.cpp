@@ -113,22 +113,57 @@ class TReader::NestingGuard {
   TReader& reader_;
 };
 
-void TReader::Read(void* buffer, std::int64_t count) { stream_->ReadBuffer(buffer, count); }
+// A stream that was read can seek back over what it handed out.
+TReader::~TReader() {
+  if (bufferPos_ == bufferEnd_) return;
+  try {
+    stream_->Seek(-std::int64_t(bufferEnd_ - bufferPos_), soCurrent);
+  } catch (...) {
+  }
+}
+
+std::int64_t TReader::Position() { return stream_->Position() - std::int64_t(bufferEnd_ - bufferPos_); }
+
+std::int64_t TReader::Remaining() { return stream_->Size() - Position(); }
+
+void TReader::FillBuffer() {
+  bufferPos_ = 0;
+  bufferEnd_ = std::size_t(std::max<std::int64_t>(stream_->Read(buffer_.data(), BufferSize), 0));
+  if (bufferEnd_ == 0) RaiseRes<EReadError>(SReadError);
+}
+
+void TReader::Read(void* buffer, std::int64_t count) {
+  if (count < 0) RaiseRes<EReadError>(SReadError);
+  auto* out = static_cast<unsigned char*>(buffer);
+  while (count > 0) {
+    if (bufferPos_ == bufferEnd_) {
+      if (count >= std::int64_t(BufferSize)) {
+        stream_->ReadBuffer(out, count);
+        return;
+      }
+      FillBuffer();
+    }
+    const std::size_t n = std::min(std::size_t(count), bufferEnd_ - bufferPos_);
+    std::memcpy(out, buffer_.data() + bufferPos_, n);
+    bufferPos_ += n;
+    out += n;
+    count -= std::int64_t(n);
+  }
+}
 
 void TReader::PropValueError() const { RaiseRes<EReadError>(SInvalidPropertyValue); }
 
 void TReader::PropertyError(const std::string& name) const { RaiseRes<EReadError>(SUnknownProperty, {name}); }
 
 TValueType TReader::NextValue() {
-  TValueType v = ReadValue();
-  stream_->Seek(-1, soCurrent);
-  return v;
+  if (bufferPos_ == bufferEnd_) FillBuffer();
+  return TValueType(buffer_[bufferPos_]);
 }
 
 TValueType TReader::ReadValue() {
-  std::uint8_t b;
-  Read(&b, 1);
-  return TValueType(b);
+  const TValueType v = NextValue();
+  ++bufferPos_;
+  return v;
 }
 
 void TReader::CheckValue(TValueType expected) {
@@ -143,12 +178,9 @@ void TReader::ReadSignature() {
 
 void TReader::ReadPrefix(TFilerFlags& flags, int& childPos) {
   flags = {};
-  std::uint8_t b;
-  Read(&b, 1);
-  if ((b & 0xF0) != 0xF0) {
-    stream_->Seek(-1, soCurrent);
-    return;
-  }
+  const auto b = std::uint8_t(NextValue());
+  if ((b & 0xF0) != 0xF0) return;
+  ++bufferPos_;
   flags = TFilerFlags(std::int64_t(b & 0x07));
   if (flags.Contains(ffChildPos)) childPos = ReadInteger();
 }
@@ -157,7 +189,7 @@ std::uint32_t TReader::ReadLength() {
   std::int32_t n;
   Read(&n, 4);
   // A length never exceeds what is left of the stream.
-  if (n < 0 || n > stream_->Size() - stream_->Position()) RaiseRes<EReadError>(SReadError);
+  if (n < 0 || n > Remaining()) RaiseRes<EReadError>(SReadError);
   return std::uint32_t(n);
 }
 
@@ -277,7 +309,7 @@ std::string TReader::ReadString() {
       return NarrowCodePoints(DecodeUTF8(longBytes()));
     case vaWString: {
       std::uint32_t units = ReadLength();
-      if (std::int64_t(units) * 2 > stream_->Size() - stream_->Position()) RaiseRes<EReadError>(SReadError);
+      if (std::int64_t(units) * 2 > Remaining()) RaiseRes<EReadError>(SReadError);
       std::vector<std::uint16_t> text(units);
       Read(text.data(), std::int64_t(units) * 2);
       std::vector<std::uint32_t> points;
@@ -521,15 +553,8 @@ TClass TReader::FindComponentClass(const std::string& className) const {
   TClass found = nullptr;
   // The classes of the root's published fields come first, as the
   // compiler's field class table does.
-  for (const TComponent* r : {root_, lookupRoot_}) {
-    if (!r || found) continue;
-    for (TClass c = r->ClassType(); c && !found; c = c->Parent)
-      for (const TFieldInfo& f : c->Fields)
-        if (f.FieldClass && SameText(f.FieldClass->Name, className)) {
-          found = f.FieldClass;
-          break;
-        }
-  }
+  for (const TComponent* r : {root_, lookupRoot_})
+    if (r && !found) found = r->ClassType()->FindFieldClass(className);
   if (!found) found = GetClass(className);
   if (!found) RaiseRes<EClassNotFound>(SClassNotFound, {className});
   return CheckCreatable(found);
@@ -546,11 +571,7 @@ TComponent* TReader::CreateChild(TClass cls, TFilerFlags flags) {
 
 void TReader::SetComponentName(TComponent* component, const std::string& name) {
   if (!name.empty() && !IsValidIdent(name)) RaiseRes<EReadError>(SInvalidName, {name});
-  TComponent* owner = component->Owner();
-  if (owner) {
-    TComponent* clash = owner->FindComponent(name);
-    if (clash && clash != component) RaiseRes<EReadError>(SDuplicateName, {name});
-  }
+  // SetName refuses a name the owner holds already.
   try {
     component->SetName(name);
   } catch (EComponentError& e) {

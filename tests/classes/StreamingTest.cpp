@@ -262,7 +262,7 @@ TEST(ValueKinds, EachKindRoundTrips) {
     TReader reader(&stream);
     EXPECT_EQ(reader.NextValue(), c.kind);
     c.check(reader);
-    EXPECT_EQ(stream.Position(), stream.Size()) << "the whole value was read";
+    EXPECT_EQ(reader.Position(), stream.Size()) << "the whole value was read";
   }
 }
 
