@@ -665,7 +665,9 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     result->ReadState(this);
     result->ExcludeState(csReading);
     if (flags.Contains(ffChildPos) && parent_) parent_->SetChildOrder(result, position);
-    AddToLoaded(loaded_, result);
+    // Only a component found may have been read into before.
+    if (existing) AddToLoaded(loaded_, result);
+    else if (loaded_) loaded_->push_back(result);
     reading_.resize(readingPlace);
     return result;
   } catch (...) {
