@@ -91,7 +91,7 @@ void WriteText(const fs::path& path, const std::string& text, bool replace) {
 }  // namespace
 
 std::string PackageNameFor(const fs::path& directory) {
-  fs::path dir = fs::absolute(directory).lexically_normal();
+  fs::path dir = fs::absolute(directory.empty() ? fs::path(".") : directory).lexically_normal();
   if (dir.filename().empty()) dir = dir.parent_path();
   std::string name = dir.filename().string();
   for (char& c : name)
