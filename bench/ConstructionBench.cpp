@@ -25,7 +25,7 @@ void BM_ContainerFromLayout(benchmark::State& state) {
   }
 
   CompareWithBaseline(
-      state, 3.0, [&] { CreateComponent(benchBox, nullptr)->Free(); }, [&] { buildInCode()->Free(); });
+      state, 1.2, [&] { CreateComponent(benchBox, nullptr)->Free(); }, [&] { buildInCode()->Free(); });
   state.counters["components"] = 100;
 }
 BENCHMARK(BM_ContainerFromLayout)->UseManualTime()->Unit(benchmark::kMicrosecond);

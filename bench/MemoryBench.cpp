@@ -20,8 +20,13 @@ void BM_HeapPerInstance(benchmark::State& state) {
   state.counters["bytes_per_designed_box"] = perDesignedBox;
   // The designed box is a TBox with its 100 components (its extra fields are
   // part of the object and count towards the components).
-  state.counters["bytes_per_component"] = (perDesignedBox - perBox) / 100;
+  const double perComponent = (perDesignedBox - perBox) / 100;
+  state.counters["bytes_per_component"] = perComponent;
   state.counters["bytes_per_component_in_code"] = (perBoxInCode - perBox) / 100;
+  // What a component read from a layout took before the name lookups were indexed.
+  constexpr double allowedPerComponent = 912;
+  state.counters["allowed"] = allowedPerComponent;
+  state.counters["met"] = perComponent <= allowedPerComponent ? 1 : 0;
 }
 BENCHMARK(BM_HeapPerInstance)->Iterations(1)->Unit(benchmark::kMillisecond);
 

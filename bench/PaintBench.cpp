@@ -30,7 +30,7 @@ void BM_BoxPaint(benchmark::State& state) {
     bitmap->SetSize(ScreenWidth, ScreenHeight);
   }
   CompareWithBaseline(
-      state, 2.0, [&] { PaintControlTree(box.get(), &painted); },
+      state, 1.2, [&] { PaintControlTree(box.get(), &painted); },
       [&] { FillBitmap(filled, 0x00F0F0F0u); });
   benchmark::DoNotOptimize(filled.ScanLine(ScreenHeight / 2));
   // A box that painted nothing would look fast: its centre must hold its colour.

@@ -690,8 +690,15 @@ class TReader : public TFiler {
   void ReadCollection(TCollection* collection);
 
   // The values of the format; a value of another kind raises EReadError.
-  TValueType NextValue();
-  TValueType ReadValue();
+  TValueType NextValue() {
+    if (bufferPos_ == bufferEnd_) FillBuffer();
+    return TValueType(buffer_[bufferPos_]);
+  }
+  TValueType ReadValue() {
+    const TValueType v = NextValue();
+    ++bufferPos_;
+    return v;
+  }
   void CheckValue(TValueType expected);
   bool EndOfList() { return NextValue() == vaNull; }
   void ReadSignature();

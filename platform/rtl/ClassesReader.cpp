@@ -155,16 +155,7 @@ void TReader::PropValueError() const { RaiseRes<EReadError>(SInvalidPropertyValu
 
 void TReader::PropertyError(const std::string& name) const { RaiseRes<EReadError>(SUnknownProperty, {name}); }
 
-TValueType TReader::NextValue() {
-  if (bufferPos_ == bufferEnd_) FillBuffer();
-  return TValueType(buffer_[bufferPos_]);
-}
 
-TValueType TReader::ReadValue() {
-  const TValueType v = NextValue();
-  ++bufferPos_;
-  return v;
-}
 
 void TReader::CheckValue(TValueType expected) {
   if (ReadValue() != expected) PropValueError();
@@ -287,10 +278,14 @@ long double TReader::ReadCurrency() {
 TDateTime TReader::ReadDate() { return ReadFixedOrInteger<TDateTime>(*this, vaDate); }
 
 std::string TReader::ReadStr() {
-  std::uint8_t n;
-  Read(&n, 1);
+  const std::size_t n = std::uint8_t(ReadValue());
+  if (bufferEnd_ - bufferPos_ >= n) {
+    std::string s(reinterpret_cast<const char*>(buffer_.data() + bufferPos_), n);
+    bufferPos_ += n;
+    return s;
+  }
   std::string s(n, '\0');
-  Read(s.data(), n);
+  Read(s.data(), std::int64_t(n));
   return s;
 }
 

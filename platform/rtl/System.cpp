@@ -67,23 +67,28 @@ class NameTable {
     slots_.assign(size, Slot{});
   }
   void Add(const T* item) {
-    const std::uint32_t hash = FoldedHash(item->Name);
-    std::size_t i = Probe(hash, item->Name);
-    if (!slots_[i].Item) slots_[i] = {hash, item};
+    const std::string_view name = item->Name;
+    const std::uint32_t hash = FoldedHash(name);
+    std::size_t i = Probe(hash, name);
+    if (!slots_[i].Item) slots_[i] = {hash, std::uint32_t(name.size()), item};
   }
   const T* Find(std::string_view name) const { return slots_[Probe(FoldedHash(name), name)].Item; }
 
  private:
   struct Slot {
     std::uint32_t Hash = 0;
+    std::uint32_t Length = 0;
     const T* Item = nullptr;
   };
   // The slot holding `name`, or the empty one where it would go.
   std::size_t Probe(std::uint32_t hash, std::string_view name) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
-    while (slots_[i].Item && !(slots_[i].Hash == hash && SameText(slots_[i].Item->Name, name))) i = (i + 1) & mask;
+    while (slots_[i].Item && !Holds(slots_[i], hash, name)) i = (i + 1) & mask;
     return i;
+  }
+  static bool Holds(const Slot& slot, std::uint32_t hash, std::string_view name) {
+    return slot.Hash == hash && slot.Length == name.size() && SameText({slot.Item->Name, slot.Length}, name);
   }
   std::vector<Slot> slots_;
 };
