@@ -376,15 +376,15 @@ void TReader::ReadProperty(TPersistent* instance) {
     TPersistent* target = instance;
     std::size_t start = 0;
     for (std::size_t dot; (dot = path.find('.', start)) != std::string::npos; start = dot + 1) {
-      std::string part = path.substr(start, dot - start);
+      const std::string_view part = std::string_view(path).substr(start, dot - start);
       const TPropInfo* p = GetPropInfo(target, part);
-      if (!p) PropertyError(part);
+      if (!p) PropertyError(std::string(part));
       auto* next = p->GetObj && p->PropType && p->PropType->Kind == tkClass ? DynCast<TPersistent>(p->GetObj(target))
                                                                             : nullptr;
       if (!next) PropValueError();
       target = next;
     }
-    std::string name = path.substr(start);
+    const std::string_view name = std::string_view(path).substr(start);
     if (const TPropInfo* p = GetPropInfo(target, name)) {
       ReadPropValue(target, p);
       return;

@@ -640,9 +640,14 @@ class TGraphicControl : public TControl {
  protected:
   virtual void Paint() {}
   void PaintSelf(TCanvas* canvas) override;
+  // For a class whose Paint covers every pixel of its client area (and a
+  // descendant's Paint must then do so too): its background is not erased
+  // before Paint.
+  void SetOpaque(bool on) { opaque_ = on; }
 
  private:
   TCanvas* canvas_ = nullptr;
+  bool opaque_ = false;
 };
 
 // A windowed control that draws itself.
@@ -656,9 +661,14 @@ class TCustomControl : public TWinControl {
  protected:
   virtual void Paint() {}
   void PaintSelf(TCanvas* canvas) override;
+  // For a class whose Paint covers every pixel of its client area (and a
+  // descendant's Paint must then do so too): its background is not erased
+  // before Paint.
+  void SetOpaque(bool on) { opaque_ = on; }
 
  private:
   TCanvas* canvas_ = nullptr;
+  bool opaque_ = false;
 };
 
 // Paints `control` and its visible children into `bitmap`, which is sized

@@ -7,8 +7,9 @@
 // Painting the control tree
 
 HWND TControl::ShowingWindow() const {
-  for (const TControl* c = this; c; c = c->parent_)
-    if (auto* w = DynCast<TWinControl>(c); w && w->HandleAllocated()) return w->handle_;
+  if (auto* w = DynCast<TWinControl>(this); w && w->HandleAllocated()) return w->handle_;
+  for (const TWinControl* p = parent_; p; p = p->Parent())
+    if (p->HandleAllocated()) return p->handle_;
   return 0;
 }
 
@@ -168,9 +169,10 @@ void TCustomControl::Destroy() {
 }
 
 // The window's background is erased with Color before the control paints,
-// so a Paint that draws only lines and text shows on its own colour.
+// so a Paint that draws only lines and text shows on its own colour; an
+// opaque control's Paint covers it anyway.
 void TCustomControl::PaintSelf(TCanvas* canvas) {
-  inherited::PaintSelf(canvas);
+  if (!opaque_) inherited::PaintSelf(canvas);
   TPaintBinding binding(canvas_, canvas);
   Paint();
 }

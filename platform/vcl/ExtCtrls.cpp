@@ -27,6 +27,7 @@ DEFINE_PLAIN_CLASS(TCustomPanel, "ExtCtrls")
 
 void TCustomPanel::Create(TComponent* owner) {
   inherited::Create(owner);
+  SetOpaque(true);  // Paint fills what its bevels and border leave
   SetBounds(Left(), Top(), 185, 41);
   SetColor(clBtnFace);
   SetUseDockManager(true);

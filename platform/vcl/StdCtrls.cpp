@@ -76,6 +76,7 @@ DEFINE_PLAIN_CLASS(TCustomGroupBox, "StdCtrls")
 
 void TCustomGroupBox::Create(TComponent* owner) {
   inherited::Create(owner);
+  SetOpaque(true);  // Paint fills the client area first
   SetBounds(Left(), Top(), 185, 105);
   // Shows its parent's colour; until it has one, the button face.
   SetColor(clBtnFace);
