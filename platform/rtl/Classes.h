@@ -718,6 +718,8 @@ class TReader : public TFiler {
   std::string ReadIdent();   // an identifier, False, True, nil or Null
   std::string ReadStr();     // a short string (length byte and bytes)
   void Read(void* buffer, std::int64_t count);
+  // Passes over `count` bytes; EReadError past the end of the stream.
+  void Skip(std::int64_t count);
 
   // Where the components being read go: their owner and the component
   // that is their parent (the controls' ReadState takes its Parent here).

@@ -91,8 +91,10 @@ TClass CheckCreatable(TClass cls) {
 }
 
 // Loaded runs once on each component, however often a read went into it.
-void AddToLoaded(std::vector<TComponent*>* loaded, TComponent* c) {
-  if (loaded && std::find(loaded->begin(), loaded->end(), c) == loaded->end()) loaded->push_back(c);
+// Entries before `from` are known not to be `c`.
+void AddToLoaded(std::vector<TComponent*>* loaded, TComponent* c, std::size_t from = 0) {
+  if (loaded && std::find(loaded->begin() + std::ptrdiff_t(from), loaded->end(), c) == loaded->end())
+    loaded->push_back(c);
 }
 
 }  // namespace
@@ -120,6 +122,13 @@ TReader::~TReader() {
     stream_->Seek(-std::int64_t(bufferEnd_ - bufferPos_), soCurrent);
   } catch (...) {
   }
+}
+
+void TReader::Skip(std::int64_t count) {
+  if (count < 0 || count > Remaining()) RaiseRes<EReadError>(SReadError);
+  const std::size_t buffered = std::min(std::size_t(count), bufferEnd_ - bufferPos_);
+  bufferPos_ += buffered;
+  if (std::int64_t(buffered) < count) stream_->Seek(count - std::int64_t(buffered), soCurrent);
 }
 
 std::int64_t TReader::Position() { return stream_->Position() - std::int64_t(bufferEnd_ - bufferPos_); }
@@ -660,9 +669,9 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     result->ReadState(this);
     result->ExcludeState(csReading);
     if (flags.Contains(ffChildPos) && parent_) parent_->SetChildOrder(result, position);
-    // Only a component found may have been read into before.
-    if (existing) AddToLoaded(loaded_, result);
-    else if (loaded_) loaded_->push_back(result);
+    // A component created here can only have been listed since, by a
+    // layout of its own that its creation read.
+    AddToLoaded(loaded_, result, existing ? 0 : mark.Loaded);
     reading_.resize(readingPlace);
     return result;
   } catch (...) {

@@ -302,6 +302,21 @@ TEST(ValueKinds, PrefixCarriesFlagsAndChildPosition) {
   EXPECT_EQ(position, 300);
 }
 
+// The reader reads ahead; skipping, its position and the stream's once it
+// goes all count only what it consumed.
+TEST(ValueKinds, ReaderSkipsAndLeavesTheStreamWhereItStopped) {
+  TStringStream stream(std::string(10000, '\0') + Bytes({vaInt8, 7, vaNull}));
+  {
+    TReader reader(&stream);
+    reader.Skip(3);
+    reader.Skip(9997);  // past what was read ahead
+    EXPECT_EQ(reader.Position(), 10000);
+    EXPECT_EQ(reader.ReadInteger(), 7);
+    EXPECT_THROW(reader.Skip(2), EReadError);
+  }
+  EXPECT_EQ(stream.Position(), 10002);
+}
+
 TEST_F(Streaming, LoadedRunsOnceOnEachComponentAfterTheWholeLayout) {
   Owned<TSampleRoot> source = MakeRoot();
   std::string bytes = WriteLayout(source.get());

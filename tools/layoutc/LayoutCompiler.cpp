@@ -186,7 +186,7 @@ class TLayoutReader {
         reader_.ReadValue();
         std::int32_t size = 0;
         reader_.Read(&size, 4);
-        stream_.Seek(size, soCurrent);
+        reader_.Skip(size);
         return;
       }
       case vaSet:
