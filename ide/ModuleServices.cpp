@@ -1,6 +1,8 @@
 #include "ModuleServices.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "DMForm.h"
 #include "FileOutput.h"
@@ -55,6 +57,33 @@ TClass ModuleKindFor(TComponentClass cls) {
 }
 
 std::string WithoutFirstCharacter(const std::string& s) { return s.empty() ? s : s.substr(1); }
+
+std::string_view Trimmed(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The class that the unit declares on `ancestorClass` ("  TBox1 = class(TBox)"),
+// which its layout must name; empty when the unit declares none.
+std::string DeclaredClassName(std::string_view source, std::string_view ancestorClass) {
+  constexpr std::string_view Class = "class";
+  for (std::size_t start = 0; start < source.size();) {
+    const std::size_t end = std::min(source.find('\n', start), source.size());
+    const std::string_view line = source.substr(start, end - start);
+    start = end + 1;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view name = Trimmed(line.substr(0, equals));
+    std::string_view rest = Trimmed(line.substr(equals + 1));
+    if (name.empty() || name.find_first_of(" \t") != std::string_view::npos) continue;
+    if (rest.size() < Class.size() || !SameText(rest.substr(0, Class.size()), Class)) continue;
+    rest = Trimmed(rest.substr(Class.size()));
+    if (rest.size() < 2 || rest.front() != '(' || rest.back() != ')') continue;
+    if (SameText(Trimmed(rest.substr(1, rest.size() - 2)), ancestorClass)) return std::string(name);
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -174,10 +203,14 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
 
   IPtr<TDesigner> designer;
   if (answers.WithForm) {
-    TComponentClass ancestor = FindAncestorClass("T" + answers.AncestorName);
-    // The module's class is the form name with the "T" the creator took off.
-    designer = TDesigner::Open(ancestor, "T" + answers.FormName, answers.FormName, ModuleKindFor(ancestor),
-                               layoutPath.string());
+    const std::string ancestorName = "T" + answers.AncestorName;
+    TComponentClass ancestor = FindAncestorClass(ancestorName);
+    // The module's class is the one its unit declares; a unit that declares
+    // none gets the form name with the "T" a creator takes off.
+    std::string rootClassName = DeclaredClassName(source, ancestorName);
+    if (rootClassName.empty()) rootClassName = "T" + answers.FormName;
+    designer =
+        TDesigner::Open(ancestor, rootClassName, answers.FormName, ModuleKindFor(ancestor), layoutPath.string());
   }
   // The unit is on disk when the creator hears of its form; it goes again
   // when the layout cannot follow it.
