@@ -195,10 +195,8 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
 
   const fs::path unitPath = PathOf(answers.ImplFileName);
   const fs::path layoutPath = fs::path(unitPath).replace_extension(".dfm");
-  if (!overwrite_) {
-    RefuseExisting(unitPath);
-    if (answers.WithForm) RefuseExisting(layoutPath);
-  }
+  CheckTarget(unitPath, overwrite_);
+  if (answers.WithForm) CheckTarget(layoutPath, overwrite_);
   const std::string source = answers.ImplSource->GetSource();
 
   IPtr<TDesigner> designer;
@@ -214,6 +212,7 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
   }
   // The unit is on disk when the creator hears of its form; it goes again
   // when the layout cannot follow it.
+  TParentDirectories directories(unitPath);
   TPendingFile unitFile(unitPath);
   unitFile.Write(source);
   unitFile.Publish(overwrite_);
@@ -225,6 +224,7 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
     layoutFile.Publish(overwrite_);
   }
   publishedUnit.Keep();
+  directories.Keep();
 
   IPtr<TOTAModule> module(new TOTAModule(unitPath.string(), answers.UnitIdent, designer));
   modules_.push_back(module);
