@@ -135,7 +135,7 @@ bool CountedFromAnotherThread() {
 TEST_F(Registry, AnIndexOutsideTheListRaisesAndReleasesTheLock) {
   for (int index : {-1, 6, 1000}) {
     EXPECT_THROW(GetCustomContainerClass(index), EListError) << index;
-    EXPECT_TRUE(CountedFromAnotherThread()) << index;
+    ASSERT_TRUE(CountedFromAnotherThread()) << index;  // a lock kept would hang the next call here
   }
   EXPECT_EQ(GetCustomContainerClass(5), TControlScrollBox::StaticClass());
 }
