@@ -75,7 +75,9 @@ TEST(BoxPainting, BevelsBorderBandAndFillAndNothingElse) {
     const TPoint at = box->ClientOffset();
     ASSERT_EQ(bitmap.Width(), c.Width + (c.Border == bsSingle ? 2 * at.X : 0)) << c.What;
     ASSERT_EQ(bitmap.Height(), c.Height + (c.Border == bsSingle ? 2 * at.Y : 0)) << c.What;
-    if (c.Border == bsSingle) EXPECT_GT(at.X, 0) << c.What;
+    if (c.Border == bsSingle) {
+      EXPECT_GT(at.X, 0) << c.What;
+    }
     int wrong = 0;
     for (int y = 0; y < c.Height; ++y)
       for (int x = 0; x < c.Width; ++x)
