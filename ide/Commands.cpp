@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ContainerRegistry.h"
+#include "DesignScript.h"
 #include "FileOutput.h"
 #include "Messages.h"
 #include "PackageSession.h"
@@ -27,6 +28,13 @@ void SavePicture(const TBitmap& bitmap, const TPictureOptions& picture) {
 void RunWizard(TPackageSession& session, std::function<void(TCustomForm*)> loop) {
   TModalLoopOverride override(std::move(loop));
   session.Host().Repository().Execute(WizardPage, WizardName);
+}
+
+std::string ReadTextFile(const fs::path& path) {
+  TFileStream file(path.string(), fmOpenRead);
+  TStringStream text;
+  text.CopyFrom(&file, 0);
+  return text.DataString();
 }
 
 std::string JoinUnitNames(const TPackageInfo& info) {
@@ -104,6 +112,45 @@ void RunRender(const std::vector<std::string>& packages, const TRenderOptions& o
     TBitmap picture;
     PaintControlTree(control, &picture);
     SavePicture(picture, options.Picture);
+  }
+  session.Close();
+}
+
+void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& options) {
+  const std::vector<TDesignStep> steps =
+      options.Script.empty() ? std::vector<TDesignStep>{} : ParseDesignScript(ReadTextFile(options.Script));
+  const fs::path unitPath = options.Unit;
+  const fs::path layoutPath = fs::path(unitPath).replace_extension(".dfm");
+  const TUnitSource unit(ReadTextFile(unitPath));
+  const std::string layout = ReadTextFile(layoutPath);
+  if (!options.PictureFile.empty() && !options.Force) RefuseExisting(options.PictureFile);
+
+  TPackageSession session(unitPath.parent_path().empty() ? fs::current_path() : unitPath.parent_path(), packages);
+  {
+    TClass ancestor = TContainerRegistry(session.RuntimePackage()).Find(unit.AncestorName());
+    if (!ancestor)
+      throw EUnknownContainer(Format("%s descends from %s, which is no registered container class",
+                                     {unit.ClassName(), unit.AncestorName()}));
+    TFormDesigner designer(ancestor, ModuleKindFor(ancestor), unit, layout);
+    std::optional<std::pair<std::string, std::string>> saved;  // unit, layout
+    TDesignerWindow window(designer, session.Host().Palette(),
+                           [&](const std::string& unitText, const std::string& layoutText) {
+                             saved = {unitText, layoutText};
+                           });
+    RunDesignScript(steps, window);
+    if (saved) {
+      // Both are written out before either takes its name.
+      TPendingFile unitFile(unitPath), layoutFile(layoutPath);
+      unitFile.Write(saved->first);
+      layoutFile.Write(saved->second);
+      unitFile.Publish(true);
+      layoutFile.Publish(true);
+    }
+    if (!options.PictureFile.empty()) {
+      TBitmap picture;
+      window.Paint(picture);
+      SavePicture(picture, {options.PictureFile, options.Force});
+    }
   }
   session.Close();
 }

@@ -67,7 +67,9 @@ void TDesignerWindow::Paint(TBitmap& bitmap) {
   const int rootHeight = rootControl ? rootControl->Height() : surface.Bottom;
   const int inspectorLeft = Margin + rootWidth + Margin;
   const int width = inspectorLeft + InspectorWidth;
-  const int height = std::max(MinimumHeight, PaletteHeight + Margin + rootHeight + Margin);
+  const int rows = int(inspector_.Rows().size()) + 1;
+  const int height = std::max({MinimumHeight, PaletteHeight + Margin + rootHeight + Margin,
+                               PaletteHeight + 4 + rows * RowHeight + 4});
   bitmap.SetSize(width, height);
   TCanvas* canvas = bitmap.Canvas();
   FillWithColor(canvas, TRect{0, 0, width, height}, clAppWorkSpace);
@@ -168,7 +170,6 @@ void TDesignerWindow::PaintInspector(TCanvas* canvas, int left, int height) {
   canvas->TextOut(left + 4, PaletteHeight + 2, title);
   int y = PaletteHeight + RowHeight + 4;
   for (const TInspectorRow& row : inspector_.Rows()) {
-    if (y + RowHeight > height) break;
     const TRect value{left + InspectorNameWidth, y, area.Right - 2, y + RowHeight - 1};
     FillWithColor(canvas, value, clWindow);
     canvas->Brush()->SetStyle(bsClear);

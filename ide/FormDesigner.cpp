@@ -52,6 +52,18 @@ std::string FreeName(const TComponent* root, const std::string& className, const
   }
 }
 
+// A control whose caption (or text) is its name shows its new name, as a
+// dropped control starts out showing its own.
+void ShowNameAsCaption(TComponent* c, const std::string& oldName) {
+  if (!Is<TControl>(c)) return;
+  for (const char* name : {"Caption", "Text"}) {
+    const TPropInfo* p = GetPropInfo(c, name);
+    if (!p || !p->SetStr || !p->GetStr) continue;
+    if (GetStrProp(c, p) == oldName) SetStrProp(c, p, c->Name());
+    return;
+  }
+}
+
 }  // namespace
 
 bool AcceptsControls(const TComponent* component) {
@@ -343,6 +355,7 @@ TComponent* TFormDesigner::Drop(TComponentClass cls, TPoint from, TPoint to) {
   Owned<TComponent> component(CreateComponent(cls, root));
   designer_->GetCustomModule()->ValidateComponent(component.get());
   component->SetName(designer_->UniqueComponentName(cls));
+  ShowNameAsCaption(component.get(), "");
   const bool click = std::abs(to.X - from.X) < 2 && std::abs(to.Y - from.Y) < 2;
   if (auto* control = DynCast<TControl>(component.get())) {
     // The innermost container under the point where the drop started.
@@ -521,6 +534,7 @@ void TFormDesigner::Rename(TComponent* component, const std::string& name) {
   if (old == name) return;
   Change([&] {
     component->SetName(name);
+    ShowNameAsCaption(component, old);
     for (std::string& n : creationOrder_)
       if (SameText(n, old)) n = name;
     for (TEventBinding& e : events_)
@@ -545,10 +559,12 @@ void TFormDesigner::SetHandler(TComponent* component, const std::string& event, 
     if (handler.empty()) return;
     auto known = std::find_if(handlers_.begin(), handlers_.end(),
                               [&](const TUnitHandler& h) { return SameText(h.Name, handler); });
-    if (known == handlers_.end()) handlers_.push_back({handler, params});
-    else if (!SameText(known->Params, params))
+    if (known != handlers_.end() && !SameText(known->Params, params))
       throw EDesignError(Format("%s has other parameters than %s needs", {known->Name, event}));
-    events_.push_back({component->Name(), event, known == handlers_.end() ? handler : known->Name});
+    // A known handler is named as the unit spells it.
+    const std::string name = known != handlers_.end() ? known->Name : handler;
+    if (known == handlers_.end()) handlers_.push_back({handler, params});
+    events_.push_back({component->Name(), event, name});
   });
 }
 
