@@ -532,6 +532,9 @@ void TFormDesigner::Paste() {
 void TFormDesigner::Rename(TComponent* component, const std::string& name) {
   const std::string old = component->Name();
   if (old == name) return;
+  if (!IsValidIdent(name)) throw EDesignError(Format("'%s' is not a valid component name", {name}));
+  const TComponent* clash = SameText(name, Root()->Name()) ? Root() : Root()->FindComponent(name);
+  if (clash && clash != component) throw EDesignError(Format("A component named %s already exists", {name}));
   Change([&] {
     component->SetName(name);
     ShowNameAsCaption(component, old);
@@ -572,17 +575,14 @@ void TFormDesigner::SetHandler(TComponent* component, const std::string& event, 
 // Saving
 
 std::string TFormDesigner::LayoutText() const {
-  // The events of each component in the order its class publishes them.
-  std::vector<TEventBinding> events = events_;
-  auto place = [this](const TEventBinding& e) {
-    const TComponent* c = SameText(e.Component, Root()->Name()) ? Root() : Root()->FindComponent(e.Component);
-    const std::vector<const TPropInfo*> props = GetPropList(c->ClassType());
-    auto at = std::find_if(props.begin(), props.end(), [&](const TPropInfo* p) { return SameText(p->Name, e.Event); });
-    return at - props.begin();
+  auto rank = [this](const std::string& className, const std::string& property) {
+    TClass cls = SameText(className, className_) ? Root()->ClassType() : GetClass(className);
+    if (!cls) return -1;
+    const std::vector<const TPropInfo*> props = GetPropList(cls);
+    auto at = std::find_if(props.begin(), props.end(), [&](const TPropInfo* p) { return SameText(p->Name, property); });
+    return at == props.end() ? -1 : int(at - props.begin());
   };
-  std::stable_sort(events.begin(), events.end(),
-                   [&](const TEventBinding& a, const TEventBinding& b) { return place(a) < place(b); });
-  return PutEvents(designer_->LayoutText(), events);
+  return PutEvents(designer_->LayoutText(), events_, rank);
 }
 
 std::string TFormDesigner::UnitText() const {

@@ -81,6 +81,7 @@ std::int64_t OrdinalValue(const TPropInfo* p, const std::string& name, const std
       return v;
     }
     case tkSet:
+      if (!text.starts_with('[') || !text.ends_with(']')) Refuse(text, name);  // the members go in brackets
       try {
         return StringToSet(type, text);
       } catch (const Exception&) {

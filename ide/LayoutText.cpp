@@ -107,29 +107,36 @@ std::string TakeEvents(std::string_view text, const TIsEvent& isEvent, std::vect
   return JoinLines(kept);
 }
 
-std::string PutEvents(std::string_view text, const std::vector<TEventBinding>& events) {
+std::string PutEvents(std::string_view text, const std::vector<TEventBinding>& events, const TPropertyRank& rank) {
   const std::vector<std::string> lines = SplitLines(text);
   std::vector<std::string> out;
-  // The events of an object go before its first child or its end.
-  std::vector<bool> placed;  // per open object, innermost last
-  auto place = [&](const TOpenObject& object) {
-    for (const TEventBinding& e : events)
-      if (SameText(e.Component, object.Name))
-        out.push_back(std::string(object.Indent + 2, ' ') + e.Event + " = " + e.Handler);
-  };
+  // Per open object, innermost last: its events not written yet.
+  std::vector<std::vector<const TEventBinding*>> pending;
   std::vector<TOpenObject> open;
+  // Writes the pending events of the innermost object that go before a
+  // property of rank `before` (all of them for -1).
+  auto flush = [&](int before) {
+    auto& waiting = pending.back();
+    const TOpenObject& object = open.back();
+    std::erase_if(waiting, [&](const TEventBinding* e) {
+      if (before >= 0 && rank(object.ClassName, e->Event) > before) return false;
+      out.push_back(std::string(object.Indent + 2, ' ') + e->Event + " = " + e->Handler);
+      return true;
+    });
+  };
   WalkObjects(lines, [&](std::size_t i, const TLine& l, const TOpenObject* object) {
     if (l.Kind == TLine::Header) {
-      if (open.size() > 0 && !placed.back()) {
-        place(open.back());
-        placed.back() = true;
-      }
+      if (!open.empty()) flush(-1);
       open.push_back(*object);
-      placed.push_back(false);
+      pending.emplace_back();
+      for (const TEventBinding& e : events)
+        if (SameText(e.Component, object->Name)) pending.back().push_back(&e);
+    } else if (l.Kind == TLine::Property && !open.empty()) {
+      flush(rank(open.back().ClassName, l.Name));
     } else if (l.Kind == TLine::End) {
-      if (!placed.back()) place(open.back());
+      flush(-1);
       open.pop_back();
-      placed.pop_back();
+      pending.pop_back();
     }
     out.push_back(lines[i]);
   });

@@ -35,9 +35,12 @@ std::string NormalizedLayout(std::string_view text);
 // events, appending each one to `events`; the rest of the text stays.
 using TIsEvent = std::function<bool(const std::string& className, const std::string& property)>;
 std::string TakeEvents(std::string_view text, const TIsEvent& isEvent, std::vector<TEventBinding>& events);
-// Puts event lines into the objects they belong to, after the objects'
-// other properties, in the order given.
-std::string PutEvents(std::string_view text, const std::vector<TEventBinding>& events);
+// Puts event lines into the objects they belong to where the writer puts
+// properties: `rank(className, property)` gives a property's place among
+// those the class publishes, -1 for data it defines itself (which the
+// writer puts after all published ones).
+using TPropertyRank = std::function<int(const std::string& className, const std::string& property)>;
+std::string PutEvents(std::string_view text, const std::vector<TEventBinding>& events, const TPropertyRank& rank);
 
 // The block "object Name: TClass ... end" of the object named `name`, at
 // any depth, moved to the first column; empty when there is none.
