@@ -43,6 +43,8 @@ file(GLOB kalbrin_headers
   ${CMAKE_SOURCE_DIR}/platform/vcl/*.h
   ${CMAKE_SOURCE_DIR}/platform/designide/*.h
   ${CMAKE_SOURCE_DIR}/runtime/*.h)
+# A unit's <Unit>Internal.h is shared by its own sources only.
+list(FILTER kalbrin_headers EXCLUDE REGEX "Internal\\.h$")
 install(FILES ${kalbrin_headers} DESTINATION ${kalbrin_include_dir})
 
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/KalbrinConfig.cmake.in
