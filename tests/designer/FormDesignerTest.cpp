@@ -6,9 +6,38 @@
 #include "DMForm.h"
 #include "ExtCtrls.h"
 #include "Messages.h"
+#include "ObjectText.h"
 #include "StdCtrls.h"
 #include "Support.h"
 #include "WCtlForm.h"
+
+namespace {
+
+// The designed class as a developer's package declares it once the unit is
+// saved: its fields and handler published.
+class TBox1 : public TBox {
+  DECLARE_CLASS(TBox1, TBox)
+ public:
+  TPanel* Panel1 = nullptr;
+  TButton* Button1 = nullptr;
+  TTimer* Timer1 = nullptr;
+  int Clicks = 0;
+  void Button1Click(TObject*) { ++Clicks; }
+};
+
+}  // namespace
+
+struct TBox1::Published {
+  static constexpr TFieldInfo Fields[] = {
+      PublishedField<&TBox1::Panel1>("Panel1", &TPanel::ClassRecord),
+      PublishedField<&TBox1::Button1>("Button1", &TButton::ClassRecord),
+      PublishedField<&TBox1::Timer1>("Timer1", &TTimer::ClassRecord),
+  };
+  static constexpr TMethodInfo Methods[] = {
+      PublishedMethod<TNotifyEvent, &TBox1::Button1Click>("Button1Click", TypeInfo(TNotifyEvent)),
+  };
+};
+DEFINE_CLASS(TBox1, "FormDesignerTest")
 
 namespace {
 
@@ -217,6 +246,31 @@ TEST_F(Designer, EveryChangeIsUndoneAndRedone) {
     EXPECT_EQ(designer_->LayoutText(), states[i]) << "redoing change " << i;
   }
   EXPECT_EQ(designer_->HandlerOf(Find("OkButton"), "OnClick"), "OkButtonClick");
+}
+
+TEST_F(Designer, WhatItSavesReadsBackOverTheAncestorAsTheRuntimeReadsIt) {
+  designer_->ChoosePaletteClass(Palette().Find("TPanel"));
+  Drag(16, 16, 200, 160);
+  DropAt("TButton", 32, 40);
+  designer_->SetHandler(Find("Button1"), "OnClick", "Button1Click", "Sender: TObject");
+  DropAt("TTimer", 256, 192);
+  const std::string layout = designer_->LayoutText();
+
+  // A descendant's own layout, read over the instance as its constructor does.
+  Owned<TComponent> box(CreateComponent(TBox1::StaticClass(), nullptr, [](TComponent& c) { c.SetDesignInstance(true); }));
+  TStringStream binary(ObjectTextToBinary(layout));
+  TReader(&binary).ReadRootComponent(box.get());
+  auto* read = static_cast<TBox1*>(box.get());
+  ASSERT_NE(read->Panel1, nullptr);
+  ASSERT_NE(read->Button1, nullptr);
+  ASSERT_NE(read->Timer1, nullptr);
+  EXPECT_EQ(read->Name(), "Box1");
+  EXPECT_EQ(read->Button1->Parent(), read->Panel1);
+  EXPECT_EQ(read->Button1->BoundsRect(), ControlNamed("Button1")->BoundsRect());
+  EXPECT_EQ(read->Panel1->BoundsRect(), (TRect{16, 16, 200, 160}));
+  EXPECT_EQ(read->Timer1->DesignInfo(), Find("Timer1")->DesignInfo());
+  read->Button1->Click();
+  EXPECT_EQ(read->Clicks, 1);
 }
 
 TEST_F(Designer, ADataModuleTakesNonVisualComponentsOnly) {
