@@ -3,7 +3,7 @@
 # a CMake package configuration, so that a developer's project builds its own
 # packages with find_package(Kalbrin) and kalbrin_package.
 #
-#   bin/                 kalbrin-convert, kalbrin-rc (and kalbrin-ide)
+#   bin/                 kalbrin-convert, kalbrin-rc, kalbrin-layoutc (and kalbrin-ide)
 #   lib/                 the platform libraries and the packages
 #   include/kalbrin/     the headers of the platform and of the runtime package
 #   lib/cmake/Kalbrin/   KalbrinConfig.cmake, the targets and the functions
@@ -27,7 +27,7 @@ install(TARGETS ${kalbrin_libraries} EXPORT KalbrinTargets
 install(EXPORT KalbrinTargets NAMESPACE Kalbrin:: DESTINATION ${kalbrin_config_dir})
 
 # The tools keep their plain names: kalbrin_add_resources runs them by name.
-install(TARGETS kalbrin-convert kalbrin-rc EXPORT KalbrinToolTargets RUNTIME DESTINATION bin)
+install(TARGETS kalbrin-convert kalbrin-rc kalbrin-layoutc EXPORT KalbrinToolTargets RUNTIME DESTINATION bin)
 install(EXPORT KalbrinToolTargets DESTINATION ${kalbrin_config_dir})
 
 # The design package and the host, when this build has them.

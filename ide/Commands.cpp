@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include <filesystem>
+#include <iostream>
 
 #include "ContainerRegistry.h"
 #include "DesignScript.h"
@@ -49,6 +50,7 @@ void RunNew(const std::vector<std::string>& packages, const TNewOptions& options
   TPackageSession session(options.Directory, packages);
   TModuleServices& modules = session.Host().ModuleServices();
   modules.SetOverwrite(options.Force);
+  modules.SetLanguage(options.Language);
   const int before = modules.ModuleCount();
   RunWizard(session, [&](TCustomForm* dialog) {
     PostChoices(dialog, options.Choices);
@@ -56,9 +58,10 @@ void RunNew(const std::vector<std::string>& packages, const TNewOptions& options
     RunModalLoop(dialog);
   });
   if (modules.ModuleCount() > before) {
-    IPtr<IOTAModule> module = modules.Modules(modules.ModuleCount() - 1);
-    out << module->GetFileName() << '\n';
-    if (IPtr<IOTAFormEditor> form = module->GetFormEditor()) out << form->GetFileName() << '\n';
+    for (const std::string& file : modules.Module(modules.ModuleCount() - 1).FileNames()) out << file << '\n';
+    const TProjectUpdate& project = modules.LastProjectUpdate();
+    if (project.Changed) out << project.File.string() << '\n';
+    if (!project.Note.empty()) std::cerr << "kalbrin-ide: " << project.Note << '\n';
   }
   session.Close();
 }
@@ -100,7 +103,7 @@ void RunPackages(const std::vector<std::string>& packages, std::ostream& out) {
 
 void RunRender(const std::vector<std::string>& packages, const TRenderOptions& options) {
   TPackageSession session(fs::current_path(), packages);
-  TClass cls = TContainerRegistry(session.RuntimePackage()).Find(options.ClassName);
+  TClass cls = session.FindRegisteredClass(options.ClassName);
   if (!cls) throw EUnknownContainer("unknown container class: " + options.ClassName);
   {
     Owned<TComponent> instance(CreateComponent(cls, nullptr));

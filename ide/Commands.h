@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "DialogDriver.h"
+#include "ModuleServices.h"
 
 struct TNewOptions {
   TDialogChoices Choices;
+  TLanguage Language = TLanguage::Pascal;
   std::string Directory = ".";
   bool Cancel = false;
   bool Force = false;
@@ -37,7 +39,8 @@ struct TDesignOptions {
 
 // Runs "Custom Container" of the "New" page, makes the choices on its
 // dialog and finishes it (or cancels); writes the paths of the files the
-// new module got, unit then layout, one a line.
+// new module got, one a line: unit then layout, a C++ unit's header first,
+// then the project's CMakeLists.txt when it was written or extended.
 void RunNew(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out);
 // Saves the wizard's dialog, as it shows after the choices, as a PNG picture.
 void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& choices,
@@ -46,8 +49,9 @@ void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& c
 void RunList(const std::vector<std::string>& packages, std::ostream& out);
 // The loaded packages: name, description, the units of its table.
 void RunPackages(const std::vector<std::string>& packages, std::ostream& out);
-// Creates the registered container class as an application would and saves
-// it, painted with its children, as a PNG picture.
+// Creates a class a package registered (container or palette component)
+// as an application would and saves it, painted with its children, as a
+// PNG picture.
 void RunRender(const std::vector<std::string>& packages, const TRenderOptions& options);
 // Opens the unit in the designer and runs the script over it. The unit and
 // its layout are written once the whole script has run, as its last save

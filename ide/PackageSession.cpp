@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ContainerRegistry.h"
 #include "StandardComponents.h"
 #include "SysUtils.h"
 #include "Windows.h"
@@ -37,6 +38,11 @@ void TPackageSession::CloseQuietly() noexcept {
     Close();
   } catch (...) {
   }
+}
+
+TComponentClass TPackageSession::FindRegisteredClass(std::string_view className) {
+  if (TClass container = TContainerRegistry(RuntimePackage()).Find(className)) return container;
+  return host_.Palette().Find(className);
 }
 
 void TPackageSession::Load(const std::string& path) {

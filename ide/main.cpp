@@ -56,6 +56,12 @@ int main(int argc, char** argv) {
   AddChoiceOptions(*newCommand, newOptions.Choices, newMode);
   newCommand->add_option("--dir", newOptions.Directory, "the project directory (default: the current one)")
       ->type_name("DIR");
+  newCommand
+      ->add_option_function<std::string>(
+          "--language",
+          [&newOptions](const std::string& l) { newOptions.Language = l == "c++" ? TLanguage::Cpp : TLanguage::Pascal; },
+          "pascal (the default): a Pascal unit; c++: a header and a source, and the directory's CMakeLists.txt")
+      ->check(CLI::IsMember({"pascal", "c++"}));
   newCommand->add_flag("--cancel", newOptions.Cancel, "press Escape instead of Enter: nothing is written");
   newCommand->add_flag("--force", newOptions.Force, "replace existing files");
 
@@ -73,8 +79,9 @@ int main(int argc, char** argv) {
 
   TRenderOptions render;
   CLI::App* renderCommand =
-      app.add_subcommand("render", "create a registered container class, paint it and save it as a PNG");
-  renderCommand->add_option("CLASS", render.ClassName, "a registered container class")->required();
+      app.add_subcommand("render", "create a registered class, paint it and save it as a PNG");
+  renderCommand->add_option("CLASS", render.ClassName, "a registered container class or palette component")
+      ->required();
   AddPictureOptions(*renderCommand, render.Picture);
   renderCommand->add_option("--width", render.Width, "resize it to this width first")
       ->check(CLI::Range(1, 32767))

@@ -188,6 +188,51 @@ INSTANTIATE_TEST_SUITE_P(
         // The typed name replaces the box's "T" rather than following it.
         TNewCase{{"--mode", "instance", "--name", "TMain"}, {"  TMain = class(TForm)", "  Main: TMain;"}, {}}));
 
+TEST_F(HostCommandLine, NewInCppWritesHeaderSourceLayoutAndTheDirectorysPackage) {
+  TRun run = Run({"new", "--language", "c++", "--base", "TBox", "--dir", "boxes"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "boxes/Unit1.h\nboxes/Unit1.cpp\nboxes/Unit1.dfm\nboxes/CMakeLists.txt\n");
+  EXPECT_EQ(run.Err, "");
+  const std::string header = ReadFile(Project() / "boxes/Unit1.h");
+  EXPECT_NE(header.find("\r\n#include \"Forms.h\"\r\n#include \"Boxes.h\"\r\n#include \"Unit1.layout.h\"\r\n"),
+            std::string::npos) << header;
+  EXPECT_NE(header.find("\r\nclass TBox1 : public TBox {\r\n  DECLARE_CLASS(TBox1, TBox)\r\n  TBox1_LAYOUT\r\n"),
+            std::string::npos) << header;
+  const std::string source = ReadFile(Project() / "boxes/Unit1.cpp");
+  EXPECT_NE(source.find("RegisterComponents(\"Composites\", {TBox1::StaticClass()});"), std::string::npos) << source;
+  EXPECT_EQ(ReadFile(Project() / "boxes/Unit1.dfm").rfind("object Box1: TBox1\n", 0), 0u);
+  const std::string project = ReadFile(Project() / "boxes/CMakeLists.txt");
+  EXPECT_NE(project.find("find_package(Kalbrin REQUIRED)\n\nkalbrin_package(boxes\n"), std::string::npos) << project;
+  EXPECT_NE(project.find("  UNITS Unit1\n  LAYOUTS Unit1.dfm\n)\n"), std::string::npos) << project;
+
+  // A class without a layout adds its unit alone; a form adds both.
+  ASSERT_EQ(Run({"new", "--language", "c++", "--base", "TBox", "--mode", "class", "--dir", "boxes"}).Status, 0);
+  TRun form = Run({"new", "--language", "c++", "--dir", "boxes"});
+  ASSERT_EQ(form.Status, 0) << form.Err;
+  EXPECT_EQ(form.Out, "boxes/Unit3.h\nboxes/Unit3.cpp\nboxes/Unit3.dfm\nboxes/CMakeLists.txt\n");
+  EXPECT_NE(ReadFile(Project() / "boxes/CMakeLists.txt").find("  UNITS Unit1 Unit2 Unit3\n  LAYOUTS Unit1.dfm Unit3.dfm\n)\n"),
+            std::string::npos);
+}
+
+TEST_F(HostCommandLine, NewInCppLeavesACMakeListsItDidNotWriteAlone) {
+  const std::string mine = "project(Mine)\nadd_library(mine SHARED mine.cpp)\n";
+  std::ofstream(Project() / "CMakeLists.txt") << mine;
+  TRun run = Run({"new", "--language", "c++", "--base", "TControlGroupBox"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Unit1.h\nUnit1.cpp\nUnit1.dfm\n");
+  EXPECT_EQ(run.Err,
+            "kalbrin-ide: CMakeLists.txt is not the one kalbrin-ide wrote and is left as it is: add Unit1 and "
+            "Unit1.dfm to it yourself\n");
+  EXPECT_EQ(ReadFile(Project() / "CMakeLists.txt"), mine);
+}
+
+TEST_F(HostCommandLine, NewInPascalIgnoresTheCppUnitsNumbering) {
+  ASSERT_EQ(Run({"new", "--language", "c++", "--base", "TBox"}).Status, 0);
+  TRun pascal = Run({"new", "--base", "TBox", "--language", "pascal"});
+  ASSERT_EQ(pascal.Status, 0) << pascal.Err;
+  EXPECT_EQ(pascal.Out, "Unit2.pas\nUnit2.dfm\n");  // Unit1.dfm is taken; no CMakeLists.txt for Pascal
+}
+
 TEST_F(HostCommandLine, NewCancelledWritesNothing) {
   TRun run = Run({"new", "--base", "TBox", "--name", "TGone", "--cancel"});
   EXPECT_EQ(run.Status, 0) << run.Err;
@@ -222,6 +267,7 @@ TEST_P(UsageErrors, ExitWithStatusTwoAndOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(HostCommandLine, UsageErrors,
                          ::testing::Values(std::vector<std::string>{"new", "--base", "TNope"},
+                                           std::vector<std::string>{"new", "--language", "cobol"},
                                            std::vector<std::string>{"new", "--mode", "both"},
                                            std::vector<std::string>{"dialog", "--png", "d.png", "--base", "TNope"},
                                            std::vector<std::string>{"render", "TNope", "--png", "r.png"},
