@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "ContainerRegistry.h"
+#include "DesignModule.h"
 #include "DesignScript.h"
 #include "FileOutput.h"
 #include "Messages.h"
@@ -123,32 +124,29 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
   const std::vector<TDesignStep> steps =
       options.Script.empty() ? std::vector<TDesignStep>{} : ParseDesignScript(ReadTextFile(options.Script));
   const fs::path unitPath = options.Unit;
-  const fs::path layoutPath = fs::path(unitPath).replace_extension(".dfm");
-  const TUnitSource unit(ReadTextFile(unitPath));
-  const std::string layout = ReadTextFile(layoutPath);
+  TDesignModule module(unitPath);
   if (!options.PictureFile.empty() && !options.Force) RefuseExisting(options.PictureFile);
 
   TPackageSession session(unitPath.parent_path().empty() ? fs::current_path() : unitPath.parent_path(), packages);
   {
-    TClass ancestor = TContainerRegistry(session.RuntimePackage()).Find(unit.AncestorName());
+    const TUnitDeclaration& unit = module.Declaration();
+    TClass ancestor = TContainerRegistry(session.RuntimePackage()).Find(unit.AncestorName);
     if (!ancestor)
       throw EUnknownContainer(Format("%s descends from %s, which is no registered container class",
-                                     {unit.ClassName(), unit.AncestorName()}));
-    TFormDesigner designer(ancestor, ModuleKindFor(ancestor), unit, layout);
-    std::optional<std::pair<std::string, std::string>> saved;  // unit, layout
-    TDesignerWindow window(designer, session.Host().Palette(),
-                           [&](const std::string& unitText, const std::string& layoutText) {
-                             saved = {unitText, layoutText};
-                           });
+                                     {unit.ClassName, unit.AncestorName}));
+    TFormDesigner designer(ancestor, ModuleKindFor(ancestor), unit, module.LayoutText());
+    std::vector<TModuleFile> saved;
+    TDesignerWindow window(designer, session.Host().Palette(), [&](const TFormDesigner& d) {
+      saved = module.Save(d.UnitDesign(), d.LayoutText());
+    });
     RunDesignScript(steps, window);
-    if (saved) {
-      // Both are written out before either takes its name.
-      TPendingFile unitFile(unitPath), layoutFile(layoutPath);
-      unitFile.Write(saved->first);
-      layoutFile.Write(saved->second);
-      unitFile.Publish(true);
-      layoutFile.Publish(true);
+    // Every file is written out before any takes its name.
+    std::vector<std::unique_ptr<TPendingFile>> files;
+    for (const TModuleFile& file : saved) {
+      files.push_back(std::make_unique<TPendingFile>(file.Path));
+      files.back()->Write(file.Text);
     }
+    for (const auto& file : files) file->Publish(true);
     if (!options.PictureFile.empty()) {
       TBitmap picture;
       window.Paint(picture);

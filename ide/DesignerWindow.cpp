@@ -46,8 +46,7 @@ void TDesignerWindow::KeyDown(Word key, TShiftState shift) {
 }
 
 void TDesignerWindow::Save() {
-  const std::string unit = designer_.UnitText(), layout = designer_.LayoutText();
-  save_(unit, layout);
+  save_(designer_);
   designer_.MarkSaved();
 }
 

@@ -14,8 +14,8 @@
 
 class TDesignerWindow {
  public:
-  // Saving hands the unit's and the layout's text to `save`.
-  using TSave = std::function<void(const std::string& unitText, const std::string& layoutText)>;
+  // Saving (Ctrl+S) hands the designer to `save`, which writes what it holds.
+  using TSave = std::function<void(const TFormDesigner& designer)>;
   TDesignerWindow(TFormDesigner& designer, const TComponentPalette& palette, TSave save);
 
   TFormDesigner& Designer() { return designer_; }

@@ -6,6 +6,7 @@
 
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "EventSignatures.h"
 #include "Messages.h"
 #include "ObjectText.h"
 #include "StdCtrls.h"
@@ -75,9 +76,9 @@ bool AcceptsControls(const TComponent* component) {
 // ---------------------------------------------------------------------------
 // Opening
 
-TFormDesigner::TFormDesigner(TComponentClass ancestor, TClass moduleKind, const TUnitSource& unit,
+TFormDesigner::TFormDesigner(TComponentClass ancestor, TClass moduleKind, const TUnitDeclaration& unit,
                              std::string_view layoutText)
-    : unit_(unit), className_(unit.ClassName()) {
+    : className_(unit.ClassName) {
   const std::string layout = NormalizedLayout(layoutText);
   const std::vector<TLayoutObject> objects = ObjectsIn(layout);
   if (objects.empty() || objects.front().Name.empty()) throw EDesignError("The layout has no named root object");
@@ -85,10 +86,10 @@ TFormDesigner::TFormDesigner(TComponentClass ancestor, TClass moduleKind, const 
     throw EDesignError(Format("The layout's root is a %s, but the unit declares %s",
                               {objects.front().ClassName, className_}));
   designer_ = TDesigner::Open(ancestor, className_, objects.front().Name, moduleKind, "");
-  handlers_ = unit.Handlers();
+  handlers_ = unit.Handlers;
   ReadLayout(layout);
   // The unit's fields keep their order; components it does not declare yet follow.
-  for (const TUnitField& field : unit.Fields())
+  for (const TUnitField& field : unit.Fields)
     if (Root()->FindComponent(field.Name)) creationOrder_.push_back(Root()->FindComponent(field.Name)->Name());
   for (int i = 0; i < Root()->ComponentCount(); ++i) {
     const std::string& name = Root()->Components(i)->Name();
@@ -551,23 +552,33 @@ std::string TFormDesigner::HandlerOf(const TComponent* component, const std::str
   return {};
 }
 
-void TFormDesigner::SetHandler(TComponent* component, const std::string& event, const std::string& handler,
-                               const std::string& params) {
+void TFormDesigner::SetHandler(TComponent* component, const std::string& event, const std::string& handler) {
+  const TPropInfo* prop = GetPropInfo(component, event);
+  if (!prop || prop->PropType->Kind != tkMethod)
+    throw EDesignError(Format("%s has no event %s", {component->Name(), event}));
   if (!handler.empty() && !IsValidIdent(handler))
     throw EDesignError(Format("'%s' is not a valid handler name", {handler}));
+  const TEventSignature* signature = FindEventSignature(prop->PropType->Name);
+  if (!handler.empty() && !signature)
+    throw EDesignError(Format("Cannot write a handler for an event of type %s", {prop->PropType->Name}));
   Change([&] {
     std::erase_if(events_, [&](const TEventBinding& e) {
-      return SameText(e.Component, component->Name()) && SameText(e.Event, event);
+      return SameText(e.Component, component->Name()) && SameText(e.Event, prop->Name);
     });
     if (handler.empty()) return;
     auto known = std::find_if(handlers_.begin(), handlers_.end(),
                               [&](const TUnitHandler& h) { return SameText(h.Name, handler); });
-    if (known != handlers_.end() && !SameText(known->Params, params))
-      throw EDesignError(Format("%s has other parameters than %s needs", {known->Name, event}));
+    if (known != handlers_.end()) {
+      // A handler the unit wrote is known by its text; one this designer made, by its type.
+      const bool fits = known->EventType.empty() ? SameText(known->Params, signature->Pascal) ||
+                                                       SameText(known->Params, signature->Cpp)
+                                                 : known->EventType == signature->EventType;
+      if (!fits) throw EDesignError(Format("%s handles other events than %s", {known->Name, prop->Name}));
+    }
     // A known handler is named as the unit spells it.
     const std::string name = known != handlers_.end() ? known->Name : handler;
-    if (known == handlers_.end()) handlers_.push_back({handler, params});
-    events_.push_back({component->Name(), event, name});
+    if (known == handlers_.end()) handlers_.push_back({handler, signature->Pascal, signature->EventType});
+    events_.push_back({component->Name(), prop->Name, name});
   });
 }
 
@@ -585,7 +596,7 @@ std::string TFormDesigner::LayoutText() const {
   return PutEvents(designer_->LayoutText(), events_, rank);
 }
 
-std::string TFormDesigner::UnitText() const {
+TUnitDesign TFormDesigner::UnitDesign() const {
   TUnitDesign design;
   design.Units.push_back(Root()->ClassType()->UnitName);
   for (const std::string& name : creationOrder_)
@@ -596,10 +607,5 @@ std::string TFormDesigner::UnitText() const {
   for (const TUnitHandler& h : handlers_)
     if (std::any_of(events_.begin(), events_.end(), [&](const TEventBinding& e) { return SameText(e.Handler, h.Name); }))
       design.Handlers.push_back(h);
-  return unit_.Updated(design);
-}
-
-void TFormDesigner::MarkSaved() {
-  unit_ = TUnitSource(UnitText());
-  modified_ = false;
+  return design;
 }

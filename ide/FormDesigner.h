@@ -3,7 +3,7 @@
 // root's client coordinates), so a window or a script can drive it alike:
 // dropping palette items, selecting, moving and resizing on the grid,
 // deleting, the clipboard in the layout's text form, undo and redo. What it
-// saves is the layout in text form and the unit as the IDE keeps it.
+// saves is the layout in text form and what the unit is to declare.
 #pragma once
 
 #include <functional>
@@ -27,12 +27,13 @@ enum class THandle : std::uint8_t { TopLeft, Top, TopRight, Right, BottomRight, 
 
 class TFormDesigner {
  public:
-  // Opens a module: its unit (whose class declaration names `ancestor`)
-  // and its layout in text form, read over a new design root of
-  // `ancestor`, edited by a designer module of `moduleKind`. Raises
+  // Opens a module: what its unit declares (a class descending from
+  // `ancestor`) and its layout in text form, read over a new design root
+  // of `ancestor`, edited by a designer module of `moduleKind`. Raises
   // EDesignError when the layout's root is not the unit's class, and the
   // reader's exceptions for a layout that cannot be read.
-  TFormDesigner(TComponentClass ancestor, TClass moduleKind, const TUnitSource& unit, std::string_view layoutText);
+  TFormDesigner(TComponentClass ancestor, TClass moduleKind, const TUnitDeclaration& unit,
+                std::string_view layoutText);
 
   TComponent* Root() const { return designer_->GetRoot(); }
   TDesigner& Designer() const { return *designer_; }
@@ -85,18 +86,19 @@ class TFormDesigner {
   void Rename(TComponent* component, const std::string& name);
   // The handler an event of `component` names; empty for none.
   std::string HandlerOf(const TComponent* component, const std::string& event) const;
-  // Names a handler for the event (empty: none). A new name is declared with
-  // the parameters `params` and gets an empty body when the unit is saved.
-  void SetHandler(TComponent* component, const std::string& event, const std::string& handler,
-                  const std::string& params);
+  // Names a handler for the event (empty: none); a new one is declared and
+  // gets an empty body when the unit is saved. EDesignError for a name that
+  // is no identifier, a handler of another event type, and an event type
+  // whose handlers the IDE cannot write.
+  void SetHandler(TComponent* component, const std::string& event, const std::string& handler);
   // Every handler the module's unit will declare.
   const std::vector<TUnitHandler>& Handlers() const { return handlers_; }
 
-  // What saving writes.
+  // What saving writes: the layout, and what the unit is to declare.
   std::string LayoutText() const;
-  std::string UnitText() const;
+  TUnitDesign UnitDesign() const;
   bool Modified() const { return modified_; }
-  void MarkSaved();  // the texts written become the unit's own
+  void MarkSaved() { modified_ = false; }
 
  private:
   enum class TDrag : std::uint8_t { None, Drop, Move, Resize, Band };
@@ -122,7 +124,6 @@ class TFormDesigner {
   void Forget(const std::string& name);
 
   IPtr<TDesigner> designer_;
-  TUnitSource unit_;
   std::string className_;
   std::vector<TComponent*> selection_;
   std::vector<std::string> creationOrder_;  // the names the unit's fields follow

@@ -6,27 +6,6 @@
 
 namespace {
 
-struct TEventParameters {
-  const char* EventType;
-  const char* Parameters;
-};
-// What the platform's event types pass, as a handler declares it.
-constexpr TEventParameters EventParameters[] = {
-    {"TNotifyEvent", "Sender: TObject"},
-    {"TMouseEvent", "Sender: TObject; Button: TMouseButton; Shift: TShiftState; X, Y: Integer"},
-    {"TMouseMoveEvent", "Sender: TObject; Shift: TShiftState; X, Y: Integer"},
-    {"TKeyEvent", "Sender: TObject; var Key: Word; Shift: TShiftState"},
-    {"TKeyPressEvent", "Sender: TObject; var Key: Char"},
-    {"TCloseEvent", "Sender: TObject; var Action: TCloseAction"},
-    {"TCloseQueryEvent", "Sender: TObject; var CanClose: Boolean"},
-    {"TContextPopupEvent", "Sender: TObject; MousePos: TPoint; var Handled: Boolean"},
-    {"TCanResizeEvent", "Sender: TObject; var NewWidth, NewHeight: Integer; var Resize: Boolean"},
-    {"TConstrainedResizeEvent", "Sender: TObject; var MinWidth, MinHeight, MaxWidth, MaxHeight: Integer"},
-    {"TDragDropEvent", "Sender, Source: TObject; X, Y: Integer"},
-    {"TDragOverEvent", "Sender, Source: TObject; X, Y: Integer; State: TDragState; var Accept: Boolean"},
-    {"TEndDragEvent", "Sender, Target: TObject; X, Y: Integer"},
-};
-
 std::string FloatText(double v) {
   char buffer[32];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
@@ -131,12 +110,6 @@ TTarget Resolve(TComponent* component, const std::string& path) {
 }
 
 }  // namespace
-
-std::string HandlerParameters(PTypeInfo eventType) {
-  for (const TEventParameters& e : EventParameters)
-    if (std::strcmp(e.EventType, eventType->Name) == 0) return e.Parameters;
-  throw EDesignError(Format("Cannot write a handler for an event of type %s", {eventType->Name}));
-}
 
 // ---------------------------------------------------------------------------
 // Rows
@@ -249,10 +222,7 @@ void TInspector::SetValue(const std::string& name, const std::string& text) {
 
   if (SameText(row->Name, "Name")) return designer_.Rename(selection.front(), text);
   if (row->Kind == tkMethod) {
-    for (TComponent* c : selection) {
-      const TPropInfo* p = GetPropInfo(c, row->Name);
-      designer_.SetHandler(c, p->Name, text, text.empty() ? "" : HandlerParameters(p->PropType));
-    }
+    for (TComponent* c : selection) designer_.SetHandler(c, row->Name, text);
     return;
   }
   designer_.Change([&] {

@@ -52,8 +52,3 @@ class TInspector {
   };
   std::optional<TEdit> editing_;
 };
-
-// The Pascal parameter list of a handler for events of `eventType`
-// ("Sender: TObject"); EDesignError for an event type the IDE cannot write
-// handlers for.
-std::string HandlerParameters(PTypeInfo eventType);

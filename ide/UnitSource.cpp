@@ -113,7 +113,7 @@ std::vector<TUnitHandler> DeclaredHandlers(const TUnitLines& u, const TUnitMap& 
   std::vector<TUnitHandler> handlers;
   std::smatch match;
   for (std::size_t i = m.Header + 1; i < m.RegionEnd; ++i)
-    if (std::regex_match(u.Lines[i], match, MethodPattern)) handlers.push_back({match[1], match[3]});
+    if (std::regex_match(u.Lines[i], match, MethodPattern)) handlers.push_back({match[1], match[3], {}});
   return handlers;
 }
 
@@ -177,12 +177,12 @@ TUnitSource::TUnitSource(std::string text) : text_(std::move(text)) { Parse(); }
 void TUnitSource::Parse() {
   const TUnitLines u(text_);
   const TUnitMap m = MapUnit(u);
-  className_ = m.ClassName;
-  ancestorName_ = m.AncestorName;
-  handlers_ = DeclaredHandlers(u, m);
+  declaration_.ClassName = m.ClassName;
+  declaration_.AncestorName = m.AncestorName;
+  declaration_.Handlers = DeclaredHandlers(u, m);
   std::smatch match;
   for (std::size_t i = m.Header + 1; i < m.RegionEnd; ++i)
-    if (std::regex_match(u.Lines[i], match, FieldPattern)) fields_.push_back({match[1], match[2]});
+    if (std::regex_match(u.Lines[i], match, FieldPattern)) declaration_.Fields.push_back({match[1], match[2]});
 }
 
 std::string TUnitSource::Updated(const TUnitDesign& design) const {
@@ -193,14 +193,14 @@ std::string TUnitSource::Updated(const TUnitDesign& design) const {
   // their place; new ones follow them.
   std::vector<TUnitHandler> kept;
   std::vector<std::string> removed;
-  for (const TUnitHandler& h : handlers_) {
+  for (const TUnitHandler& h : Handlers()) {
     std::optional<TBody> body = FindBody(u, m, h.Name);
     if (Named(design.Handlers, h.Name) || (body && !body->Empty)) kept.push_back(h);
     else removed.push_back(h.Name);
   }
   std::vector<TUnitHandler> added;
   for (const TUnitHandler& h : design.Handlers)
-    if (!Named(handlers_, h.Name) && !Named(added, h.Name)) added.push_back(h);
+    if (!Named(Handlers(), h.Name) && !Named(added, h.Name)) added.push_back(h);
 
   // Bottom up, so that the places found above stay valid.
   std::vector<std::string> newBodies;

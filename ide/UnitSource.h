@@ -20,8 +20,17 @@ struct TUnitField {
 };
 
 struct TUnitHandler {
-  std::string Name;    // "Button1Click"
-  std::string Params;  // "Sender: TObject"
+  std::string Name;       // "Button1Click"
+  std::string Params;     // as the unit writes them: "Sender: TObject"
+  std::string EventType;  // "TNotifyEvent"; empty when only the unit's text is known
+};
+
+// What a designed module's unit declares for the designer.
+struct TUnitDeclaration {
+  std::string ClassName;              // "TBox1"
+  std::string AncestorName;           // "TBox"
+  std::vector<TUnitField> Fields;     // in the order declared
+  std::vector<TUnitHandler> Handlers;  // whose declarations or bodies the unit has
 };
 
 // What the designer wants the unit to say.
@@ -38,11 +47,12 @@ class TUnitSource {
   // "implementation" and the final "end.".
   explicit TUnitSource(std::string text);
 
-  const std::string& ClassName() const { return className_; }
-  const std::string& AncestorName() const { return ancestorName_; }
-  // Fields and handlers declared after the class header, in order.
-  const std::vector<TUnitField>& Fields() const { return fields_; }
-  const std::vector<TUnitHandler>& Handlers() const { return handlers_; }
+  // The class, and the fields and handlers declared after its header.
+  const TUnitDeclaration& Declaration() const { return declaration_; }
+  const std::string& ClassName() const { return declaration_.ClassName; }
+  const std::string& AncestorName() const { return declaration_.AncestorName; }
+  const std::vector<TUnitField>& Fields() const { return declaration_.Fields; }
+  const std::vector<TUnitHandler>& Handlers() const { return declaration_.Handlers; }
   const std::string& Text() const { return text_; }
 
   // The unit as `design` wants it: the field and handler declarations after
@@ -56,7 +66,5 @@ class TUnitSource {
   void Parse();
 
   std::string text_;
-  std::string className_, ancestorName_;
-  std::vector<TUnitField> fields_;
-  std::vector<TUnitHandler> handlers_;
+  TUnitDeclaration declaration_;
 };

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
 
   TDesignOptions design;
   CLI::App* designCommand = app.add_subcommand("design", "open a unit and its layout in the designer, driven by a script");
-  designCommand->add_option("UNIT", design.Unit, "the unit (Unit1.pas); its layout (Unit1.dfm) is beside it")->required();
+  designCommand->add_option("UNIT", design.Unit, "the unit (Unit1.pas, or Unit1.h or Unit1.cpp); its layout (Unit1.dfm) is beside it")->required();
   designCommand->add_option("--script", design.Script, "design input, one line each (see the README)")->type_name("FILE");
   designCommand->add_option("--png", design.PictureFile, "save the designer's window after the script")->type_name("OUT");
   designCommand->add_flag("--force", design.Force, "replace an existing picture");

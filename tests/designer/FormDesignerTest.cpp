@@ -175,7 +175,7 @@ TEST_F(Designer, DeleteTakesAControlWithWhatItHoldsAndTheirFieldsGoFromTheUnit) 
   EXPECT_EQ(Find("Panel1"), nullptr);
   EXPECT_EQ(Find("Button1"), nullptr);
   EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Box1"});
-  const std::string unit = designer_->UnitText();
+  const std::string unit = UnitText();
   EXPECT_EQ(unit.find("Panel1"), std::string::npos);
   EXPECT_EQ(unit.find("Button1"), std::string::npos);
   EXPECT_NE(unit.find("    Edit1: TEdit;\r\n"), std::string::npos);
@@ -185,7 +185,7 @@ TEST_F(Designer, PasteNamesAnewWhatClashesAndCarriesEventsAlong) {
   designer_->ChoosePaletteClass(Palette().Find("TPanel"));
   Drag(8, 8, 160, 120);
   DropAt("TButton", 16, 16);
-  designer_->SetHandler(Find("Button1"), "OnClick", "Button1Click", "Sender: TObject");
+  designer_->SetHandler(Find("Button1"), "OnClick", "Button1Click");
   designer_->Select(Find("Panel1"));
   designer_->KeyDown('C', TShiftState{ssCtrl});
   EXPECT_EQ(designer_->Clipboard().find("object Panel1: TPanel"), 0u);
@@ -205,7 +205,7 @@ TEST_F(Designer, PasteNamesAnewWhatClashesAndCarriesEventsAlong) {
   designer_->Paste();
   ASSERT_NE(ControlNamed("Panel2"), nullptr);
   EXPECT_EQ(ControlNamed("Panel2")->Parent(), Find("Panel1"));
-  EXPECT_EQ(designer_->UnitText().find("Button2: TButton"), designer_->UnitText().rfind("Button2: TButton"));
+  EXPECT_EQ(UnitText().find("Button2: TButton"), UnitText().rfind("Button2: TButton"));
 
   designer_->SetClipboard("object : TNoSuchClass\nend\n");
   EXPECT_THROW(designer_->Paste(), Exception);
@@ -223,7 +223,7 @@ TEST_F(Designer, EveryChangeIsUndoneAndRedone) {
       [&] { DropAt("TTimer", 200, 200); },
       [&] { designer_->KeyDown(VK_DOWN, {}); },
       [&] { designer_->Rename(Find("Button1"), "OkButton"); },
-      [&] { designer_->SetHandler(Find("OkButton"), "OnClick", "OkButtonClick", "Sender: TObject"); },
+      [&] { designer_->SetHandler(Find("OkButton"), "OnClick", "OkButtonClick"); },
       [&] {
         designer_->Select(Find("OkButton"));
         designer_->KeyDown('C', TShiftState{ssCtrl});
@@ -252,7 +252,7 @@ TEST_F(Designer, WhatItSavesReadsBackOverTheAncestorAsTheRuntimeReadsIt) {
   designer_->ChoosePaletteClass(Palette().Find("TPanel"));
   Drag(16, 16, 200, 160);
   DropAt("TButton", 32, 40);
-  designer_->SetHandler(Find("Button1"), "OnClick", "Button1Click", "Sender: TObject");
+  designer_->SetHandler(Find("Button1"), "OnClick", "Button1Click");
   DropAt("TTimer", 256, 192);
   const std::string layout = designer_->LayoutText();
 
@@ -278,7 +278,8 @@ TEST_F(Designer, ADataModuleTakesNonVisualComponentsOnly) {
   designer_ = std::make_unique<TFormDesigner>(
       TDataModule::StaticClass(), TDataModuleCustomModule::StaticClass(),
       TUnitSource("unit Unit2;\n\ninterface\n\ntype\n  TDataModule1 = class(TDataModule)\n  end;\n\n"
-                  "implementation\n\nend.\n"),
+                  "implementation\n\nend.\n")
+          .Declaration(),
       "object DataModule1: TDataModule1\nend\n");
   EXPECT_THROW(DropAt("TButton", 8, 8), Exception);
   EXPECT_EQ(designer_->Root()->ComponentCount(), 0);

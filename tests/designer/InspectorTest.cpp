@@ -105,7 +105,7 @@ TEST_F(Inspector, RefusesWhatItCannotTakeAndKeepsTheValue) {
 TEST_F(Inspector, ARenameChangesTheFieldAndACaptionThatShowedTheName) {
   inspector_->SetValue("Name", "OkButton");
   EXPECT_EQ(Value("Caption"), "OkButton");
-  const std::string unit = designer_->UnitText();
+  const std::string unit = UnitText();
   EXPECT_NE(unit.find("    OkButton: TButton;\r\n"), std::string::npos);
   EXPECT_EQ(unit.find("Button1"), std::string::npos);
   inspector_->SetValue("Caption", "&OK");
@@ -115,7 +115,7 @@ TEST_F(Inspector, ARenameChangesTheFieldAndACaptionThatShowedTheName) {
 
 TEST_F(Inspector, NamingAnEventAddsAnEmptyHandlerAndSeveralSelectedTakeOneValue) {
   inspector_->SetValue("OnClick", "Button1Click");
-  const std::string unit = designer_->UnitText();
+  const std::string unit = UnitText();
   EXPECT_NE(unit.find("    procedure Button1Click(Sender: TObject);\r\n  private"), std::string::npos) << unit;
   EXPECT_NE(unit.find("procedure TBox1.Button1Click(Sender: TObject);\r\nbegin\r\n\r\nend;\r\n\r\nend."),
             std::string::npos)
@@ -124,7 +124,7 @@ TEST_F(Inspector, NamingAnEventAddsAnEmptyHandlerAndSeveralSelectedTakeOneValue)
   EXPECT_EQ(inspector_->Row("OnClick")->Choices, std::vector<std::string>{"Button1Click"});
 
   inspector_->SetValue("OnMouseDown", "Button1MouseDown");
-  EXPECT_NE(designer_->UnitText().find(
+  EXPECT_NE(UnitText().find(
                 "procedure TBox1.Button1MouseDown(Sender: TObject; Button: TMouseButton; Shift: TShiftState; X, Y: Integer);"),
             std::string::npos);
   EXPECT_THROW(inspector_->SetValue("OnMouseUp", "Button1Click"), Exception) << "a handler of other parameters";
@@ -139,7 +139,7 @@ TEST_F(Inspector, NamingAnEventAddsAnEmptyHandlerAndSeveralSelectedTakeOneValue)
   EXPECT_EQ(designer_->HandlerOf(Find("Button2"), "OnClick"), "Button1Click");
 
   inspector_->SetValue("OnClick", "");
-  const std::string after = designer_->UnitText();
+  const std::string after = UnitText();
   EXPECT_EQ(after.find("Button1Click"), std::string::npos) << "an empty handler named no more goes";
 }
 

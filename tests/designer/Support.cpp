@@ -30,7 +30,7 @@ void DesignerTest::SetUp() { Open(ReadFixture("Unit1.pas"), ReadFixture("Unit1.d
 void DesignerTest::Open(const std::string& unit, const std::string& layout) {
   designer_.reset();
   designer_ = std::make_unique<TFormDesigner>(TBox::StaticClass(), TWinControlCustomModule::StaticClass(),
-                                              TUnitSource(unit), layout);
+                                              TUnitSource(unit).Declaration(), layout);
 }
 
 void DesignerTest::Click(int x, int y, TShiftState shift) {
@@ -58,4 +58,8 @@ std::vector<std::string> DesignerTest::SelectedNames() const {
   std::vector<std::string> names;
   for (const TComponent* c : designer_->Selection()) names.push_back(c->Name());
   return names;
+}
+
+std::string DesignerTest::UnitText() const {
+  return TUnitSource(ReadFixture("Unit1.pas")).Updated(designer_->UnitDesign());
 }

@@ -26,6 +26,8 @@ class DesignerTest : public ::testing::Test {
   TComponent* Find(const std::string& name) const;
   TControl* ControlNamed(const std::string& name) const;
   std::vector<std::string> SelectedNames() const;
+  // The wizard's unit as saving the designer's work would leave it.
+  std::string UnitText() const;
 
   static TComponentPalette& Palette();
   std::unique_ptr<TFormDesigner> designer_;

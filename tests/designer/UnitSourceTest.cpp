@@ -68,7 +68,7 @@ TEST(UnitSource, RewritesOnlyItsOwnDeclarationsUsesAndBodies) {
   TUnitDesign design;
   design.Fields = {{"Button1", "TButton"}, {"Timer1", "TTimer"}};
   design.Units = {"Boxes", "StdCtrls", "ExtCtrls", "stdctrls"};
-  design.Handlers = {{"UsedClick", "Sender: TObject"}, {"Timer1Timer", "Sender: TObject"}};
+  design.Handlers = {{"UsedClick", "Sender: TObject", "TNotifyEvent"}, {"Timer1Timer", "Sender: TObject", "TNotifyEvent"}};
   // Button1Click is named no more but has code: it stays. OldLabelClick is
   // empty and named no more: it goes.
   EXPECT_EQ(TUnitSource(HandWritten).Updated(design),
