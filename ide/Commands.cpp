@@ -20,10 +20,12 @@ constexpr const char* WizardName = "Custom Container";
 
 void SavePicture(const TBitmap& bitmap, const TPictureOptions& picture) {
   const fs::path target = picture.File;
-  if (!picture.Force) RefuseExisting(target);
+  CheckTarget(target, picture.Force);
+  TParentDirectories directories(target);
   TPendingFile file(target);
   bitmap.SaveToPNGFile(file.TemporaryName());
   file.Publish(picture.Force);
+  directories.Keep();
 }
 
 // Runs the session's wizard with `loop` as its dialog's modal loop.

@@ -1,7 +1,9 @@
 #include "ModuleServices.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "DMForm.h"
 #include "FileOutput.h"
@@ -60,8 +62,6 @@ TComponentClass FindAncestorClass(const std::string& name) {
   throw EClassNotFound(Format("Class %s not found", {name}));
 }
 
-std::string WithoutFirstCharacter(const std::string& s) { return s.empty() ? s : s.substr(1); }
-
 }  // namespace
 
 TClass ModuleKindFor(TComponentClass cls) {
@@ -70,6 +70,63 @@ TClass ModuleKindFor(TComponentClass cls) {
     if (cls->InheritsFrom(builtIn.Base)) return builtIn.Kind;
   return TCustomModule::StaticClass();  // any other component root is edited like a form
 }
+
+namespace {
+
+std::string WithoutFirstCharacter(const std::string& s) { return s.empty() ? s : s.substr(1); }
+
+std::string_view Trimmed(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool StartsWithText(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
+
+// The class a Pascal line declares on `ancestorClass` ("  TBox1 = class(TBox)").
+std::string PascalClassOnLine(std::string_view line, std::string_view ancestorClass) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return {};
+  const std::string_view name = Trimmed(line.substr(0, equals));
+  std::string_view rest = Trimmed(line.substr(equals + 1));
+  if (name.empty() || name.find_first_of(" \t") != std::string_view::npos) return {};
+  if (!StartsWithText(rest, "class")) return {};
+  rest = Trimmed(rest.substr(5));
+  if (rest.size() < 2 || rest.front() != '(' || rest.back() != ')') return {};
+  return SameText(Trimmed(rest.substr(1, rest.size() - 2)), ancestorClass) ? std::string(name) : std::string();
+}
+
+// The class a C++ line declares on `ancestorClass` ("class TBox1 : public TBox {").
+std::string CppClassOnLine(std::string_view line, std::string_view ancestorClass) {
+  line = Trimmed(line);
+  if (!line.starts_with("class ")) return {};
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return {};
+  const std::string_view name = Trimmed(line.substr(6, colon - 6));
+  std::string_view rest = Trimmed(line.substr(colon + 1));
+  if (name.empty() || name.find_first_of(" \t") != std::string_view::npos || !rest.starts_with("public ")) return {};
+  rest = Trimmed(rest.substr(7));
+  if (rest.ends_with('{')) rest = Trimmed(rest.substr(0, rest.size() - 1));
+  return rest == ancestorClass ? std::string(name) : std::string();
+}
+
+// The class that the unit (a Pascal unit or a C++ header) declares on
+// `ancestorClass`, which its layout must name; empty when it declares none.
+std::string DeclaredClassName(std::string_view source, std::string_view ancestorClass) {
+  for (std::size_t start = 0; start < source.size();) {
+    const std::size_t end = std::min(source.find('\n', start), source.size());
+    const std::string_view line = source.substr(start, end - start);
+    start = end + 1;
+    std::string name = PascalClassOnLine(line, ancestorClass);
+    if (name.empty()) name = CppClassOnLine(line, ancestorClass);
+    if (!name.empty()) return name;
+  }
+  return {};
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // TModuleServices
@@ -189,23 +246,26 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
   const fs::path unitPath = PathOf(answers.ImplFileName);
   const fs::path headerPath = answers.IntfSource ? PathOf(answers.IntfFileName) : fs::path();
   const fs::path layoutPath = fs::path(unitPath).replace_extension(".dfm");
-  if (!overwrite_) {
-    if (answers.IntfSource) RefuseExisting(headerPath);
-    RefuseExisting(unitPath);
-    if (answers.WithForm) RefuseExisting(layoutPath);
-  }
+  if (answers.IntfSource) CheckTarget(headerPath, overwrite_);
+  CheckTarget(unitPath, overwrite_);
+  if (answers.WithForm) CheckTarget(layoutPath, overwrite_);
   const std::string source = answers.ImplSource->GetSource();
   const std::string header = answers.IntfSource ? answers.IntfSource->GetSource() : std::string();
 
   IPtr<TDesigner> designer;
   if (answers.WithForm) {
-    TComponentClass ancestor = FindAncestorClass("T" + answers.AncestorName);
-    // The module's class is the form name with the "T" the creator took off.
-    designer = TDesigner::Open(ancestor, "T" + answers.FormName, answers.FormName, ModuleKindFor(ancestor),
-                               layoutPath.string());
+    const std::string ancestorName = "T" + answers.AncestorName;
+    TComponentClass ancestor = FindAncestorClass(ancestorName);
+    // The module's class is the one its unit declares; a unit that declares
+    // none gets the form name with the "T" a creator takes off.
+    std::string rootClassName = DeclaredClassName(answers.IntfSource ? header : source, ancestorName);
+    if (rootClassName.empty()) rootClassName = "T" + answers.FormName;
+    designer =
+        TDesigner::Open(ancestor, rootClassName, answers.FormName, ModuleKindFor(ancestor), layoutPath.string());
   }
   // The unit is on disk when the creator hears of its form; it goes again
   // when the layout cannot follow it.
+  TParentDirectories directories(unitPath);
   std::optional<TPublishedFile> publishedHeader;
   if (answers.IntfSource) {
     TPendingFile headerFile(headerPath);
@@ -235,6 +295,7 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
   for (std::optional<TPublishedFile>* file : {&publishedHeader, &publishedLayout})
     if (*file) (*file)->Keep();
   publishedUnit.Keep();
+  directories.Keep();
 
   IPtr<TOTAModule> module(new TOTAModule(unitPath.string(), answers.UnitIdent, designer, headerPath.string()));
   modules_.push_back(module);

@@ -1,6 +1,8 @@
 // kalbrin-ide: the host that plays the IDE, on the command line.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "Commands.h"
@@ -17,6 +19,15 @@ constexpr const char* Footer =
 int Fail(const std::string& message, int status) {
   std::cerr << "kalbrin-ide: " << message << '\n';
   return status;
+}
+
+// What a command printed counts only once it has reached standard output (a
+// full disk fails only here).
+int Finish(int status) {
+  errno = 0;
+  if (std::cout.flush()) return status;
+  const int error = errno;
+  return Fail(std::string("Cannot write to standard output") + (error ? ": " + std::string(std::strerror(error)) : ""), 1);
 }
 
 void AddModeOption(CLI::App& command, std::optional<int>& mode) {
@@ -39,9 +50,7 @@ void AddPictureOptions(CLI::App& command, TPictureOptions& picture) {
   command.add_flag("--force", picture.Force, "replace an existing file");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app("The Kalbrin IDE host: loads the container packages and runs their wizard.", "kalbrin-ide");
   app.footer(Footer);
   app.require_subcommand(0, 1);  // none is reported below, so that a misspelt one is named
@@ -104,7 +113,7 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();  // the help of the command given, if any
-    return 0;
+    return Finish(0);
   } catch (const CLI::ParseError& e) {
     return Fail(e.what(), 2);
   }
@@ -128,5 +137,15 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return Fail(e.what(), 1);
   }
-  return 0;
+  return Finish(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    return Fail(e.what(), 1);
+  }
 }
