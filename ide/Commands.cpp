@@ -127,7 +127,7 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
       options.Script.empty() ? std::vector<TDesignStep>{} : ParseDesignScript(ReadTextFile(options.Script));
   const fs::path unitPath = options.Unit;
   TDesignModule module(unitPath);
-  if (!options.PictureFile.empty() && !options.Force) RefuseExisting(options.PictureFile);
+  if (!options.PictureFile.empty()) CheckTarget(options.PictureFile, options.Force);
 
   TPackageSession session(unitPath.parent_path().empty() ? fs::current_path() : unitPath.parent_path(), packages);
   {
@@ -144,6 +144,7 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
     RunDesignScript(steps, window);
     // Every file is written out before any takes its name.
     std::vector<std::unique_ptr<TPendingFile>> files;
+    for (const TModuleFile& file : saved) CheckTarget(file.Path, true);
     for (const TModuleFile& file : saved) {
       files.push_back(std::make_unique<TPendingFile>(file.Path));
       files.back()->Write(file.Text);

@@ -145,6 +145,26 @@ TEST_F(DesignCommand, BadInputEndsInOneLineAndChangesNoFile) {
   EXPECT_EQ(Design({"Missing.pas"}).Status, 1);
 }
 
+TEST_F(DesignCommand, ACppUnitKeepsItsHeaderAndGetsTheLayoutAndEmptyHandlerBodies) {
+  fs::create_directory(dir_ / "cpp");
+  TRun run = RunIn(dir_, KALBRIN_IDE, {"new", "--language", "c++", "--base", "TBox", "--dir", "cpp"}, dir_ / "new.txt");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string header = ReadFile(dir_ / "cpp/Unit1.h"), source = ReadFile(dir_ / "cpp/Unit1.cpp");
+  const std::string layout = ReadFile(dir_ / "cpp/Unit1.dfm");
+  WriteFile(dir_ / "draw.script", ReadFixture("Draw.script"));
+  for (const char* unit : {"cpp/Unit1.h", "cpp/Unit1.cpp"}) {
+    WriteFile(dir_ / "cpp/Unit1.cpp", source);
+    WriteFile(dir_ / "cpp/Unit1.dfm", layout);
+    run = Design({unit, "--script", "draw.script"});
+    ASSERT_EQ(run.Status, 0) << unit << ": " << run.Err;
+    EXPECT_EQ(ReadFile(dir_ / "cpp/Unit1.h"), header);
+    EXPECT_EQ(ReadFile(dir_ / "cpp/Unit1.dfm"), ReadFixture("Saved.dfm"));
+    // The source's own line ends.
+    EXPECT_EQ(ReadFile(dir_ / "cpp/Unit1.cpp"), source + "\r\nvoid TBox1::Button1Click(TObject*) {}\r\n"
+                                                         "\r\nvoid TBox1::Timer1Timer(TObject*) {}\r\n");
+  }
+}
+
 // The saved unit compiles with Free Pascal against stub units, with the
 // saved layout turned binary by the reference converter and linked in; the
 // program it makes creates the container, and Free Pascal's reader binds

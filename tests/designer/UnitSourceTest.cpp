@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Support.h"
+#include "CppUnitSource.h"
 #include "UnitSource.h"
 
 namespace {
@@ -146,6 +147,51 @@ TEST(UnitSource, RefusesUnitsItCannotKeep) {
       {"unit U;\ninterface\nuses Classes\ntype\n  TB = class(TBox)\n  end;\nimplementation\nend.\n", "uses without ;"},
   };
   for (const auto& c : cases) EXPECT_THROW(TUnitSource{c.Text}, EUnitSourceError) << c.Why;
+}
+
+}  // namespace
+
+namespace {
+
+const char* const CppHeader =
+    "#pragma once\n\n#include \"Boxes.h\"\n#include \"Unit1.layout.h\"\n\n"
+    "class TBox1 : public TBox {\n  DECLARE_CLASS(TBox1, TBox)\n  TBox1_LAYOUT\n public:\n};\n";
+const char* const CppSource =
+    "#include \"Unit1.h\"\n"
+    "\n"
+    "void TBox1::OldClick(TObject*) {}\n"
+    "\n"
+    "void TBox1::Box1Create(TObject*) { Caption = \"made\"; }\n"
+    "\n"
+    "void TBox1::UsedClick(TObject*) {}\n";
+
+TEST(CppUnitSource, TheHeaderNamesTheClassAndTheSourceItsHandlers) {
+  const TCppUnitSource unit(CppHeader, CppSource);
+  EXPECT_EQ(unit.Declaration().ClassName, "TBox1");
+  EXPECT_EQ(unit.Declaration().AncestorName, "TBox");
+  EXPECT_TRUE(unit.Declaration().Fields.empty()) << "the fields are the layout's";
+  ASSERT_EQ(unit.Declaration().Handlers.size(), 3u);
+  EXPECT_EQ(unit.Declaration().Handlers[1].Name, "Box1Create");
+  EXPECT_EQ(unit.Declaration().Handlers[1].Params, "TObject*");
+  EXPECT_THROW(TCppUnitSource("struct TBox1 {};\n", CppSource), EUnitSourceError);
+}
+
+TEST(CppUnitSource, AddsEmptyBodiesForNewHandlersAndTakesOutEmptyOnesNamedNoMore) {
+  TUnitDesign design;
+  design.Fields = {{"Button1", "TButton"}};
+  design.Handlers = {{"UsedClick", "TObject*", ""},
+                     {"Button1MouseDown", "", "TMouseEvent"},
+                     {"Timer1Timer", "Sender: TObject", "TNotifyEvent"}};
+  EXPECT_EQ(TCppUnitSource(CppHeader, CppSource).UpdatedSource(design),
+            "#include \"Unit1.h\"\n"
+            "\n"
+            "void TBox1::Box1Create(TObject*) { Caption = \"made\"; }\n"
+            "\n"
+            "void TBox1::UsedClick(TObject*) {}\n"
+            "\n"
+            "void TBox1::Button1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {}\n"
+            "\n"
+            "void TBox1::Timer1Timer(TObject*) {}\n");
 }
 
 }  // namespace
