@@ -8,6 +8,7 @@
 #include "Forms.h"
 #include "EventSignatures.h"
 #include "Messages.h"
+#include "ReservedNames.h"
 #include "ObjectText.h"
 #include "StdCtrls.h"
 
@@ -533,9 +534,11 @@ void TFormDesigner::Paste() {
 void TFormDesigner::Rename(TComponent* component, const std::string& name) {
   const std::string old = component->Name();
   if (old == name) return;
-  if (!IsValidIdent(name)) throw EDesignError(Format("'%s' is not a valid component name", {name}));
+  if (!IsValidIdent(name) || IsReservedName(name))
+    throw EDesignError(Format("'%s' is not a valid component name", {name}));
   const TComponent* clash = SameText(name, Root()->Name()) ? Root() : Root()->FindComponent(name);
   if (clash && clash != component) throw EDesignError(Format("A component named %s already exists", {name}));
+  if (IsHandlerName(name)) throw EDesignError(Format("%s is the name of a handler", {name}));
   Change([&] {
     component->SetName(name);
     ShowNameAsCaption(component, old);
@@ -544,6 +547,10 @@ void TFormDesigner::Rename(TComponent* component, const std::string& name) {
     for (TEventBinding& e : events_)
       if (SameText(e.Component, old)) e.Component = name;
   });
+}
+
+bool TFormDesigner::IsHandlerName(const std::string& name) const {
+  return std::any_of(handlers_.begin(), handlers_.end(), [&](const TUnitHandler& h) { return SameText(h.Name, name); });
 }
 
 std::string TFormDesigner::HandlerOf(const TComponent* component, const std::string& event) const {
@@ -556,8 +563,10 @@ void TFormDesigner::SetHandler(TComponent* component, const std::string& event, 
   const TPropInfo* prop = GetPropInfo(component, event);
   if (!prop || prop->PropType->Kind != tkMethod)
     throw EDesignError(Format("%s has no event %s", {component->Name(), event}));
-  if (!handler.empty() && !IsValidIdent(handler))
+  if (!handler.empty() && (!IsValidIdent(handler) || IsReservedName(handler)))
     throw EDesignError(Format("'%s' is not a valid handler name", {handler}));
+  if (!handler.empty() && (SameText(handler, Root()->Name()) || Root()->FindComponent(handler)))
+    throw EDesignError(Format("%s is the name of a component", {handler}));
   const TEventSignature* signature = FindEventSignature(prop->PropType->Name);
   if (!handler.empty() && !signature)
     throw EDesignError(Format("Cannot write a handler for an event of type %s", {prop->PropType->Name}));

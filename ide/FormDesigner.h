@@ -82,7 +82,8 @@ class TFormDesigner {
   // raises, the module is as it was before and the exception goes on.
   void Change(const std::function<void()>& edit);
   // Renames a component (the module's fields and event lines follow);
-  // raises EComponentError for a name that is no identifier or is taken.
+  // raises EDesignError for a name that is no identifier, a reserved word,
+  // or taken by a component or a handler.
   void Rename(TComponent* component, const std::string& name);
   // The handler an event of `component` names; empty for none.
   std::string HandlerOf(const TComponent* component, const std::string& event) const;
@@ -122,6 +123,7 @@ class TFormDesigner {
   TWinControl* PasteTarget() const;
   TPoint ClientOrigin(const TControl* control) const;  // of its client area, on the surface
   void Forget(const std::string& name);
+  bool IsHandlerName(const std::string& name) const;
 
   IPtr<TDesigner> designer_;
   std::string className_;

@@ -85,7 +85,8 @@ TEST_F(Inspector, RefusesWhatItCannotTakeAndKeepsTheValue) {
       {"Anchors", "[akNowhere]"}, {"Anchors", "akLeft"},   {"Font.Color", "clRedish"}, {"Font.Style", "[fsBlinking]"},
       {"PopupMenu", "Box9"},     {"PopupMenu", "Button1"}, {"Name", "1Button"},       {"Name", "Popup Menu"},
       {"Name", "PopupMenu1"},    {"Name", ""},             {"OnClick", "Button 1"},    {"Font", "(TFont)"},
-      {"NoSuchRow", "1"},        {"TabOrder", "-5"},
+      {"NoSuchRow", "1"},        {"TabOrder", "-5"},       {"Name", "begin"},          {"Name", "Begin"},
+      {"Name", "delete"},        {"Name", "x__y"},         {"OnClick", "end"},         {"OnClick", "PopupMenu1"},
   };
   for (const auto& c : cases) {
     const std::string before = designer_->LayoutText();
@@ -141,6 +142,17 @@ TEST_F(Inspector, NamingAnEventAddsAnEmptyHandlerAndSeveralSelectedTakeOneValue)
   inspector_->SetValue("OnClick", "");
   const std::string after = UnitText();
   EXPECT_EQ(after.find("Button1Click"), std::string::npos) << "an empty handler named no more goes";
+}
+
+TEST_F(Inspector, TheRootsEventsAreNamedLikeAnyComponents) {
+  inspector_->SelectComponent("Box1");
+  inspector_->SetValue("OnCreate", "Box1Create");
+  EXPECT_EQ(designer_->LayoutText().rfind("object Box1: TBox1\n", 0), 0u);
+  EXPECT_NE(designer_->LayoutText().find("  Height = 240\n  OnCreate = Box1Create\n  object"), std::string::npos)
+      << designer_->LayoutText();
+  EXPECT_NE(UnitText().find("procedure TBox1.Box1Create(Sender: TObject);"), std::string::npos);
+  inspector_->SelectComponent("Button1");
+  EXPECT_THROW(inspector_->SetValue("Name", "Box1Create"), EDesignError) << "a handler has that name";
 }
 
 TEST_F(Inspector, EditsARowAsTyped) {
