@@ -22,7 +22,52 @@ bool IsComponentClass(PTypeInfo type) {
   return type->Data.ClassType && type->Data.ClassType->InheritsFrom(TComponent::StaticClass());
 }
 
-bool IsSubObject(const TPropInfo* p) { return p->PropType->Kind == tkClass && !IsComponentClass(p->PropType); }
+bool IsStringList(PTypeInfo type) {
+  return type->Data.ClassType && type->Data.ClassType->InheritsFrom(TStrings::StaticClass());
+}
+
+bool IsSubObject(const TPropInfo* p) {
+  return p->PropType->Kind == tkClass && !IsComponentClass(p->PropType) && !IsStringList(p->PropType);
+}
+
+// A list of strings as the layout's text form writes one: ('One' 'Two').
+std::string QuotedList(const TStrings* strings) {
+  std::string text = "(";
+  for (int i = 0; i < strings->Count(); ++i)
+    text += (i ? " '" : "'") + StringReplace(strings->Strings(i), "'", "''", rfReplaceAll) + "'";
+  return text + ")";
+}
+
+// The strings of such a list (commas between them may be left out).
+bool ParseQuotedList(std::string_view typed, std::vector<std::string>& items) {
+  const std::string trimmed = Trim(typed);
+  std::string_view text = trimmed;
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+  text = text.substr(1, text.size() - 2);
+  std::size_t i = 0;
+  auto skipSeparators = [&] {
+    while (i < text.size() && (text[i] == ' ' || text[i] == ',')) ++i;
+  };
+  for (skipSeparators(); i < text.size(); skipSeparators()) {
+    if (text[i] != '\'') return false;
+    std::string item;
+    for (++i;; ++i) {
+      if (i >= text.size()) return false;
+      if (text[i] == '\'') {
+        if (i + 1 < text.size() && text[i + 1] == '\'') {
+          item += '\'';
+          ++i;
+          continue;
+        }
+        ++i;
+        break;
+      }
+      item += text[i];
+    }
+    items.push_back(std::move(item));
+  }
+  return true;
+}
 
 std::vector<const TPropInfo*> SortedProperties(TClass cls) {
   std::vector<const TPropInfo*> props = GetPropList(cls);
@@ -156,6 +201,10 @@ void AddRows(const TFormDesigner& designer, TComponent* component, TObject* obje
             if (root->Components(i)->InheritsFrom(p->PropType->Data.ClassType))
               row.Choices.push_back(root->Components(i)->Name());
           row.ReadOnly = !p->SetObj;
+        } else if (IsStringList(p->PropType)) {
+          const auto* strings = static_cast<const TStrings*>(GetObjectProp(object, p));
+          if (!strings) continue;
+          row.Value = QuotedList(strings);
         } else {
           TObject* sub = GetObjectProp(object, p);
           if (!sub) continue;
@@ -240,6 +289,16 @@ void TInspector::SetValue(const std::string& name, const std::string& text) {
         case tkLString:
         case tkWString: SetStrProp(t.Object, t.Prop, text); break;
         case tkClass: {
+          if (IsStringList(t.Prop->PropType)) {
+            std::vector<std::string> items;
+            if (!ParseQuotedList(text, items)) Refuse(text, row->Name);
+            auto* strings = static_cast<TStrings*>(GetObjectProp(t.Object, t.Prop));
+            strings->BeginUpdate();
+            strings->Clear();
+            for (const std::string& item : items) strings->Add(item);
+            strings->EndUpdate();
+            break;
+          }
           TComponent* root = designer_.Root();
           TComponent* referenced = text.empty() ? nullptr : root->FindComponent(text);
           if (!text.empty() && SameText(text, root->Name())) referenced = root;

@@ -11,7 +11,9 @@
 
 struct TInspectorRow {
   std::string Name;   // "Caption"; a sub-property "Font.Style"
-  std::string Value;  // "Hello", "16", "alClient", "[akLeft,akTop]", "True", "clRed"; "(TFont)" for a sub-object
+  // "Hello", "16", "alClient", "[akLeft,akTop]", "True", "clRed", ('One' 'Two') for a list of
+  // strings; "(TFont)" for a sub-object
+  std::string Value;
   TTypeKind Kind = tkUnknown;
   std::vector<std::string> Choices;  // enumerations, Booleans, named colours, components, handlers
   bool ReadOnly = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Inspector.h"
+#include "ExtCtrls.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "Support.h"
@@ -142,6 +143,21 @@ TEST_F(Inspector, NamingAnEventAddsAnEmptyHandlerAndSeveralSelectedTakeOneValue)
   inspector_->SetValue("OnClick", "");
   const std::string after = UnitText();
   EXPECT_EQ(after.find("Button1Click"), std::string::npos) << "an empty handler named no more goes";
+}
+
+TEST_F(Inspector, AListOfStringsIsTypedAsTheLayoutWritesIt) {
+  DropAt("TRadioGroup", 16, 64);
+  inspector_->SetValue("Items", "('One' 'It''s two', 'Three')");
+  EXPECT_EQ(Value("Items"), "('One' 'It''s two' 'Three')");
+  EXPECT_EQ(static_cast<TCustomRadioGroup*>(Find("RadioGroup1"))->ButtonCount(), 3);
+  EXPECT_NE(designer_->LayoutText().find("    Items.Strings = (\n      'One'\n      'It''s two'\n      'Three'\n    )\n"),
+            std::string::npos)
+      << designer_->LayoutText();
+  for (const char* bad : {"One", "('One'", "('One' Two)", "('One)"})
+    EXPECT_THROW(inspector_->SetValue("Items", bad), EDesignError) << bad;
+  EXPECT_EQ(Value("Items"), "('One' 'It''s two' 'Three')");
+  inspector_->SetValue("Items", "()");
+  EXPECT_EQ(Value("Items"), "()");
 }
 
 TEST_F(Inspector, TheRootsEventsAreNamedLikeAnyComponents) {
