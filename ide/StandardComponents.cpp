@@ -9,9 +9,10 @@
 #include "StdCtrls.h"
 
 void RegisterStandardComponents(TComponentPalette& palette) {
-  const TClass standard[] = {TPopupMenu::StaticClass(), TLabel::StaticClass(),      TEdit::StaticClass(),
-                             TButton::StaticClass(),    TCheckBox::StaticClass(),   TRadioButton::StaticClass(),
-                             TGroupBox::StaticClass(),  TRadioGroup::StaticClass(), TPanel::StaticClass()};
+  const TClass standard[] = {TPopupMenu::StaticClass(),  TLabel::StaticClass(),    TEdit::StaticClass(),
+                             TMemo::StaticClass(),       TButton::StaticClass(),   TCheckBox::StaticClass(),
+                             TRadioButton::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(),
+                             TGroupBox::StaticClass(),   TRadioGroup::StaticClass(), TPanel::StaticClass()};
   const TClass additional[] = {TBitBtn::StaticClass(), TImage::StaticClass(), TBevel::StaticClass(),
                                TScrollBox::StaticClass(), TStaticText::StaticClass()};
   const TClass win32[] = {TImageList::StaticClass(), TTreeView::StaticClass(), TStatusBar::StaticClass()};
