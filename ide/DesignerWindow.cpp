@@ -65,7 +65,7 @@ void TDesignerWindow::Paint(TBitmap& bitmap) {
   const int rootWidth = rootControl ? rootControl->Width() : surface.Right;
   const int rootHeight = rootControl ? rootControl->Height() : surface.Bottom;
   const int inspectorLeft = Margin + rootWidth + Margin;
-  const int width = inspectorLeft + InspectorWidth;
+  const int width = std::max(inspectorLeft + InspectorWidth, PaletteWidth());
   const int rows = int(inspector_.Rows().size()) + 1;
   const int height = std::max({MinimumHeight, PaletteHeight + Margin + rootHeight + Margin,
                                PaletteHeight + 4 + rows * RowHeight + 4});
@@ -75,6 +75,13 @@ void TDesignerWindow::Paint(TBitmap& bitmap) {
   PaintPalette(canvas, width);
   PaintSurface(canvas);
   PaintInspector(canvas, inspectorLeft, height);
+}
+
+int TDesignerWindow::PaletteWidth() const {
+  TCanvas measuring;
+  int width = 4;
+  for (TComponentClass cls : palette_.ClassesOn(page_)) width += measuring.TextWidth(WithoutT(cls->Name)) + 12 + 2;
+  return width + 2;
 }
 
 void TDesignerWindow::PaintPalette(TCanvas* canvas, int width) {

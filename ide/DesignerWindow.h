@@ -34,6 +34,7 @@ class TDesignerWindow {
   void Paint(TBitmap& bitmap);
 
  private:
+  int PaletteWidth() const;  // the items of the page shown, side by side
   void PaintPalette(TCanvas* canvas, int width);
   void PaintSurface(TCanvas* canvas);
   void PaintInspector(TCanvas* canvas, int left, int height);
