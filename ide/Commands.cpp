@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "ContainerRegistry.h"
+#include "DesignModule.h"
+#include "DesignScript.h"
 #include "FileOutput.h"
 #include "Messages.h"
 #include "PackageSession.h"
@@ -30,6 +32,13 @@ void SavePicture(const TBitmap& bitmap, const TPictureOptions& picture) {
 void RunWizard(TPackageSession& session, std::function<void(TCustomForm*)> loop) {
   TModalLoopOverride override(std::move(loop));
   session.Host().Repository().Execute(WizardPage, WizardName);
+}
+
+std::string ReadTextFile(const fs::path& path) {
+  TFileStream file(path.string(), fmOpenRead);
+  TStringStream text;
+  text.CopyFrom(&file, 0);
+  return text.DataString();
 }
 
 std::string JoinUnitNames(const TPackageInfo& info) {
@@ -109,6 +118,43 @@ void RunRender(const std::vector<std::string>& packages, const TRenderOptions& o
     TBitmap picture;
     PaintControlTree(control, &picture);
     SavePicture(picture, options.Picture);
+  }
+  session.Close();
+}
+
+void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& options) {
+  const std::vector<TDesignStep> steps =
+      options.Script.empty() ? std::vector<TDesignStep>{} : ParseDesignScript(ReadTextFile(options.Script));
+  const fs::path unitPath = options.Unit;
+  TDesignModule module(unitPath);
+  if (!options.PictureFile.empty()) CheckTarget(options.PictureFile, options.Force);
+
+  TPackageSession session(unitPath.parent_path().empty() ? fs::current_path() : unitPath.parent_path(), packages);
+  {
+    const TUnitDeclaration& unit = module.Declaration();
+    TClass ancestor = TContainerRegistry(session.RuntimePackage()).Find(unit.AncestorName);
+    if (!ancestor)
+      throw EUnknownContainer(Format("%s descends from %s, which is no registered container class",
+                                     {unit.ClassName, unit.AncestorName}));
+    TFormDesigner designer(ancestor, ModuleKindFor(ancestor), unit, module.LayoutText());
+    std::vector<TModuleFile> saved;
+    TDesignerWindow window(designer, session.Host().Palette(), [&](const TFormDesigner& d) {
+      saved = module.Save(d.UnitDesign(), d.LayoutText());
+    });
+    RunDesignScript(steps, window);
+    // Every file is written out before any takes its name.
+    std::vector<std::unique_ptr<TPendingFile>> files;
+    for (const TModuleFile& file : saved) CheckTarget(file.Path, true);
+    for (const TModuleFile& file : saved) {
+      files.push_back(std::make_unique<TPendingFile>(file.Path));
+      files.back()->Write(file.Text);
+    }
+    for (const auto& file : files) file->Publish(true);
+    if (!options.PictureFile.empty()) {
+      TBitmap picture;
+      window.Paint(picture);
+      SavePicture(picture, {options.PictureFile, options.Force});
+    }
   }
   session.Close();
 }

@@ -30,6 +30,13 @@ struct TRenderOptions {
   std::optional<int> Width, Height;
 };
 
+struct TDesignOptions {
+  std::string Unit;         // Unit1.pas; its layout is Unit1.dfm beside it
+  std::string Script;       // a file of design script lines; none: nothing is done
+  std::string PictureFile;  // the designer's window as PNG, after the script
+  bool Force = false;       // the picture may replace a file
+};
+
 // Runs "Custom Container" of the "New" page, makes the choices on its
 // dialog and finishes it (or cancels); writes the paths of the files the
 // new module got, one a line: unit then layout, a C++ unit's header first,
@@ -46,3 +53,8 @@ void RunPackages(const std::vector<std::string>& packages, std::ostream& out);
 // as an application would and saves it, painted with its children, as a
 // PNG picture.
 void RunRender(const std::vector<std::string>& packages, const TRenderOptions& options);
+// Opens the unit in the designer and runs the script over it. The unit and
+// its layout are written once the whole script has run, as its last save
+// left them; a script line that cannot be read or is refused raises
+// EDesignScriptError and nothing is written.
+void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& options);

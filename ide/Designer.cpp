@@ -23,12 +23,16 @@ std::string WithRootClassName(std::string text, const std::string& rootClassName
 }
 }  // namespace
 
-IPtr<TDesigner> TDesigner::Open(TComponentClass ancestor, const std::string& rootClassName,
-                                const std::string& formName, TClass moduleKind, const std::string& layoutFileName) {
-  Owned<TComponent> root(::CreateComponent(ancestor, nullptr, [](TComponent& c) {
+Owned<TComponent> TDesigner::CreateRoot(TComponentClass ancestor) {
+  return Owned<TComponent>(::CreateComponent(ancestor, nullptr, [](TComponent& c) {
     c.SetDesignInstance(true);
     c.SetDesigning(true);
   }));
+}
+
+IPtr<TDesigner> TDesigner::Open(TComponentClass ancestor, const std::string& rootClassName,
+                                const std::string& formName, TClass moduleKind, const std::string& layoutFileName) {
+  Owned<TComponent> root = CreateRoot(ancestor);
   root->SetName(formName);
   Owned<TBaseCustomModule> module(static_cast<TBaseCustomModule*>(moduleKind->NewInstance()));
 
@@ -39,6 +43,13 @@ IPtr<TDesigner> TDesigner::Open(TComponentClass ancestor, const std::string& roo
   designer->layoutFileName_ = layoutFileName;
   designer->module_->Init(designer->root_.get(), designer.get());
   return designer;
+}
+
+void TDesigner::RecreateRoot() {
+  Owned<TComponent> root = CreateRoot(root_->ClassType());
+  root->SetName(root_->Name());
+  root_ = std::move(root);
+  module_->Init(root_.get(), this);
 }
 
 void TDesigner::Destroy() {

@@ -25,6 +25,12 @@ class TDesigner : public TInterfacedObject, public IDesigner, public IOTAFormEdi
   // True when the root, a component on it or the designer module has its
   // class in `package`.
   bool UsesClassesOf(HMODULE package) const;
+  // Frees the design root with everything on it and creates the ancestor
+  // again, under the same name and designer module (what an undo rebuilds).
+  void RecreateRoot();
+  // The class name without its T and the first number no component of the
+  // root has ("Button1", "Button2").
+  std::string UniqueComponentName(TComponentClass cls) const;
 
   // IDesigner
   TComponent* GetRoot() override { return root_.get(); }
@@ -40,7 +46,7 @@ class TDesigner : public TInterfacedObject, public IDesigner, public IOTAFormEdi
   IPtr<IDesigner> GetFormDesigner() override { return IPtr<IDesigner>(this); }
 
  private:
-  std::string UniqueComponentName(TComponentClass cls) const;
+  static Owned<TComponent> CreateRoot(TComponentClass ancestor);
 
   Owned<TComponent> root_;
   Owned<TBaseCustomModule> module_;

@@ -62,12 +62,16 @@ TComponentClass FindAncestorClass(const std::string& name) {
   throw EClassNotFound(Format("Class %s not found", {name}));
 }
 
+}  // namespace
+
 TClass ModuleKindFor(TComponentClass cls) {
   if (TClass announced = FindCustomModuleClass(cls)) return announced;
   for (const TBuiltInKind& builtIn : BuiltInKinds())
     if (cls->InheritsFrom(builtIn.Base)) return builtIn.Kind;
   return TCustomModule::StaticClass();  // any other component root is edited like a form
 }
+
+namespace {
 
 std::string WithoutFirstCharacter(const std::string& s) { return s.empty() ? s : s.substr(1); }
 

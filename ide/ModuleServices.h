@@ -10,6 +10,11 @@
 #include "CMakeProject.h"
 #include "Designer.h"
 
+// The designer module kind that edits a root of `cls`: the one announced
+// for it or its nearest announced ancestor, else the IDE's own for forms,
+// data modules and frames, else the form's.
+TClass ModuleKindFor(TComponentClass cls);
+
 class TOTAModule : public TInterfacedObject, public IOTAModule {
   DECLARE_CLASS(TOTAModule, TInterfacedObject)
  public:

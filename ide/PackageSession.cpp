@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ContainerRegistry.h"
+#include "StandardComponents.h"
 #include "SysUtils.h"
 #include "Windows.h"
 
@@ -18,6 +19,7 @@ fs::path DefaultPackageDirectory() {
 TPackageSession::TPackageSession(const fs::path& projectDirectory, const std::vector<std::string>& extraPackages)
     : host_(projectDirectory) {
   const fs::path dir = DefaultPackageDirectory();
+  RegisterStandardComponents(host_.Palette());
   try {
     Load((dir / "kalbrin70.so").string());
     Load((dir / "kalbrin70dsg.so").string());

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "DesignScript.h"
 
 namespace {
 
@@ -98,7 +99,14 @@ int Run(int argc, char** argv) {
       ->check(CLI::Range(1, 32767))
       ->type_name("H");
 
-  for (CLI::App* command : {newCommand, dialogCommand, listCommand, packagesCommand, renderCommand})
+  TDesignOptions design;
+  CLI::App* designCommand = app.add_subcommand("design", "open a unit and its layout in the designer, driven by a script");
+  designCommand->add_option("UNIT", design.Unit, "the unit (Unit1.pas, or Unit1.h or Unit1.cpp); its layout (Unit1.dfm) is beside it")->required();
+  designCommand->add_option("--script", design.Script, "design input, one line each (see the README)")->type_name("FILE");
+  designCommand->add_option("--png", design.PictureFile, "save the designer's window after the script")->type_name("OUT");
+  designCommand->add_flag("--force", design.Force, "replace an existing picture");
+
+  for (CLI::App* command : {newCommand, dialogCommand, listCommand, packagesCommand, renderCommand, designCommand})
     command->footer(Footer);
 
   try {
@@ -109,7 +117,7 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Fail(e.what(), 2);
   }
-  if (app.get_subcommands().empty()) return Fail("a command is required: new, dialog, list, packages or render", 2);
+  if (app.get_subcommands().empty()) return Fail("a command is required: new, dialog, list, packages, render or design", 2);
   newOptions.Choices.Mode = newMode;
   dialogChoices.Mode = dialogMode;
 
@@ -119,6 +127,9 @@ int Run(int argc, char** argv) {
     else if (*listCommand) RunList(packages, std::cout);
     else if (*packagesCommand) RunPackages(packages, std::cout);
     else if (*renderCommand) RunRender(packages, render);
+    else if (*designCommand) RunDesign(packages, design);
+  } catch (const EDesignScriptError& e) {
+    return Fail(e.Message(), 2);
   } catch (const EUnknownContainer& e) {
     return Fail(e.Message(), 2);
   } catch (const Exception& e) {

@@ -1072,6 +1072,291 @@ namespace {
 const bool StdCtrlsClassesRegistered =
     (RegisterClasses({TGroupBox::StaticClass(), TButton::StaticClass(), TCheckBox::StaticClass(),
                       TRadioButton::StaticClass(), TLabel::StaticClass(), TEdit::StaticClass(),
-                      TStaticText::StaticClass()}),
+                      TStaticText::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(),
+                      TMemo::StaticClass()}),
      true);
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// List boxes, combo boxes, memos
+
+extern const TTypeInfo TStrings_ClassTypeInfo;
+DEFINE_ENUM_TYPEINFO(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList")
+
+namespace {
+constexpr int ComboButtonWidth = 17;
+
+// The published entries a list box, combo box and memo share, before their own.
+#define KALBRIN_LIST_CONTROL_COMMON                                                                     \
+  Publish::Anchors(), Publish::BiDiMode(), Publish::Color(clWindow), Publish::Constraints(), Publish::Ctl3D(), \
+      Publish::DragCursor(), Publish::DragKind(), Publish::DragMode(), Publish::Enabled(), Publish::Font()
+#define KALBRIN_LIST_CONTROL_PARENTS                                                                    \
+  Publish::ParentBiDiMode(), Publish::ParentColor(false), Publish::ParentCtl3D(), Publish::ParentFont(), \
+      Publish::ParentShowHint(), Publish::PopupMenu(), Publish::ShowHint(), Publish::TabOrder(),          \
+      Publish::TabStop(true)
+#define KALBRIN_LIST_CONTROL_EVENTS                                                                     \
+  Publish::OnClick(), Publish::OnContextPopup(), Publish::OnDblClick(), Publish::OnDragDrop(),            \
+      Publish::OnDragOver(), Publish::OnEndDock(), Publish::OnEndDrag(), Publish::OnEnter(), Publish::OnExit(), \
+      Publish::OnKeyDown(), Publish::OnKeyPress(), Publish::OnKeyUp(), Publish::OnMouseDown(),                \
+      Publish::OnMouseMove(), Publish::OnMouseUp(), Publish::OnStartDock(), Publish::OnStartDrag()
+
+// The items of a list or combo box, where a chosen index stays valid.
+int ValidIndex(int index, const TStrings* items) { return index >= 0 && index < items->Count() ? index : -1; }
+}  // namespace
+
+DEFINE_PLAIN_CLASS(TCustomListBox, "StdCtrls")
+
+struct TListBox::Published {
+  static constexpr TPropInfo Properties[] = {
+      Publish::Align(),
+      KALBRIN_LIST_CONTROL_COMMON,
+      OrdProperty<&TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle>("BorderStyle", TypeInfo(TBorderStyle),
+                                                                                  bsSingle),
+      OrdProperty<&TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight>("ItemHeight", TypeInfo(Integer), 13),
+      ClassProperty<&TCustomListBox::Items, &TCustomListBox::SetItems>("Items", &TStrings_ClassTypeInfo),
+      KALBRIN_LIST_CONTROL_PARENTS,
+      Publish::Visible(),
+      KALBRIN_LIST_CONTROL_EVENTS,
+  };
+};
+DEFINE_CLASS(TListBox, "StdCtrls")
+
+void TCustomListBox::Create(TComponent* owner) {
+  inherited::Create(owner);
+  items_ = new TStringList;
+  items_->OnChange = MakeEvent<TNotifyEvent, &TCustomListBox::ItemsChanged>(this);
+  SetBounds(Left(), Top(), 121, 97);
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+void TCustomListBox::Destroy() {
+  if (items_) items_->OnChange = {};
+  FreeAndNil(items_);
+  inherited::Destroy();
+}
+
+TStrings* TCustomListBox::Items() const { return items_; }
+void TCustomListBox::SetItems(TStrings* v) { items_->Assign(v); }
+
+void TCustomListBox::ItemsChanged(TObject*) {
+  itemIndex_ = ValidIndex(itemIndex_, items_);
+  Invalidate();
+}
+
+void TCustomListBox::SetItemIndex(int v) {
+  itemIndex_ = ValidIndex(v, items_);
+  Invalidate();
+}
+
+void TCustomListBox::SetItemHeight(int v) {
+  itemHeight_ = std::max(1, v);
+  Invalidate();
+}
+
+void TCustomListBox::SetBorderStyle(TBorderStyle v) {
+  if (borderStyle_ == v) return;
+  borderStyle_ = v;
+  if (HandleAllocated()) DestroyHandle();  // the window's style changes; made again when next needed
+  Invalidate();
+}
+
+void TCustomListBox::CreateParams(TCreateParams& params) {
+  inherited::CreateParams(params);
+  AddWindowBorderStyle(params, borderStyle_, Ctl3D());
+}
+
+int TCustomListBox::ItemAtPos(TPoint p) const {
+  const int border = WindowBorderWidth(borderStyle_, Ctl3D());
+  if (p.X < border || p.X >= Width() - border || p.Y < border) return -1;
+  return ValidIndex((p.Y - border) / itemHeight_, items_);
+}
+
+void TCustomListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  inherited::MouseDown(button, shift, x, y);
+  if (button != mbLeft) return;
+  const int item = ItemAtPos(TPoint{x, y});
+  if (item < 0) return;
+  SetItemIndex(item);
+  Click();
+}
+
+void TCustomListBox::PaintSelf(TCanvas* canvas) {
+  const TRect r = DrawWindowBorder(canvas, GetClientRect(), borderStyle_, Ctl3D());
+  FillWithColor(canvas, r, Color());
+  TCanvasStateSaver saved(canvas);
+  canvas->IntersectClipRect(r);
+  canvas->SetFont(Font());
+  for (int i = 0, y = r.Top; i < items_->Count() && y < r.Bottom; ++i, y += itemHeight_) {
+    const bool chosen = i == itemIndex_;
+    if (chosen) FillWithColor(canvas, TRect{r.Left, y, r.Right, y + itemHeight_}, clHighlight);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Font()->SetColor(!Enabled() ? clGrayText : chosen ? clHighlightText : Font()->Color());
+    canvas->TextOut(r.Left + 2, y, items_->Strings(i));
+  }
+}
+
+DEFINE_PLAIN_CLASS(TCustomComboBox, "StdCtrls")
+
+struct TComboBox::Published {
+  static constexpr TPropInfo Properties[] = {
+      OrdProperty<&TCustomComboBox::Style, &TCustomComboBox::SetStyle>("Style", TypeInfo(TComboBoxStyle), csDropDown),
+      KALBRIN_LIST_CONTROL_COMMON,
+      OrdProperty<&TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount>("DropDownCount",
+                                                                                        TypeInfo(Integer), 8),
+      OrdProperty<&TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex>("ItemIndex", TypeInfo(Integer), -1),
+      KALBRIN_LIST_CONTROL_PARENTS,
+      EditText,
+      Publish::Visible(),
+      EventProperty<&TCustomComboBox::OnChange>("OnChange", TypeInfo(TNotifyEvent)),
+      KALBRIN_LIST_CONTROL_EVENTS,
+      // Last, so that a layout's ItemIndex finds the items it chooses from read.
+      ClassProperty<&TCustomComboBox::Items, &TCustomComboBox::SetItems>("Items", &TStrings_ClassTypeInfo),
+  };
+};
+DEFINE_CLASS(TComboBox, "StdCtrls")
+
+void TCustomComboBox::Create(TComponent* owner) {
+  inherited::Create(owner);
+  items_ = new TStringList;
+  SetBounds(Left(), Top(), 145, 21);
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+void TCustomComboBox::Destroy() {
+  FreeAndNil(items_);
+  inherited::Destroy();
+}
+
+TStrings* TCustomComboBox::Items() const { return items_; }
+
+void TCustomComboBox::SetItems(TStrings* v) {
+  items_->Assign(v);
+  itemIndex_ = ValidIndex(itemIndex_, items_);
+}
+
+void TCustomComboBox::SetItemIndex(int v) {
+  // A layout names the index before its items are read; it holds once they are.
+  itemIndex_ = IsLoading(this) ? v : ValidIndex(v, items_);
+  if (itemIndex_ >= 0 && itemIndex_ < items_->Count()) SetText(items_->Strings(itemIndex_));
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle v) {
+  style_ = v;
+  Invalidate();
+}
+
+void TCustomComboBox::PaintSelf(TCanvas* canvas) {
+  const TRect r = DrawClientEdge(canvas, GetClientRect());
+  FillWithColor(canvas, r, Color());
+  const TRect button{std::max(r.Left, r.Right - ComboButtonWidth), r.Top, r.Right, r.Bottom};
+  DrawButtonFace(canvas, button);
+  // The arrow: a small triangle pointing down in the button's middle.
+  const int cx = (button.Left + button.Right) / 2, cy = (button.Top + button.Bottom) / 2;
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(Enabled() ? clBtnText : clGrayText);
+  canvas->Pen()->SetStyle(psClear);
+  const TPoint arrow[] = {{cx - 3, cy - 1}, {cx + 4, cy - 1}, {cx, cy + 3}};
+  canvas->Polygon(arrow);
+  TCanvasStateSaver saved(canvas);
+  canvas->IntersectClipRect(TRect{r.Left, r.Top, button.Left, r.Bottom});
+  canvas->SetFont(Font());
+  if (!Enabled()) canvas->Font()->SetColor(clGrayText);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->TextOut(r.Left + 2, r.Top + 1, Text());
+}
+
+DEFINE_PLAIN_CLASS(TCustomMemo, "StdCtrls")
+
+struct TMemo::Published {
+  static constexpr TPropInfo Properties[] = {
+      Publish::Align(),
+      OrdProperty<&TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle>("BorderStyle", TypeInfo(TBorderStyle),
+                                                                            bsSingle),
+      KALBRIN_LIST_CONTROL_COMMON,
+      ClassProperty<&TCustomMemo::Lines, &TCustomMemo::SetLines>("Lines", &TStrings_ClassTypeInfo),
+      OrdProperty<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength", TypeInfo(Integer), 0),
+      OrdProperty<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", TypeInfo(Boolean), false),
+      KALBRIN_LIST_CONTROL_PARENTS,
+      Publish::Visible(),
+      OrdProperty<&TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap>("WordWrap", TypeInfo(Boolean), true),
+      EventProperty<&TCustomEdit::OnChange>("OnChange", TypeInfo(TNotifyEvent)),
+      KALBRIN_LIST_CONTROL_EVENTS,
+  };
+};
+DEFINE_CLASS(TMemo, "StdCtrls")
+
+#undef KALBRIN_LIST_CONTROL_COMMON
+#undef KALBRIN_LIST_CONTROL_PARENTS
+#undef KALBRIN_LIST_CONTROL_EVENTS
+
+void TCustomMemo::Create(TComponent* owner) {
+  lines_ = new TStringList;
+  lines_->OnChange = MakeEvent<TNotifyEvent, &TCustomMemo::LinesChanged>(this);
+  inherited::Create(owner);
+  SetAutoSize(false);
+  SetBounds(Left(), Top(), 185, 89);
+}
+
+void TCustomMemo::Destroy() {
+  if (lines_) lines_->OnChange = {};
+  FreeAndNil(lines_);
+  inherited::Destroy();
+}
+
+TStrings* TCustomMemo::Lines() const { return lines_; }
+void TCustomMemo::SetLines(TStrings* v) { lines_->Assign(v); }
+
+void TCustomMemo::SetWordWrap(bool v) {
+  wordWrap_ = v;
+  Invalidate();
+}
+
+void TCustomMemo::LinesChanged(TObject*) {
+  if (syncing_) return;
+  TFlagScope syncing(syncing_);
+  std::string text;
+  for (int i = 0; i < lines_->Count(); ++i) text += (i ? "\r\n" : "") + lines_->Strings(i);
+  SetText(text);
+}
+
+void TCustomMemo::TextChanged() {
+  inherited::TextChanged();
+  if (syncing_ || !lines_) return;
+  TFlagScope syncing(syncing_);
+  lines_->BeginUpdate();
+  lines_->Clear();
+  const std::string text = Text();
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (line.ends_with('\r')) line.pop_back();
+    lines_->Add(line);
+    start = end + 1;
+  }
+  lines_->EndUpdate();
+}
+
+void TCustomMemo::PaintSelf(TCanvas* canvas) {
+  const TRect r = DrawWindowBorder(canvas, GetClientRect(), BorderStyle(), Ctl3D());
+  FillWithColor(canvas, r, Color());
+  TCanvasStateSaver saved(canvas);
+  canvas->IntersectClipRect(r);
+  canvas->SetFont(Font());
+  if (!Enabled()) canvas->Font()->SetColor(clGrayText);
+  canvas->Brush()->SetStyle(bsClear);
+  const int lineHeight = canvas->TextHeight("0");
+  TTextFormat format{tfLeft};
+  if (wordWrap_) format.Include(tfWordBreak);
+  int y = r.Top + 1;
+  for (int i = 0; i < lines_->Count() && y < r.Bottom; ++i) {
+    TRect line{r.Left + 2, y, r.Right - 2, r.Bottom};
+    const std::string text = lines_->Strings(i);
+    TRect measured = MeasureText(Font(), text.empty() ? std::string_view(" ") : std::string_view(text), format,
+                                 line.Right - line.Left);
+    canvas->TextRect(line, text, format);
+    y += std::max(lineHeight, measured.Bottom - measured.Top);
+  }
+}

@@ -333,3 +333,108 @@ class TCustomStaticText : public TWinControl {
 class TStaticText : public TCustomStaticText {
   DECLARE_CLASS(TStaticText, TCustomStaticText)
 };
+
+// ---------------------------------------------------------------------------
+// List boxes, combo boxes, memos
+
+// A list of strings, one of which may be chosen (ItemIndex).
+class TCustomListBox : public TWinControl {
+  DECLARE_CLASS(TCustomListBox, TWinControl)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  TStrings* Items() const;
+  void SetItems(TStrings* v);
+  // -1: none; a value outside the items chooses none.
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int v);
+  int ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(int v);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v);
+  // The item at a client point, -1 for none.
+  int ItemAtPos(TPoint p) const;
+
+  // A left click chooses the item under it and raises OnClick.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void PaintSelf(TCanvas* canvas) override;  // a sunken white box, a line an item
+
+ private:
+  void ItemsChanged(TObject* sender);
+  TStringList* items_ = nullptr;
+  int itemIndex_ = -1;
+  int itemHeight_ = 13;
+  TBorderStyle borderStyle_ = bsSingle;
+};
+
+class TListBox : public TCustomListBox {
+  DECLARE_CLASS(TListBox, TCustomListBox)
+};
+
+enum TComboBoxStyle : std::uint8_t { csDropDown, csSimple, csDropDownList };
+DECLARE_TYPEINFO(TComboBoxStyle)
+
+// An edit box with a list of strings to choose its text from.
+class TCustomComboBox : public TWinControl {
+  DECLARE_CLASS(TCustomComboBox, TWinControl)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  TStrings* Items() const;
+  void SetItems(TStrings* v);
+  // Choosing an item shows its text; -1 (or a value outside the items) none.
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int v);
+  TComboBoxStyle Style() const { return style_; }
+  void SetStyle(TComboBoxStyle v);
+  int DropDownCount() const { return dropDownCount_; }
+  void SetDropDownCount(int v) { dropDownCount_ = v; }
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void PaintSelf(TCanvas* canvas) override;  // the text box with its drop-down button
+
+ private:
+  TStringList* items_ = nullptr;
+  int itemIndex_ = -1;
+  TComboBoxStyle style_ = csDropDown;
+  int dropDownCount_ = 8;
+};
+
+class TComboBox : public TCustomComboBox {
+  DECLARE_CLASS(TComboBox, TCustomComboBox)
+};
+
+// An edit box of several lines: Lines and Text are the same text, the lines
+// joined by CR LF.
+class TCustomMemo : public TCustomEdit {
+  DECLARE_CLASS(TCustomMemo, TCustomEdit)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  TStrings* Lines() const;
+  void SetLines(TStrings* v);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+
+ protected:
+  void PaintSelf(TCanvas* canvas) override;  // a sunken white box, the lines from the top
+  void TextChanged() override;
+
+ private:
+  void LinesChanged(TObject* sender);
+  TStringList* lines_ = nullptr;
+  bool wordWrap_ = true;
+  bool syncing_ = false;  // Lines and Text follow each other without looping
+};
+
+class TMemo : public TCustomMemo {
+  DECLARE_CLASS(TMemo, TCustomMemo)
+};

@@ -3,7 +3,8 @@
 # CMakeLists.txt), the directory builds against the installed Kalbrin, the
 # host loads the package, lists its container classes and renders its box;
 # a component and a handler added to the box's layout show after a rebuild,
-# and a layout the build cannot read fails it, naming the file and the line.
+# and so do those drawn in the designer on the group box; a layout the build
+# cannot read fails it, naming the file and the line.
 #   cmake -D BUILD_DIR=... -D WORK_DIR=... -D GENERATOR=... -D CXX_COMPILER=...
 #         -D PICTURE_DIFF=... -P CppRoad.cmake
 foreach(var BUILD_DIR WORK_DIR GENERATOR CXX_COMPILER PICTURE_DIFF)
@@ -94,6 +95,19 @@ file(APPEND ${project}/Unit1.cpp "\nvoid TBox1::Box1Create(TObject*) { StateLabe
 run(ignored ${CMAKE_COMMAND} --build ${build})
 run(ignored ${host} --package ${package} render TBox1 --png ${WORK_DIR}/box-after.png)
 run(ignored ${PICTURE_DIFF} ${WORK_DIR}/box-before.png ${WORK_DIR}/box-after.png 16,16,75,25 16,60,120,13)
+
+# The group box is drawn in the designer instead: a button with a handler
+# and a timer; saving writes the layout and the handler's empty body, and
+# the rebuilt package shows the button.
+file(READ ${project}/Unit3.h header_before)
+file(WRITE ${WORK_DIR}/draw.script "palette TButton\nat 16 24\nset Caption Go\nset OnClick Button1Click\n"
+                                   "palette TTimer\nat 200 150\nsave\n")
+run(ignored ${host} design ${project}/Unit3.h --script ${WORK_DIR}/draw.script)
+file(READ ${project}/Unit3.h header_after)
+expect_equal("${header_after}" "${header_before}" "the designer left the header alone")
+run(ignored ${CMAKE_COMMAND} --build ${build})
+run(ignored ${host} --package ${package} render TControlGroupBox3 --png ${WORK_DIR}/group-drawn.png)
+run(ignored ${PICTURE_DIFF} ${WORK_DIR}/group.png ${WORK_DIR}/group-drawn.png 8,8,120,90)
 
 # A layout the build cannot read fails it with the file and the line.
 file(WRITE ${project}/Unit1.dfm "object Box1: TBox1\n  Left =\nend\n")

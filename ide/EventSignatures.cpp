@@ -1,0 +1,40 @@
+#include "EventSignatures.h"
+
+namespace {
+
+// What the platform's event types pass (their TEvent parameters).
+constexpr TEventSignature Signatures[] = {
+    {"TNotifyEvent", "Sender: TObject", "TObject*"},
+    {"TMouseEvent", "Sender: TObject; Button: TMouseButton; Shift: TShiftState; X, Y: Integer",
+     "TObject*, TMouseButton, TShiftState, int, int"},
+    {"TMouseMoveEvent", "Sender: TObject; Shift: TShiftState; X, Y: Integer", "TObject*, TShiftState, int, int"},
+    {"TKeyEvent", "Sender: TObject; var Key: Word; Shift: TShiftState", "TObject*, Word&, TShiftState"},
+    {"TKeyPressEvent", "Sender: TObject; var Key: Char", "TObject*, char&"},
+    {"TCloseEvent", "Sender: TObject; var Action: TCloseAction", "TObject*, TCloseAction&"},
+    {"TCloseQueryEvent", "Sender: TObject; var CanClose: Boolean", "TObject*, bool&"},
+    {"TContextPopupEvent", "Sender: TObject; MousePos: TPoint; var Handled: Boolean", "TObject*, TPoint, bool&"},
+    {"TCanResizeEvent", "Sender: TObject; var NewWidth, NewHeight: Integer; var Resize: Boolean",
+     "TObject*, int&, int&, bool&"},
+    {"TConstrainedResizeEvent", "Sender: TObject; var MinWidth, MinHeight, MaxWidth, MaxHeight: Integer",
+     "TObject*, int&, int&, int&, int&"},
+    {"TDragDropEvent", "Sender, Source: TObject; X, Y: Integer", "TObject*, TObject*, int, int"},
+    {"TDragOverEvent", "Sender, Source: TObject; X, Y: Integer; State: TDragState; var Accept: Boolean",
+     "TObject*, TObject*, int, int, TDragState, bool&"},
+    {"TEndDragEvent", "Sender, Target: TObject; X, Y: Integer", "TObject*, TObject*, int, int"},
+    {"TMouseWheelEvent",
+     "Sender: TObject; Shift: TShiftState; WheelDelta: Integer; MousePos: TPoint; var Handled: Boolean",
+     "TObject*, TShiftState, int, TPoint, bool&"},
+    {"TMouseWheelUpDownEvent", "Sender: TObject; Shift: TShiftState; MousePos: TPoint; var Handled: Boolean",
+     "TObject*, TShiftState, TPoint, bool&"},
+    {"TTVChangedEvent", "Sender: TObject; Node: TTreeNode", "TObject*, TTreeNode*"},
+    {"TTVExpandedEvent", "Sender: TObject; Node: TTreeNode", "TObject*, TTreeNode*"},
+    {"TTVChangingEvent", "Sender: TObject; Node: TTreeNode; var AllowChange: Boolean", "TObject*, TTreeNode*, bool&"},
+};
+
+}  // namespace
+
+const TEventSignature* FindEventSignature(std::string_view eventType) {
+  for (const TEventSignature& s : Signatures)
+    if (eventType == s.EventType) return &s;
+  return nullptr;
+}

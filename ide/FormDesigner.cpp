@@ -1,0 +1,620 @@
+#include "FormDesigner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "EventSignatures.h"
+#include "Messages.h"
+#include "ReservedNames.h"
+#include "ObjectText.h"
+#include "StdCtrls.h"
+
+DEFINE_PLAIN_CLASS(EDesignError, "FormDesigner")
+
+namespace {
+
+int Snap(int v) { return int(std::floor(double(v) / DesignGrid + 0.5)) * DesignGrid; }
+
+TRect Normalized(TPoint a, TPoint b) {
+  return TRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+// A non-visual component's design position, as DesignInfo packs it.
+TPoint DesignPosition(const TComponent* c) {
+  const auto info = std::uint32_t(c->DesignInfo());
+  return TPoint{std::int16_t(info & 0xFFFF), std::int16_t(info >> 16)};
+}
+void SetDesignPosition(TComponent* c, TPoint p) {
+  c->SetDesignInfo(std::int32_t((std::uint32_t(std::uint16_t(p.Y)) << 16) | std::uint16_t(p.X)));
+}
+
+bool ShownOnSurface(const TControl* c) { return c->Visible() || c->ComponentState().Contains(csDesigning); }
+
+bool IsInside(const TControl* c, const TComponent* container) {
+  for (const TWinControl* p = c->Parent(); p; p = p->Parent())
+    if (p == container) return true;
+  return false;
+}
+
+bool SameHandlers(const std::vector<TUnitHandler>& a, const std::vector<TUnitHandler>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const TUnitHandler& x, const TUnitHandler& y) { return x.Name == y.Name && x.Params == y.Params; });
+}
+
+// The first free name for `cls` beside `taken` and the root's components.
+std::string FreeName(const TComponent* root, const std::string& className, const std::set<std::string>& taken) {
+  std::string base = className;
+  if (base.size() > 1 && (base[0] == 'T' || base[0] == 't')) base.erase(0, 1);
+  for (int n = 1;; ++n) {
+    std::string name = base + IntToStr(n);
+    if (!root->FindComponent(name) && !taken.contains(UpperCase(name))) return name;
+  }
+}
+
+// A control whose caption (or text) is its name shows its new name, as a
+// dropped control starts out showing its own.
+void ShowNameAsCaption(TComponent* c, const std::string& oldName) {
+  if (!Is<TControl>(c)) return;
+  for (const char* name : {"Caption", "Text"}) {
+    const TPropInfo* p = GetPropInfo(c, name);
+    if (!p || !p->SetStr || !p->GetStr) continue;
+    if (GetStrProp(c, p) == oldName) SetStrProp(c, p, c->Name());
+    return;
+  }
+}
+
+}  // namespace
+
+bool AcceptsControls(const TComponent* component) {
+  if (!Is<TWinControl>(component)) return false;
+  if (Is<TCustomRadioGroup>(component)) return false;  // its buttons are its own
+  return Is<TCustomPanel>(component) || Is<TCustomGroupBox>(component) || Is<TScrollingWinControl>(component);
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+TFormDesigner::TFormDesigner(TComponentClass ancestor, TClass moduleKind, const TUnitDeclaration& unit,
+                             std::string_view layoutText)
+    : className_(unit.ClassName) {
+  const std::string layout = NormalizedLayout(layoutText);
+  const std::vector<TLayoutObject> objects = ObjectsIn(layout);
+  if (objects.empty() || objects.front().Name.empty()) throw EDesignError("The layout has no named root object");
+  if (!SameText(objects.front().ClassName, className_))
+    throw EDesignError(Format("The layout's root is a %s, but the unit declares %s",
+                              {objects.front().ClassName, className_}));
+  designer_ = TDesigner::Open(ancestor, className_, objects.front().Name, moduleKind, "");
+  handlers_ = unit.Handlers;
+  ReadLayout(layout);
+  // The unit's fields keep their order; components it does not declare yet follow.
+  for (const TUnitField& field : unit.Fields)
+    if (Root()->FindComponent(field.Name)) creationOrder_.push_back(Root()->FindComponent(field.Name)->Name());
+  for (int i = 0; i < Root()->ComponentCount(); ++i) {
+    const std::string& name = Root()->Components(i)->Name();
+    if (std::none_of(creationOrder_.begin(), creationOrder_.end(), [&](const std::string& n) { return SameText(n, name); }))
+      creationOrder_.push_back(name);
+  }
+  selection_ = {Root()};
+}
+
+void TFormDesigner::ReadLayout(std::string_view layoutText) {
+  events_.clear();
+  TComponent* root = Root();
+  auto isEvent = [&](const std::string& className, const std::string& property) {
+    TClass cls = SameText(className, className_) ? root->ClassType() : GetClass(className);
+    const TPropInfo* prop = cls ? GetPropInfo(cls, property) : nullptr;
+    return prop && prop->PropType && prop->PropType->Kind == tkMethod;
+  };
+  const std::string withoutEvents = TakeEvents(layoutText, isEvent, events_);
+  TStringStream binary(ObjectTextToBinary(withoutEvents));
+  TReader reader(&binary);
+  reader.ReadRootComponent(root);
+  for (int i = 0; i < root->ComponentCount(); ++i) designer_->GetCustomModule()->ValidateComponent(root->Components(i));
+  for (const TEventBinding& e : events_)
+    if (!SameText(e.Component, root->Name()) && !root->FindComponent(e.Component))
+      throw EDesignError(Format("The layout names a handler for %s, which it does not hold", {e.Component}));
+}
+
+// ---------------------------------------------------------------------------
+// Changes and undo
+
+TFormDesigner::TSnapshot TFormDesigner::Snapshot() const {
+  TSnapshot s{LayoutText(), {}, creationOrder_, handlers_};
+  for (const TComponent* c : selection_) s.Selection.push_back(c->Name());
+  return s;
+}
+
+void TFormDesigner::Restore(const TSnapshot& snapshot) {
+  selection_.clear();
+  drag_ = TDrag::None;
+  designer_->RecreateRoot();
+  ReadLayout(snapshot.Layout);
+  creationOrder_ = snapshot.CreationOrder;
+  handlers_ = snapshot.Handlers;
+  for (const std::string& name : snapshot.Selection) {
+    TComponent* c = SameText(name, Root()->Name()) ? Root() : Root()->FindComponent(name);
+    if (c) selection_.push_back(c);
+  }
+  if (selection_.empty()) selection_ = {Root()};
+}
+
+void TFormDesigner::Change(const std::function<void()>& edit) {
+  TSnapshot before = Snapshot();
+  try {
+    edit();
+  } catch (...) {
+    Restore(before);
+    throw;
+  }
+  if (LayoutText() == before.Layout && creationOrder_ == before.CreationOrder && SameHandlers(handlers_, before.Handlers))
+    return;
+  undo_.push_back(std::move(before));
+  redo_.clear();
+  modified_ = true;
+}
+
+void TFormDesigner::Undo() {
+  if (undo_.empty()) return;
+  redo_.push_back(Snapshot());
+  Restore(undo_.back());
+  undo_.pop_back();
+  modified_ = true;
+}
+
+void TFormDesigner::Redo() {
+  if (redo_.empty()) return;
+  undo_.push_back(Snapshot());
+  Restore(redo_.back());
+  redo_.pop_back();
+  modified_ = true;
+}
+
+// ---------------------------------------------------------------------------
+// Where things are on the surface
+
+TPoint TFormDesigner::ClientOrigin(const TControl* control) const {
+  if (!control || control == Root()) return TPoint{0, 0};
+  const TPoint parent = ClientOrigin(control->Parent());
+  const TPoint offset = control->ClientOffset();
+  return TPoint{parent.X + control->Left() + offset.X, parent.Y + control->Top() + offset.Y};
+}
+
+TRect TFormDesigner::SurfaceRect(const TComponent* component) const {
+  if (component == Root()) {
+    if (auto* control = DynCast<TControl>(component)) return TRect{0, 0, control->ClientWidth(), control->ClientHeight()};
+    return TRect{0, 0, 320, 240};
+  }
+  if (auto* control = DynCast<TControl>(component)) {
+    const TPoint origin = ClientOrigin(control->Parent());
+    return TRect{origin.X + control->Left(), origin.Y + control->Top(), origin.X + control->Left() + control->Width(),
+                 origin.Y + control->Top() + control->Height()};
+  }
+  const TPoint p = DesignPosition(component);
+  return TRect{p.X, p.Y, p.X + ComponentIconSize, p.Y + ComponentIconSize};
+}
+
+TRect TFormDesigner::HandleRect(const TControl* control, THandle handle) const {
+  const TRect r = SurfaceRect(control);
+  const int midX = (r.Left + r.Right) / 2, midY = (r.Top + r.Bottom) / 2;
+  TPoint at;
+  switch (handle) {
+    case THandle::TopLeft: at = {r.Left, r.Top}; break;
+    case THandle::Top: at = {midX, r.Top}; break;
+    case THandle::TopRight: at = {r.Right, r.Top}; break;
+    case THandle::Right: at = {r.Right, midY}; break;
+    case THandle::BottomRight: at = {r.Right, r.Bottom}; break;
+    case THandle::Bottom: at = {midX, r.Bottom}; break;
+    case THandle::BottomLeft: at = {r.Left, r.Bottom}; break;
+    case THandle::Left: at = {r.Left, midY}; break;
+  }
+  const int half = GrabHandleSize / 2;
+  return TRect{at.X - half, at.Y - half, at.X - half + GrabHandleSize, at.Y - half + GrabHandleSize};
+}
+
+TComponent* TFormDesigner::ComponentAt(TPoint p) const {
+  TComponent* root = Root();
+  for (int i = root->ComponentCount() - 1; i >= 0; --i) {
+    TComponent* c = root->Components(i);
+    if (!c->HasParent() && PtInRect(SurfaceRect(c), p)) return c;
+  }
+  auto* parent = DynCast<TWinControl>(root);
+  TComponent* found = root;
+  while (parent) {
+    TWinControl* next = nullptr;
+    for (int i = parent->ControlCount() - 1; i >= 0; --i) {
+      TControl* c = parent->Controls(i);
+      if (c->Owner() != root || !ShownOnSurface(c) || !PtInRect(SurfaceRect(c), p)) continue;
+      found = c;
+      next = DynCast<TWinControl>(c);
+      break;
+    }
+    parent = next;
+  }
+  return found;
+}
+
+TRect TFormDesigner::DragRect() const {
+  if (drag_ != TDrag::Band && drag_ != TDrag::Drop) return TRect{};
+  return Normalized(dragStart_, dragNow_);
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+void TFormDesigner::Select(TComponent* component) { selection_ = {component ? component : Root()}; }
+
+void TFormDesigner::ToggleSelected(TComponent* component) {
+  if (component == Root()) return;
+  auto at = std::find(selection_.begin(), selection_.end(), component);
+  if (at != selection_.end()) selection_.erase(at);
+  else {
+    std::erase(selection_, Root());
+    selection_.push_back(component);
+  }
+  if (selection_.empty()) selection_ = {Root()};
+}
+
+// The selected components that no other selected one holds, root left out.
+std::vector<TComponent*> TFormDesigner::TopSelection() const {
+  std::vector<TComponent*> top;
+  for (TComponent* c : selection_) {
+    if (c == Root()) continue;
+    auto* control = DynCast<TControl>(c);
+    bool held = control && std::any_of(selection_.begin(), selection_.end(),
+                                       [&](const TComponent* other) { return other != Root() && IsInside(control, other); });
+    if (!held) top.push_back(c);
+  }
+  return top;
+}
+
+// ---------------------------------------------------------------------------
+// Mouse and keys
+
+void TFormDesigner::MouseDown(TPoint p, TShiftState shift) {
+  dragStart_ = dragNow_ = p;
+  dragStartBounds_.clear();
+  if (paletteChoice_) {
+    drag_ = TDrag::Drop;
+    return;
+  }
+  if (selection_.size() == 1 && selection_.front() != Root())
+    if (auto* control = DynCast<TControl>(selection_.front()))
+      for (int h = 0; h < 8; ++h)
+        if (PtInRect(HandleRect(control, THandle(h)), p)) {
+          drag_ = TDrag::Resize;
+          handle_ = THandle(h);
+          dragStartBounds_ = {control->BoundsRect()};
+          return;
+        }
+  TComponent* hit = ComponentAt(p);
+  if (hit == Root()) {
+    if (!shift.Contains(ssShift)) Select(Root());
+    drag_ = TDrag::Band;
+    return;
+  }
+  if (shift.Contains(ssShift)) {
+    ToggleSelected(hit);
+    drag_ = TDrag::None;
+    return;
+  }
+  if (std::find(selection_.begin(), selection_.end(), hit) == selection_.end()) Select(hit);
+  drag_ = TDrag::Move;
+  dragged_ = hit;
+}
+
+void TFormDesigner::MouseMove(TPoint p, TShiftState) { dragNow_ = p; }
+
+void TFormDesigner::MouseUp(TPoint p, TShiftState) {
+  dragNow_ = p;
+  const TDrag drag = std::exchange(drag_, TDrag::None);
+  switch (drag) {
+    case TDrag::Drop: {
+      TComponentClass cls = std::exchange(paletteChoice_, nullptr);
+      Change([&] { Select(Drop(cls, dragStart_, p)); });
+      break;
+    }
+    case TDrag::Move: FinishMove(p); break;
+    case TDrag::Resize: FinishResize(p); break;
+    case TDrag::Band: FinishBand(); break;
+    case TDrag::None: break;
+  }
+}
+
+void TFormDesigner::KeyDown(Word key, TShiftState shift) {
+  const bool ctrl = shift.Contains(ssCtrl), withShift = shift.Contains(ssShift);
+  if (ctrl) {
+    switch (key) {
+      case 'X': return CutSelection();
+      case 'C': return CopySelection();
+      case 'V': return Paste();
+      case 'Z': return withShift ? Redo() : Undo();
+      case 'Y': return Redo();
+      default: return;
+    }
+  }
+  int dx = 0, dy = 0;
+  switch (key) {
+    case VK_DELETE: return DeleteSelection();
+    case VK_LEFT: dx = -1; break;
+    case VK_RIGHT: dx = 1; break;
+    case VK_UP: dy = -1; break;
+    case VK_DOWN: dy = 1; break;
+    default: return;
+  }
+  if (withShift) ResizeSelection(dx, dy);
+  else MoveSelection(dx, dy);
+}
+
+// ---------------------------------------------------------------------------
+// Dropping, moving, resizing
+
+TComponent* TFormDesigner::Drop(TComponentClass cls, TPoint from, TPoint to) {
+  if (!cls) throw EDesignError("No palette item is chosen");
+  TComponent* root = Root();
+  Owned<TComponent> component(CreateComponent(cls, root));
+  designer_->GetCustomModule()->ValidateComponent(component.get());
+  component->SetName(designer_->UniqueComponentName(cls));
+  ShowNameAsCaption(component.get(), "");
+  const bool click = std::abs(to.X - from.X) < 2 && std::abs(to.Y - from.Y) < 2;
+  if (auto* control = DynCast<TControl>(component.get())) {
+    // The innermost container under the point where the drop started.
+    auto* parent = DynCast<TWinControl>(root);
+    if (!parent) throw EDesignError(Format("%s cannot hold a control", {className_}));
+    for (TComponent* c = ComponentAt(from); c; c = DynCast<TControl>(c) ? DynCast<TControl>(c)->Parent() : nullptr)
+      if (c == root || AcceptsControls(c)) {
+        parent = static_cast<TWinControl*>(c);
+        break;
+      }
+    TRect r = click ? TRect{Snap(from.X), Snap(from.Y), Snap(from.X) + control->Width(), Snap(from.Y) + control->Height()}
+                    : Normalized(TPoint{Snap(from.X), Snap(from.Y)}, TPoint{Snap(to.X), Snap(to.Y)});
+    if (r.Right <= r.Left) r.Right = r.Left + DesignGrid;
+    if (r.Bottom <= r.Top) r.Bottom = r.Top + DesignGrid;
+    const TPoint origin = ClientOrigin(parent);
+    control->SetParent(parent);
+    control->SetBounds(r.Left - origin.X, r.Top - origin.Y, r.Right - r.Left, r.Bottom - r.Top);
+  } else {
+    SetDesignPosition(component.get(), TPoint{Snap(from.X), Snap(from.Y)});
+  }
+  creationOrder_.push_back(component->Name());
+  return component.release();
+}
+
+void TFormDesigner::MoveSelection(int dx, int dy) {
+  Change([&] {
+    for (TComponent* c : TopSelection()) {
+      if (auto* control = DynCast<TControl>(c))
+        control->SetBounds(control->Left() + dx, control->Top() + dy, control->Width(), control->Height());
+      else
+        SetDesignPosition(c, TPoint{DesignPosition(c).X + dx, DesignPosition(c).Y + dy});
+    }
+  });
+}
+
+void TFormDesigner::ResizeSelection(int dw, int dh) {
+  Change([&] {
+    for (TComponent* c : TopSelection())
+      if (auto* control = DynCast<TControl>(c))
+        control->SetBounds(control->Left(), control->Top(), std::max(1, control->Width() + dw),
+                           std::max(1, control->Height() + dh));
+  });
+}
+
+// The selection follows the pointer by what puts the component it was
+// grabbed by on the grid.
+void TFormDesigner::FinishMove(TPoint p) {
+  const int dx = p.X - dragStart_.X, dy = p.Y - dragStart_.Y;
+  if (dx == 0 && dy == 0) return;
+  // Snapped where the position is kept: a control's parent, the surface for the rest.
+  const auto* control = DynCast<TControl>(dragged_);
+  const TPoint at = control ? TPoint{control->Left(), control->Top()} : DesignPosition(dragged_);
+  MoveSelection(Snap(at.X + dx) - at.X, Snap(at.Y + dy) - at.Y);
+}
+
+void TFormDesigner::FinishResize(TPoint p) {
+  auto* control = DynCast<TControl>(selection_.front());
+  if (!control || dragStartBounds_.empty()) return;
+  const int dx = p.X - dragStart_.X, dy = p.Y - dragStart_.Y;
+  TRect r = dragStartBounds_.front();
+  const bool left = handle_ == THandle::TopLeft || handle_ == THandle::Left || handle_ == THandle::BottomLeft;
+  const bool right = handle_ == THandle::TopRight || handle_ == THandle::Right || handle_ == THandle::BottomRight;
+  const bool top = handle_ == THandle::TopLeft || handle_ == THandle::Top || handle_ == THandle::TopRight;
+  const bool bottom = handle_ == THandle::BottomLeft || handle_ == THandle::Bottom || handle_ == THandle::BottomRight;
+  if (left) r.Left = std::min(Snap(r.Left + dx), r.Right - 1);
+  if (right) r.Right = std::max(Snap(r.Right + dx), r.Left + 1);
+  if (top) r.Top = std::min(Snap(r.Top + dy), r.Bottom - 1);
+  if (bottom) r.Bottom = std::max(Snap(r.Bottom + dy), r.Top + 1);
+  Change([&] { control->SetBoundsRect(r); });
+}
+
+void TFormDesigner::FinishBand() {
+  const TRect band = Normalized(dragStart_, dragNow_);
+  if (band.Right == band.Left && band.Bottom == band.Top) return;  // a click on the surface
+  TComponent* root = Root();
+  std::vector<TComponent*> chosen;
+  for (int i = 0; i < root->ComponentCount(); ++i) {
+    TComponent* c = root->Components(i);
+    auto* control = DynCast<TControl>(c);
+    if (control && (control->Parent() != root || !ShownOnSurface(control))) continue;
+    TRect common;
+    if (IntersectRect(common, band, SurfaceRect(c))) chosen.push_back(c);
+  }
+  if (!chosen.empty()) selection_ = chosen;
+}
+
+// ---------------------------------------------------------------------------
+// Deleting and the clipboard
+
+void TFormDesigner::Forget(const std::string& name) {
+  std::erase_if(creationOrder_, [&](const std::string& n) { return SameText(n, name); });
+  std::erase_if(events_, [&](const TEventBinding& e) { return SameText(e.Component, name); });
+}
+
+void TFormDesigner::DeleteSelection() {
+  const std::vector<TComponent*> doomed = TopSelection();
+  if (doomed.empty()) return;
+  Change([&] {
+    TComponent* root = Root();
+    for (TComponent* c : doomed) {
+      for (int i = 0; i < root->ComponentCount(); ++i)
+        if (auto* control = DynCast<TControl>(root->Components(i)); control && IsInside(control, c))
+          Forget(control->Name());
+      Forget(c->Name());
+      selection_.clear();
+      c->Free();
+    }
+    Select(Root());
+  });
+}
+
+void TFormDesigner::CopySelection() {
+  const std::string layout = LayoutText();
+  std::string blocks;
+  for (const TComponent* c : TopSelection()) blocks += ObjectBlock(layout, c->Name());
+  if (!blocks.empty()) clipboard_ = blocks;
+}
+
+void TFormDesigner::CutSelection() {
+  CopySelection();
+  DeleteSelection();
+}
+
+TWinControl* TFormDesigner::PasteTarget() const {
+  TComponent* chosen = selection_.size() == 1 ? selection_.front() : Root();
+  if (chosen == Root() || AcceptsControls(chosen)) return DynCast<TWinControl>(chosen);
+  if (auto* control = DynCast<TControl>(chosen)) return control->Parent();
+  return DynCast<TWinControl>(Root());
+}
+
+void TFormDesigner::Paste() {
+  if (clipboard_.empty()) return;
+  // What is pasted must read as layout text; its names are made free first.
+  const std::string blocks = NormalizedLayout("object Clipboard: TComponent\n" + clipboard_ + "end\n");
+  std::vector<TLayoutObject> objects = ObjectsIn(blocks);
+  objects.erase(objects.begin());
+  if (objects.empty()) throw EDesignError("The clipboard holds no components");
+  std::map<std::string, std::string> renames;
+  std::set<std::string> taken;
+  for (const TLayoutObject& o : objects) {
+    std::string name = o.Name;
+    if (name.empty() || Root()->FindComponent(name) || SameText(name, Root()->Name()) || taken.contains(UpperCase(name))) {
+      name = FreeName(Root(), o.ClassName, taken);
+      renames[o.Name] = name;
+    }
+    taken.insert(UpperCase(name));
+  }
+  const std::string renamed = RenameObjects(blocks, renames);
+  std::string pasted;
+  std::vector<std::string> newNames, topNames;
+  for (const TLayoutObject& o : ObjectsIn(renamed)) {
+    if (o.Depth == 0) continue;
+    newNames.push_back(o.Name);
+    if (o.Depth == 1) {
+      topNames.push_back(o.Name);
+      pasted += ObjectBlock(renamed, o.Name);
+    }
+  }
+  TWinControl* target = PasteTarget();
+  const std::string parentName = target && target != Root() ? target->Name() : Root()->Name();
+  Change([&] {
+    const std::string layout = InsertChildren(LayoutText(), parentName, pasted);
+    designer_->RecreateRoot();
+    selection_.clear();
+    ReadLayout(layout);
+    creationOrder_.insert(creationOrder_.end(), newNames.begin(), newNames.end());
+    for (const std::string& name : topNames) selection_.push_back(Root()->FindComponent(name));
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Names and handlers
+
+void TFormDesigner::Rename(TComponent* component, const std::string& name) {
+  const std::string old = component->Name();
+  if (old == name) return;
+  if (!IsValidIdent(name) || IsReservedName(name))
+    throw EDesignError(Format("'%s' is not a valid component name", {name}));
+  const TComponent* clash = SameText(name, Root()->Name()) ? Root() : Root()->FindComponent(name);
+  if (clash && clash != component) throw EDesignError(Format("A component named %s already exists", {name}));
+  if (IsHandlerName(name)) throw EDesignError(Format("%s is the name of a handler", {name}));
+  Change([&] {
+    component->SetName(name);
+    ShowNameAsCaption(component, old);
+    for (std::string& n : creationOrder_)
+      if (SameText(n, old)) n = name;
+    for (TEventBinding& e : events_)
+      if (SameText(e.Component, old)) e.Component = name;
+  });
+}
+
+bool TFormDesigner::IsHandlerName(const std::string& name) const {
+  return std::any_of(handlers_.begin(), handlers_.end(), [&](const TUnitHandler& h) { return SameText(h.Name, name); });
+}
+
+std::string TFormDesigner::HandlerOf(const TComponent* component, const std::string& event) const {
+  for (const TEventBinding& e : events_)
+    if (SameText(e.Component, component->Name()) && SameText(e.Event, event)) return e.Handler;
+  return {};
+}
+
+void TFormDesigner::SetHandler(TComponent* component, const std::string& event, const std::string& handler) {
+  const TPropInfo* prop = GetPropInfo(component, event);
+  if (!prop || prop->PropType->Kind != tkMethod)
+    throw EDesignError(Format("%s has no event %s", {component->Name(), event}));
+  if (!handler.empty() && (!IsValidIdent(handler) || IsReservedName(handler)))
+    throw EDesignError(Format("'%s' is not a valid handler name", {handler}));
+  if (!handler.empty() && (SameText(handler, Root()->Name()) || Root()->FindComponent(handler)))
+    throw EDesignError(Format("%s is the name of a component", {handler}));
+  const TEventSignature* signature = FindEventSignature(prop->PropType->Name);
+  if (!handler.empty() && !signature)
+    throw EDesignError(Format("Cannot write a handler for an event of type %s", {prop->PropType->Name}));
+  Change([&] {
+    std::erase_if(events_, [&](const TEventBinding& e) {
+      return SameText(e.Component, component->Name()) && SameText(e.Event, prop->Name);
+    });
+    if (handler.empty()) return;
+    auto known = std::find_if(handlers_.begin(), handlers_.end(),
+                              [&](const TUnitHandler& h) { return SameText(h.Name, handler); });
+    if (known != handlers_.end()) {
+      // A handler the unit wrote is known by its text; one this designer made, by its type.
+      const bool fits = known->EventType.empty() ? SameText(known->Params, signature->Pascal) ||
+                                                       SameText(known->Params, signature->Cpp)
+                                                 : known->EventType == signature->EventType;
+      if (!fits) throw EDesignError(Format("%s handles other events than %s", {known->Name, prop->Name}));
+    }
+    // A known handler is named as the unit spells it.
+    const std::string name = known != handlers_.end() ? known->Name : handler;
+    if (known == handlers_.end()) handlers_.push_back({handler, signature->Pascal, signature->EventType});
+    events_.push_back({component->Name(), prop->Name, name});
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+std::string TFormDesigner::LayoutText() const {
+  auto rank = [this](const std::string& className, const std::string& property) {
+    TClass cls = SameText(className, className_) ? Root()->ClassType() : GetClass(className);
+    if (!cls) return -1;
+    const std::vector<const TPropInfo*> props = GetPropList(cls);
+    auto at = std::find_if(props.begin(), props.end(), [&](const TPropInfo* p) { return SameText(p->Name, property); });
+    return at == props.end() ? -1 : int(at - props.begin());
+  };
+  return PutEvents(designer_->LayoutText(), events_, rank);
+}
+
+TUnitDesign TFormDesigner::UnitDesign() const {
+  TUnitDesign design;
+  design.Units.push_back(Root()->ClassType()->UnitName);
+  for (const std::string& name : creationOrder_)
+    if (const TComponent* c = Root()->FindComponent(name)) {
+      design.Fields.push_back({c->Name(), c->ClassName()});
+      design.Units.push_back(c->ClassType()->UnitName);
+    }
+  for (const TUnitHandler& h : handlers_)
+    if (std::any_of(events_.begin(), events_.end(), [&](const TEventBinding& e) { return SameText(e.Handler, h.Name); }))
+      design.Handlers.push_back(h);
+  return design;
+}

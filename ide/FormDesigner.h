@@ -1,0 +1,148 @@
+// FormDesigner: the form designer's core — one opened module drawn on a
+// design surface. It takes positional mouse and key input (in the design
+// root's client coordinates), so a window or a script can drive it alike:
+// dropping palette items, selecting, moving and resizing on the grid,
+// deleting, the clipboard in the layout's text form, undo and redo. What it
+// saves is the layout in text form and what the unit is to declare.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Controls.h"
+#include "Designer.h"
+#include "LayoutText.h"
+#include "UnitSource.h"
+
+// Input or an edit the designer refuses; the module stays as it was.
+DECLARE_EXCEPTION(EDesignError, Exception)
+
+inline constexpr int DesignGrid = 8;       // what moving and dropping snap to
+inline constexpr int GrabHandleSize = 5;   // the squares around a selected control
+inline constexpr int ComponentIconSize = 28;  // a non-visual component on the surface
+
+// The eight grab handles, clockwise from the top-left corner.
+enum class THandle : std::uint8_t { TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left };
+
+class TFormDesigner {
+ public:
+  // Opens a module: what its unit declares (a class descending from
+  // `ancestor`) and its layout in text form, read over a new design root
+  // of `ancestor`, edited by a designer module of `moduleKind`. Raises
+  // EDesignError when the layout's root is not the unit's class, and the
+  // reader's exceptions for a layout that cannot be read.
+  TFormDesigner(TComponentClass ancestor, TClass moduleKind, const TUnitDeclaration& unit,
+                std::string_view layoutText);
+
+  TComponent* Root() const { return designer_->GetRoot(); }
+  TDesigner& Designer() const { return *designer_; }
+  const std::string& ClassName() const { return className_; }
+
+  // The palette item the next click or drag on the surface drops; null
+  // for none (the selection tool).
+  void ChoosePaletteClass(TComponentClass cls) { paletteChoice_ = cls; }
+  TComponentClass PaletteChoice() const { return paletteChoice_; }
+
+  // Input, in the design root's client coordinates.
+  void MouseDown(TPoint p, TShiftState shift);
+  void MouseMove(TPoint p, TShiftState shift);
+  void MouseUp(TPoint p, TShiftState shift);
+  // Arrows move the selection by a pixel, Shift+arrows resize it; Delete;
+  // Ctrl+X, C, V; Ctrl+Z undoes, Ctrl+Y and Shift+Ctrl+Z redo.
+  void KeyDown(Word key, TShiftState shift);
+
+  // The selection: never empty while a module is open (the root when
+  // nothing else is selected), in the order chosen.
+  const std::vector<TComponent*>& Selection() const { return selection_; }
+  void Select(TComponent* component);        // that one alone
+  void ToggleSelected(TComponent* component);  // Shift+click
+  // Where a component shows on the surface; for the root its client area.
+  TRect SurfaceRect(const TComponent* component) const;
+  TRect HandleRect(const TControl* control, THandle handle) const;
+  // What a click at `p` reaches: a non-visual component's icon, else the
+  // innermost control shown there, else the root.
+  TComponent* ComponentAt(TPoint p) const;
+  // The rectangle being dragged out (rubber band or a new component); empty
+  // when none is.
+  TRect DragRect() const;
+
+  void DeleteSelection();
+  void CopySelection();
+  void CutSelection();
+  void Paste();
+  const std::string& Clipboard() const { return clipboard_; }
+  void SetClipboard(std::string text) { clipboard_ = std::move(text); }
+  void Undo();
+  void Redo();
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+
+  // Runs `edit` as one change of the module: it can be undone, and when it
+  // raises, the module is as it was before and the exception goes on.
+  void Change(const std::function<void()>& edit);
+  // Renames a component (the module's fields and event lines follow);
+  // raises EDesignError for a name that is no identifier, a reserved word,
+  // or taken by a component or a handler.
+  void Rename(TComponent* component, const std::string& name);
+  // The handler an event of `component` names; empty for none.
+  std::string HandlerOf(const TComponent* component, const std::string& event) const;
+  // Names a handler for the event (empty: none); a new one is declared and
+  // gets an empty body when the unit is saved. EDesignError for a name that
+  // is no identifier, a handler of another event type, and an event type
+  // whose handlers the IDE cannot write.
+  void SetHandler(TComponent* component, const std::string& event, const std::string& handler);
+  // Every handler the module's unit will declare.
+  const std::vector<TUnitHandler>& Handlers() const { return handlers_; }
+
+  // What saving writes: the layout, and what the unit is to declare.
+  std::string LayoutText() const;
+  TUnitDesign UnitDesign() const;
+  bool Modified() const { return modified_; }
+  void MarkSaved() { modified_ = false; }
+
+ private:
+  enum class TDrag : std::uint8_t { None, Drop, Move, Resize, Band };
+  struct TSnapshot {
+    std::string Layout;
+    std::vector<std::string> Selection;
+    std::vector<std::string> CreationOrder;
+    std::vector<TUnitHandler> Handlers;
+  };
+
+  TSnapshot Snapshot() const;
+  void Restore(const TSnapshot& snapshot);
+  void ReadLayout(std::string_view layoutText);
+  TComponent* Drop(TComponentClass cls, TPoint from, TPoint to);
+  void MoveSelection(int dx, int dy);
+  void ResizeSelection(int dw, int dh);
+  void FinishMove(TPoint p);
+  void FinishResize(TPoint p);
+  void FinishBand();
+  std::vector<TComponent*> TopSelection() const;
+  TWinControl* PasteTarget() const;
+  TPoint ClientOrigin(const TControl* control) const;  // of its client area, on the surface
+  void Forget(const std::string& name);
+  bool IsHandlerName(const std::string& name) const;
+
+  IPtr<TDesigner> designer_;
+  std::string className_;
+  std::vector<TComponent*> selection_;
+  std::vector<std::string> creationOrder_;  // the names the unit's fields follow
+  std::vector<TEventBinding> events_;
+  std::vector<TUnitHandler> handlers_;
+  TComponentClass paletteChoice_ = nullptr;
+  std::string clipboard_;
+  std::vector<TSnapshot> undo_, redo_;
+  bool modified_ = false;
+
+  TDrag drag_ = TDrag::None;
+  TPoint dragStart_, dragNow_;
+  TComponent* dragged_ = nullptr;  // the component a move started on
+  THandle handle_ = THandle::TopLeft;
+  std::vector<TRect> dragStartBounds_;  // of the selection, when a move or resize starts
+};
+
+// Whether a control dropped on `component` becomes its child: the root and
+// the platform's containers (panels, group boxes, scroll boxes, frames).
+bool AcceptsControls(const TComponent* component);

@@ -1,0 +1,331 @@
+#include "Inspector.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+std::string FloatText(double v) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  return std::string(buffer, end);
+}
+
+bool ParseFloat(const std::string& text, double& v) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  return ec == std::errc() && ptr == end;
+}
+
+bool IsComponentClass(PTypeInfo type) {
+  return type->Data.ClassType && type->Data.ClassType->InheritsFrom(TComponent::StaticClass());
+}
+
+bool IsStringList(PTypeInfo type) {
+  return type->Data.ClassType && type->Data.ClassType->InheritsFrom(TStrings::StaticClass());
+}
+
+bool IsSubObject(const TPropInfo* p) {
+  return p->PropType->Kind == tkClass && !IsComponentClass(p->PropType) && !IsStringList(p->PropType);
+}
+
+// A list of strings as the layout's text form writes one: ('One' 'Two').
+std::string QuotedList(const TStrings* strings) {
+  std::string text = "(";
+  for (int i = 0; i < strings->Count(); ++i)
+    text += (i ? " '" : "'") + StringReplace(strings->Strings(i), "'", "''", rfReplaceAll) + "'";
+  return text + ")";
+}
+
+// The strings of such a list (commas between them may be left out).
+bool ParseQuotedList(std::string_view typed, std::vector<std::string>& items) {
+  const std::string trimmed = Trim(typed);
+  std::string_view text = trimmed;
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+  text = text.substr(1, text.size() - 2);
+  std::size_t i = 0;
+  auto skipSeparators = [&] {
+    while (i < text.size() && (text[i] == ' ' || text[i] == ',')) ++i;
+  };
+  for (skipSeparators(); i < text.size(); skipSeparators()) {
+    if (text[i] != '\'') return false;
+    std::string item;
+    for (++i;; ++i) {
+      if (i >= text.size()) return false;
+      if (text[i] == '\'') {
+        if (i + 1 < text.size() && text[i + 1] == '\'') {
+          item += '\'';
+          ++i;
+          continue;
+        }
+        ++i;
+        break;
+      }
+      item += text[i];
+    }
+    items.push_back(std::move(item));
+  }
+  return true;
+}
+
+std::vector<const TPropInfo*> SortedProperties(TClass cls) {
+  std::vector<const TPropInfo*> props = GetPropList(cls);
+  std::stable_sort(props.begin(), props.end(),
+                   [](const TPropInfo* a, const TPropInfo* b) { return CompareText(a->Name, b->Name) < 0; });
+  return props;
+}
+
+[[noreturn]] void Refuse(const std::string& text, const std::string& name) {
+  throw EDesignError(Format("'%s' is not a valid value for %s", {text, name}));
+}
+
+std::string OrdinalText(const TObject* o, const TPropInfo* p) {
+  const std::int64_t v = GetOrdProp(o, p);
+  switch (p->PropType->Kind) {
+    case tkChar: return std::string(1, char(v));
+    case tkEnumeration: return GetEnumName(p->PropType, v);
+    case tkSet: return SetToString(p->PropType, v, true);
+    default: break;
+  }
+  std::string ident;
+  if (TIntToIdent toIdent = FindIntToIdent(p->PropType); toIdent && toIdent(v, ident)) return ident;
+  return IntToStr(v);
+}
+
+std::int64_t OrdinalValue(const TPropInfo* p, const std::string& name, const std::string& text) {
+  const PTypeInfo type = p->PropType;
+  switch (type->Kind) {
+    case tkChar:
+      if (text.size() != 1) Refuse(text, name);
+      return static_cast<unsigned char>(text[0]);
+    case tkEnumeration: {
+      const int v = GetEnumValue(type, text);
+      if (v < 0) Refuse(text, name);
+      return v;
+    }
+    case tkSet:
+      if (!text.starts_with('[') || !text.ends_with(']')) Refuse(text, name);  // the members go in brackets
+      try {
+        return StringToSet(type, text);
+      } catch (const Exception&) {
+        Refuse(text, name);
+      }
+    default: break;
+  }
+  std::int64_t v = 0;
+  if (TIdentToInt toInt = FindIdentToInt(type); toInt && toInt(text, v)) return v;
+  try {
+    v = StrToInt(text);
+  } catch (const Exception&) {
+    Refuse(text, name);
+  }
+  if (type->Data.MinValue < type->Data.MaxValue && (v < type->Data.MinValue || v > type->Data.MaxValue))
+    throw EDesignError(Format("%s must be between %d and %d", {name, type->Data.MinValue, type->Data.MaxValue}));
+  return v;
+}
+
+std::vector<std::string> OrdinalChoices(const TPropInfo* p) {
+  std::vector<std::string> choices;
+  if (p->PropType->Kind == tkEnumeration)
+    for (std::int64_t v = p->PropType->Data.MinValue; v <= p->PropType->Data.MaxValue; ++v)
+      choices.push_back(GetEnumName(p->PropType, v));
+  return choices;
+}
+
+// An object and one of its properties, reached by a path "Font.Style".
+struct TTarget {
+  TObject* Object = nullptr;
+  const TPropInfo* Prop = nullptr;
+};
+
+TTarget Resolve(TComponent* component, const std::string& path) {
+  TTarget t{component, nullptr};
+  std::string_view rest = path;
+  while (true) {
+    const std::size_t dot = rest.find('.');
+    t.Prop = GetPropInfo(t.Object, rest.substr(0, dot));
+    if (!t.Prop) return {};
+    if (dot == std::string_view::npos) return t;
+    if (!IsSubObject(t.Prop)) return {};
+    t.Object = GetObjectProp(t.Object, t.Prop);
+    if (!t.Object) return {};
+    rest = rest.substr(dot + 1);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Rows
+
+namespace {
+
+void AddRows(const TFormDesigner& designer, TComponent* component, TObject* object, const std::string& prefix,
+             std::vector<TInspectorRow>& rows) {
+  for (const TPropInfo* p : SortedProperties(object->ClassType())) {
+    TInspectorRow row;
+    row.Name = prefix + p->Name;
+    row.Kind = p->PropType->Kind;
+    switch (row.Kind) {
+      case tkInteger:
+      case tkChar:
+      case tkEnumeration:
+      case tkSet:
+      case tkInt64:
+        row.Value = OrdinalText(object, p);
+        row.Choices = OrdinalChoices(p);
+        row.ReadOnly = !p->SetOrd;
+        break;
+      case tkFloat:
+        row.Value = FloatText(double(GetFloatProp(object, p)));
+        row.ReadOnly = !p->SetFloat;
+        break;
+      case tkString:
+      case tkLString:
+      case tkWString:
+        row.Value = GetStrProp(object, p);
+        row.ReadOnly = !p->SetStr;
+        break;
+      case tkMethod:
+        if (object != component) continue;  // the designer names handlers of components only
+        row.Value = designer.HandlerOf(component, p->Name);
+        for (const TUnitHandler& h : designer.Handlers()) row.Choices.push_back(h.Name);
+        break;
+      case tkClass:
+        if (IsComponentClass(p->PropType)) {
+          const auto* referenced = static_cast<const TComponent*>(GetObjectProp(object, p));
+          row.Value = referenced ? referenced->Name() : "";
+          TComponent* root = designer.Root();
+          for (int i = 0; i < root->ComponentCount(); ++i)
+            if (root->Components(i)->InheritsFrom(p->PropType->Data.ClassType))
+              row.Choices.push_back(root->Components(i)->Name());
+          row.ReadOnly = !p->SetObj;
+        } else if (IsStringList(p->PropType)) {
+          const auto* strings = static_cast<const TStrings*>(GetObjectProp(object, p));
+          if (!strings) continue;
+          row.Value = QuotedList(strings);
+        } else {
+          TObject* sub = GetObjectProp(object, p);
+          if (!sub) continue;
+          row.Value = "(" + std::string(sub->ClassName()) + ")";
+          row.ReadOnly = true;
+          rows.push_back(row);
+          AddRows(designer, component, sub, row.Name + ".", rows);
+          continue;
+        }
+        break;
+      default: continue;
+    }
+    rows.push_back(std::move(row));
+  }
+}
+
+}  // namespace
+
+std::vector<TInspectorRow> TInspector::Rows() const {
+  const std::vector<TComponent*>& selection = designer_.Selection();
+  std::vector<TInspectorRow> rows;
+  AddRows(designer_, selection.front(), selection.front(), "", rows);
+  // With several selected, only what all of them have, and never their names.
+  for (std::size_t i = 1; i < selection.size(); ++i) {
+    std::vector<TInspectorRow> others;
+    AddRows(designer_, selection[i], selection[i], "", others);
+    std::erase_if(rows, [&](const TInspectorRow& r) {
+      return SameText(r.Name, "Name") || std::none_of(others.begin(), others.end(), [&](const TInspectorRow& o) {
+               return o.Name == r.Name && o.Kind == r.Kind;
+             });
+    });
+  }
+  return rows;
+}
+
+std::optional<TInspectorRow> TInspector::Row(const std::string& name) const {
+  for (TInspectorRow& row : Rows())
+    if (SameText(row.Name, name)) return row;
+  return std::nullopt;
+}
+
+std::vector<std::string> TInspector::ComponentNames() const {
+  TComponent* root = designer_.Root();
+  std::vector<std::string> names{root->Name()};
+  for (int i = 0; i < root->ComponentCount(); ++i) names.push_back(root->Components(i)->Name());
+  return names;
+}
+
+void TInspector::SelectComponent(const std::string& name) {
+  TComponent* root = designer_.Root();
+  TComponent* c = SameText(name, root->Name()) ? root : root->FindComponent(name);
+  if (!c) throw EDesignError(Format("The module has no component named %s", {name}));
+  designer_.Select(c);
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+void TInspector::SetValue(const std::string& name, const std::string& text) {
+  const std::optional<TInspectorRow> row = Row(name);
+  if (!row) throw EDesignError(Format("%s has no property %s", {designer_.Selection().front()->Name(), name}));
+  if (row->ReadOnly) throw EDesignError(Format("%s cannot be set", {row->Name}));
+  const std::vector<TComponent*> selection = designer_.Selection();
+
+  if (SameText(row->Name, "Name")) return designer_.Rename(selection.front(), text);
+  if (row->Kind == tkMethod) {
+    for (TComponent* c : selection) designer_.SetHandler(c, row->Name, text);
+    return;
+  }
+  designer_.Change([&] {
+    for (TComponent* c : selection) {
+      const TTarget t = Resolve(c, row->Name);
+      if (!t.Prop) throw EDesignError(Format("%s has no property %s", {c->Name(), row->Name}));
+      switch (t.Prop->PropType->Kind) {
+        case tkFloat: {
+          double v = 0;
+          if (!ParseFloat(text, v)) Refuse(text, row->Name);
+          SetFloatProp(t.Object, t.Prop, v);
+          break;
+        }
+        case tkString:
+        case tkLString:
+        case tkWString: SetStrProp(t.Object, t.Prop, text); break;
+        case tkClass: {
+          if (IsStringList(t.Prop->PropType)) {
+            std::vector<std::string> items;
+            if (!ParseQuotedList(text, items)) Refuse(text, row->Name);
+            auto* strings = static_cast<TStrings*>(GetObjectProp(t.Object, t.Prop));
+            strings->BeginUpdate();
+            strings->Clear();
+            for (const std::string& item : items) strings->Add(item);
+            strings->EndUpdate();
+            break;
+          }
+          TComponent* root = designer_.Root();
+          TComponent* referenced = text.empty() ? nullptr : root->FindComponent(text);
+          if (!text.empty() && SameText(text, root->Name())) referenced = root;
+          if (!text.empty() && (!referenced || !referenced->InheritsFrom(t.Prop->PropType->Data.ClassType)))
+            Refuse(text, row->Name);
+          SetObjectProp(t.Object, t.Prop, referenced);
+          break;
+        }
+        default: SetOrdProp(t.Object, t.Prop, OrdinalValue(t.Prop, row->Name, text)); break;
+      }
+    }
+  });
+}
+
+void TInspector::BeginEdit(const std::string& name) {
+  const std::optional<TInspectorRow> row = Row(name);
+  if (!row) throw EDesignError(Format("%s has no property %s", {designer_.Selection().front()->Name(), name}));
+  editing_ = TEdit{row->Name, {}};
+}
+
+void TInspector::Type(const std::string& text) {
+  if (!editing_) throw EDesignError("No row of the inspector is being edited");
+  editing_->Text += text;
+}
+
+void TInspector::Commit() {
+  if (!editing_) return;
+  const TEdit edit = *std::exchange(editing_, std::nullopt);
+  SetValue(edit.Row, edit.Text);
+}

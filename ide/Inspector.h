@@ -1,0 +1,56 @@
+// Inspector: the object inspector over the designer's selection — the
+// published properties from the type information, in name order, their
+// values as the layout's text form writes them, and editing them as typed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FormDesigner.h"
+
+struct TInspectorRow {
+  std::string Name;   // "Caption"; a sub-property "Font.Style"
+  // "Hello", "16", "alClient", "[akLeft,akTop]", "True", "clRed", ('One' 'Two') for a list of
+  // strings; "(TFont)" for a sub-object
+  std::string Value;
+  TTypeKind Kind = tkUnknown;
+  std::vector<std::string> Choices;  // enumerations, Booleans, named colours, components, handlers
+  bool ReadOnly = false;
+};
+
+class TInspector {
+ public:
+  explicit TInspector(TFormDesigner& designer) : designer_(designer) {}
+
+  // The properties the selected components have in common, name order; a
+  // sub-object's sub-properties follow its row. Values are the first's.
+  std::vector<TInspectorRow> Rows() const;
+  std::optional<TInspectorRow> Row(const std::string& name) const;
+  // The inspector's list of components: the root, then the others in
+  // component order.
+  std::vector<std::string> ComponentNames() const;
+  // Chooses a component from that list; EDesignError when it has none so named.
+  void SelectComponent(const std::string& name);
+
+  // Takes a typed value for every selected component, as one change. A
+  // value that cannot be taken raises EDesignError with a one-line message,
+  // and every property keeps its value. Naming a handler for an event adds
+  // it (with an empty body) to the unit.
+  void SetValue(const std::string& name, const std::string& text);
+
+  // A row being edited as a person does: the row chosen, text typed, then
+  // Enter (Commit) or Escape (Cancel).
+  void BeginEdit(const std::string& name);
+  void Type(const std::string& text);
+  void Commit();
+  void Cancel() { editing_.reset(); }
+  bool Editing() const { return editing_.has_value(); }
+
+ private:
+  TFormDesigner& designer_;
+  struct TEdit {
+    std::string Row, Text;
+  };
+  std::optional<TEdit> editing_;
+};

@@ -1,0 +1,199 @@
+// kalbrin-ide design, end to end: the built host run over copies of the
+// wizard's unit, what it saves compiled with Free Pascal and read by its
+// reader, and bad input that must leave every file as it was.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "Support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+  int Status = -1;
+  std::string Err;
+};
+
+// Runs `program` with `args` in `dir`; standard output goes to a file beside it.
+TRun RunIn(const fs::path& dir, const std::string& program, const std::vector<std::string>& args,
+           const fs::path& output) {
+  const fs::path errPath = dir / "stderr.txt";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::chdir(dir.c_str()) != 0) _exit(127);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errPath)};
+  fs::remove(errPath);
+  return run;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+class DesignCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kalbrin-design-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    WriteFile(dir_ / "Unit1.pas", ReadFixture("Unit1.pas"));
+    WriteFile(dir_ / "Unit1.dfm", ReadFixture("Unit1.dfm"));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  TRun Design(std::vector<std::string> args) {
+    args.insert(args.begin(), "design");
+    ::setenv("KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR, 1);
+    return RunIn(dir_, KALBRIN_IDE, args, dir_ / "stdout.txt");
+  }
+  // Every file of the project and its text, but the run's own output.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_))
+      if (e.path().filename() != "stdout.txt") files[e.path().filename().string()] = ReadFile(e.path());
+    return files;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DesignCommand, AScriptDrawsABoxAndSavesItsLayoutAndUnit) {
+  WriteFile(dir_ / "draw.script", ReadFixture("Draw.script"));
+  TRun run = Design({"Unit1.pas", "--script", "draw.script", "--png", "designer.png"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(ReadFile(dir_ / "Unit1.dfm"), ReadFixture("Saved.dfm"));
+  EXPECT_EQ(ReadFile(dir_ / "Unit1.pas"), ReadFixture("Saved.pas"));
+  const std::string png = ReadFile(dir_ / "designer.png");
+  EXPECT_EQ(png.rfind("\x89PNG", 0), 0u);
+
+  // The picture is not replaced without --force; nothing else is written then.
+  const auto before = Files();
+  WriteFile(dir_ / "more.script", "palette TButton\nat 8 200\nsave\n");
+  run = Design({"Unit1.pas", "--script", "more.script", "--png", "designer.png"});
+  EXPECT_EQ(run.Status, 1);
+  auto after = Files();
+  after.erase("more.script");
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(DesignCommand, WhatTheScriptDidNotSaveIsNotWritten) {
+  WriteFile(dir_ / "s.script", "palette TButton\nat 8 8\n");
+  const auto before = Files();
+  ASSERT_EQ(Design({"Unit1.pas", "--script", "s.script"}).Status, 0);
+  EXPECT_EQ(Files(), before);
+}
+
+TEST_F(DesignCommand, BadInputEndsInOneLineAndChangesNoFile) {
+  const struct {
+    const char* Why;
+    const char* Unit;    // null: the wizard's
+    const char* Layout;  // null: the wizard's
+    const char* Script;
+    int Status;
+    const char* Message;  // part of the one line
+  } cases[] = {
+      {"an unknown verb", nullptr, nullptr, "palette TButton\nat 8 8\nsave\nflap 1 2\n", 2, "line 4:"},
+      {"a point of one number", nullptr, nullptr, "save\nat 8\n", 2, "line 2:"},
+      {"an unknown key", nullptr, nullptr, "\n\nkey Ctrl+Hyper\n", 2, "line 3:"},
+      {"a value refused after a save", nullptr, nullptr, "palette TButton\nat 8 8\nsave\nset Width wide\nsave\n", 2,
+       "line 4: 'wide' is not a valid value for Width"},
+      {"a class not on the palette", nullptr, nullptr, "palette TFrog\nsave\n", 2, "line 1: The palette has no TFrog"},
+      {"a component the module lacks", nullptr, nullptr, "select Button7\n", 2, "line 1:"},
+      {"a unit of no registered container", "unit Unit1;\ninterface\ntype\n  TBox1 = class(TFrog)\n  end;\n"
+                                            "implementation\nend.\n",
+       nullptr, "save\n", 2, "TFrog, which is no registered container class"},
+      {"a unit without class", "unit Unit1;\ninterface\nimplementation\nend.\n", nullptr, "save\n", 1,
+       "The unit has no class declaration"},
+      {"an unreadable layout", nullptr, "object Box1: TBox1\n  Width = \n", "save\n", 1, "line"},
+      {"a layout of another class", nullptr, "object Form1: TForm1\nend\n", "save\n", 1, "TForm1"},
+  };
+  for (const auto& c : cases) {
+    if (c.Unit) WriteFile(dir_ / "Unit1.pas", c.Unit);
+    if (c.Layout) WriteFile(dir_ / "Unit1.dfm", c.Layout);
+    WriteFile(dir_ / "bad.script", c.Script);
+    const auto before = Files();
+    const TRun run = Design({"Unit1.pas", "--script", "bad.script"});
+    EXPECT_EQ(run.Status, c.Status) << c.Why << ": " << run.Err;
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << c.Why << ": " << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << c.Why << ": " << run.Err;
+    EXPECT_EQ(Files(), before) << c.Why;
+    WriteFile(dir_ / "Unit1.pas", ReadFixture("Unit1.pas"));
+    WriteFile(dir_ / "Unit1.dfm", ReadFixture("Unit1.dfm"));
+  }
+  EXPECT_EQ(Design({"Missing.pas"}).Status, 1);
+}
+
+TEST_F(DesignCommand, ACppUnitKeepsItsHeaderAndGetsTheLayoutAndEmptyHandlerBodies) {
+  fs::create_directory(dir_ / "cpp");
+  TRun run = RunIn(dir_, KALBRIN_IDE, {"new", "--language", "c++", "--base", "TBox", "--dir", "cpp"}, dir_ / "new.txt");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string header = ReadFile(dir_ / "cpp/Unit1.h"), source = ReadFile(dir_ / "cpp/Unit1.cpp");
+  const std::string layout = ReadFile(dir_ / "cpp/Unit1.dfm");
+  WriteFile(dir_ / "draw.script", ReadFixture("Draw.script"));
+  for (const char* unit : {"cpp/Unit1.h", "cpp/Unit1.cpp"}) {
+    WriteFile(dir_ / "cpp/Unit1.cpp", source);
+    WriteFile(dir_ / "cpp/Unit1.dfm", layout);
+    run = Design({unit, "--script", "draw.script"});
+    ASSERT_EQ(run.Status, 0) << unit << ": " << run.Err;
+    EXPECT_EQ(ReadFile(dir_ / "cpp/Unit1.h"), header);
+    EXPECT_EQ(ReadFile(dir_ / "cpp/Unit1.dfm"), ReadFixture("Saved.dfm"));
+    // The source's own line ends.
+    EXPECT_EQ(ReadFile(dir_ / "cpp/Unit1.cpp"), source + "\r\nvoid TBox1::Button1Click(TObject*) {}\r\n"
+                                                         "\r\nvoid TBox1::Timer1Timer(TObject*) {}\r\n");
+  }
+}
+
+// The saved unit compiles with Free Pascal against stub units, with the
+// saved layout turned binary by the reference converter and linked in; the
+// program it makes creates the container, and Free Pascal's reader binds
+// the fields and handlers the designer declared.
+TEST_F(DesignCommand, TheSavedUnitCompilesAndItsLayoutReadsIntoItsClass) {
+  if (std::string(FPC_PATH).empty() || std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "fpc is not installed";
+  WriteFile(dir_ / "draw.script", ReadFixture("Draw.script"));
+  ASSERT_EQ(Design({"Unit1.pas", "--script", "draw.script"}).Status, 0);
+
+  const fs::path build = dir_ / "fpc";
+  fs::create_directory(build);
+  fs::copy_file(dir_ / "Unit1.pas", build / "Unit1.pas");
+  // {$R *.DFM}: the resource file is named as the unit asks, letter case included.
+  TRun run = RunIn(dir_, FORMCONV_PATH, {"txt2bin", "Unit1.dfm", (build / "Unit1.DFM").string()}, dir_ / "conv.txt");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  run = RunIn(build, FPC_PATH,
+              {"-Mdelphi", "-v0", "-Fu" + std::string(DESIGNER_FIXTURES) + "/fpc", "-FU" + build.string(),
+               "-o" + (build / "check").string(), std::string(DESIGNER_FIXTURES) + "/fpc/Check.dpr"},
+              build / "fpc.txt");
+  ASSERT_EQ(run.Status, 0) << ReadFile(build / "fpc.txt") << run.Err;
+  run = RunIn(build, (build / "check").string(), {}, build / "check.txt");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(ReadFile(build / "check.txt"),
+            "Box1 5\n"
+            "Panel1 176x120\n"
+            "Name: in Panel1\n"
+            "Edit1 at 56,8\n"
+            "Hello at 201,16 TRUE\n"
+            "500 TRUE at 272,200\n");
+}
+
+}  // namespace

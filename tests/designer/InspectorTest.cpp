@@ -1,0 +1,190 @@
+// The inspector over the type information: rows, values taken and refused,
+// names and handlers.
+#include <gtest/gtest.h>
+
+#include "Inspector.h"
+#include "ExtCtrls.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+#include "Support.h"
+
+namespace {
+
+class Inspector : public DesignerTest {
+ protected:
+  void SetUp() override {
+    DesignerTest::SetUp();
+    DropAt("TPopupMenu", 280, 8);
+    DropAt("TButton", 16, 16);
+    inspector_ = std::make_unique<TInspector>(*designer_);
+  }
+  std::string Value(const std::string& row) const {
+    std::optional<TInspectorRow> r = inspector_->Row(row);
+    return r ? r->Value : "<no row>";
+  }
+  std::unique_ptr<TInspector> inspector_;
+};
+
+TEST_F(Inspector, ShowsThePublishedPropertiesInNameOrderWithSubProperties) {
+  const std::vector<TInspectorRow> rows = inspector_->Rows();
+  std::vector<std::string> topLevel;
+  for (const TInspectorRow& r : rows)
+    if (r.Name.find('.') == std::string::npos) topLevel.push_back(r.Name);
+  EXPECT_TRUE(std::is_sorted(topLevel.begin(), topLevel.end(),
+                             [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; }));
+  for (const char* name : {"Caption", "Font", "Font.Style", "Font.Color", "Name", "OnClick", "PopupMenu", "Anchors"})
+    EXPECT_TRUE(inspector_->Row(name)) << name;
+  auto font = std::find_if(rows.begin(), rows.end(), [](const TInspectorRow& r) { return r.Name == "Font"; });
+  ASSERT_NE(font, rows.end());
+  EXPECT_EQ(font->Value, "(TFont)");
+  EXPECT_TRUE((font + 1)->Name.starts_with("Font."));
+  EXPECT_EQ(Value("Name"), "Button1");
+  EXPECT_EQ(Value("DragKind"), "dkDrag");
+  EXPECT_EQ(Value("Anchors"), "[akLeft,akTop]");
+  EXPECT_EQ(inspector_->Row("DragKind")->Choices, (std::vector<std::string>{"dkDrag", "dkDock"}));
+  EXPECT_EQ(inspector_->Row("PopupMenu")->Choices, std::vector<std::string>{"PopupMenu1"});
+  EXPECT_EQ(inspector_->ComponentNames(), (std::vector<std::string>{"Box1", "PopupMenu1", "Button1"}));
+}
+
+TEST_F(Inspector, TakesValuesAsTheLayoutTextWritesThem) {
+  const struct {
+    const char* Row;
+    const char* Typed;
+    const char* Shown;
+  } cases[] = {
+      {"Caption", "Hello there", "Hello there"},
+      {"Caption", "", ""},
+      {"Width", "16", "16"},
+      {"Left", "-8", "-8"},
+      {"DragMode", "dmAutomatic", "dmAutomatic"},
+      {"Anchors", "[akLeft,akBottom]", "[akLeft,akBottom]"},
+      {"Anchors", "[]", "[]"},
+      {"Visible", "False", "False"},
+      {"Default", "true", "True"},
+      {"Cursor", "crHandPoint", "crHandPoint"},
+      {"Font.Color", "clRed", "clRed"},
+      {"Font.Color", "255", "clRed"},
+      {"Font.Color", "12345", "12345"},
+      {"Font.Style", "[fsBold,fsItalic]", "[fsBold,fsItalic]"},
+      {"Font.Name", "Arial", "Arial"},
+      {"PopupMenu", "PopupMenu1", "PopupMenu1"},
+      {"PopupMenu", "", ""},
+  };
+  for (const auto& c : cases) {
+    inspector_->SetValue(c.Row, c.Typed);
+    EXPECT_EQ(Value(c.Row), c.Shown) << c.Row << " = " << c.Typed;
+  }
+  EXPECT_EQ(static_cast<TButton*>(Find("Button1"))->Font()->Name(), "Arial");
+}
+
+TEST_F(Inspector, RefusesWhatItCannotTakeAndKeepsTheValue) {
+  const struct {
+    const char* Row;
+    const char* Typed;
+  } cases[] = {
+      {"Width", "wide"},         {"Width", "16px"},        {"DragMode", "dmNowhere"},   {"Visible", "Maybe"},
+      {"Anchors", "[akNowhere]"}, {"Anchors", "akLeft"},   {"Font.Color", "clRedish"}, {"Font.Style", "[fsBlinking]"},
+      {"PopupMenu", "Box9"},     {"PopupMenu", "Button1"}, {"Name", "1Button"},       {"Name", "Popup Menu"},
+      {"Name", "PopupMenu1"},    {"Name", ""},             {"OnClick", "Button 1"},    {"Font", "(TFont)"},
+      {"NoSuchRow", "1"},        {"TabOrder", "-5"},       {"Name", "begin"},          {"Name", "Begin"},
+      {"Name", "delete"},        {"Name", "x__y"},         {"OnClick", "end"},         {"OnClick", "PopupMenu1"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = designer_->LayoutText();
+    const std::string shown = Value(c.Row);
+    try {
+      inspector_->SetValue(c.Row, c.Typed);
+      ADD_FAILURE() << c.Row << " took '" << c.Typed << "'";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().find('\n'), std::string::npos) << e.Message();
+      EXPECT_FALSE(e.Message().empty());
+    }
+    EXPECT_EQ(Value(c.Row), shown) << c.Row << " = " << c.Typed;
+    EXPECT_EQ(designer_->LayoutText(), before) << c.Row << " = " << c.Typed;
+  }
+}
+
+TEST_F(Inspector, ARenameChangesTheFieldAndACaptionThatShowedTheName) {
+  inspector_->SetValue("Name", "OkButton");
+  EXPECT_EQ(Value("Caption"), "OkButton");
+  const std::string unit = UnitText();
+  EXPECT_NE(unit.find("    OkButton: TButton;\r\n"), std::string::npos);
+  EXPECT_EQ(unit.find("Button1"), std::string::npos);
+  inspector_->SetValue("Caption", "&OK");
+  inspector_->SetValue("Name", "AcceptButton");
+  EXPECT_EQ(Value("Caption"), "&OK");
+}
+
+TEST_F(Inspector, NamingAnEventAddsAnEmptyHandlerAndSeveralSelectedTakeOneValue) {
+  inspector_->SetValue("OnClick", "Button1Click");
+  const std::string unit = UnitText();
+  EXPECT_NE(unit.find("    procedure Button1Click(Sender: TObject);\r\n  private"), std::string::npos) << unit;
+  EXPECT_NE(unit.find("procedure TBox1.Button1Click(Sender: TObject);\r\nbegin\r\n\r\nend;\r\n\r\nend."),
+            std::string::npos)
+      << unit;
+  EXPECT_NE(designer_->LayoutText().find("    OnClick = Button1Click\n"), std::string::npos);
+  EXPECT_EQ(inspector_->Row("OnClick")->Choices, std::vector<std::string>{"Button1Click"});
+
+  inspector_->SetValue("OnMouseDown", "Button1MouseDown");
+  EXPECT_NE(UnitText().find(
+                "procedure TBox1.Button1MouseDown(Sender: TObject; Button: TMouseButton; Shift: TShiftState; X, Y: Integer);"),
+            std::string::npos);
+  EXPECT_THROW(inspector_->SetValue("OnMouseUp", "Button1Click"), Exception) << "a handler of other parameters";
+
+  DropAt("TButton", 16, 80);
+  designer_->ToggleSelected(Find("Button1"));
+  EXPECT_FALSE(inspector_->Row("Name")) << "several components share no name";
+  inspector_->SetValue("OnClick", "Button1Click");
+  inspector_->SetValue("Width", "100");
+  EXPECT_EQ(ControlNamed("Button1")->Width(), 100);
+  EXPECT_EQ(ControlNamed("Button2")->Width(), 100);
+  EXPECT_EQ(designer_->HandlerOf(Find("Button2"), "OnClick"), "Button1Click");
+
+  inspector_->SetValue("OnClick", "");
+  const std::string after = UnitText();
+  EXPECT_EQ(after.find("Button1Click"), std::string::npos) << "an empty handler named no more goes";
+}
+
+TEST_F(Inspector, AListOfStringsIsTypedAsTheLayoutWritesIt) {
+  DropAt("TRadioGroup", 16, 64);
+  inspector_->SetValue("Items", "('One' 'It''s two', 'Three')");
+  EXPECT_EQ(Value("Items"), "('One' 'It''s two' 'Three')");
+  EXPECT_EQ(static_cast<TCustomRadioGroup*>(Find("RadioGroup1"))->ButtonCount(), 3);
+  EXPECT_NE(designer_->LayoutText().find("    Items.Strings = (\n      'One'\n      'It''s two'\n      'Three'\n    )\n"),
+            std::string::npos)
+      << designer_->LayoutText();
+  for (const char* bad : {"One", "('One'", "('One' Two)", "('One)"})
+    EXPECT_THROW(inspector_->SetValue("Items", bad), EDesignError) << bad;
+  EXPECT_EQ(Value("Items"), "('One' 'It''s two' 'Three')");
+  inspector_->SetValue("Items", "()");
+  EXPECT_EQ(Value("Items"), "()");
+}
+
+TEST_F(Inspector, TheRootsEventsAreNamedLikeAnyComponents) {
+  inspector_->SelectComponent("Box1");
+  inspector_->SetValue("OnCreate", "Box1Create");
+  EXPECT_EQ(designer_->LayoutText().rfind("object Box1: TBox1\n", 0), 0u);
+  EXPECT_NE(designer_->LayoutText().find("  Height = 240\n  OnCreate = Box1Create\n  object"), std::string::npos)
+      << designer_->LayoutText();
+  EXPECT_NE(UnitText().find("procedure TBox1.Box1Create(Sender: TObject);"), std::string::npos);
+  inspector_->SelectComponent("Button1");
+  EXPECT_THROW(inspector_->SetValue("Name", "Box1Create"), EDesignError) << "a handler has that name";
+}
+
+TEST_F(Inspector, EditsARowAsTyped) {
+  inspector_->BeginEdit("Caption");
+  inspector_->Type("Go");
+  inspector_->Type("!");
+  inspector_->Commit();
+  EXPECT_EQ(Value("Caption"), "Go!");
+  inspector_->BeginEdit("Caption");
+  inspector_->Type("Stop");
+  inspector_->Cancel();
+  EXPECT_EQ(Value("Caption"), "Go!");
+  EXPECT_THROW(inspector_->Type("x"), Exception);
+  inspector_->SelectComponent("Box1");
+  EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Box1"});
+  EXPECT_THROW(inspector_->SelectComponent("Nobody"), Exception);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "Support.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "Boxes.h"
+#include "WCtlForm.h"
+#include "StandardComponents.h"
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ReadFixture(const std::string& name) { return ReadFile(std::string(DESIGNER_FIXTURES) + "/" + name); }
+
+TComponentPalette& DesignerTest::Palette() {
+  static TComponentPalette palette;
+  return palette;
+}
+
+void DesignerTest::SetUpTestSuite() {
+  if (Palette().Entries().empty()) RegisterStandardComponents(Palette());
+}
+
+void DesignerTest::SetUp() { Open(ReadFixture("Unit1.pas"), ReadFixture("Unit1.dfm")); }
+
+void DesignerTest::Open(const std::string& unit, const std::string& layout) {
+  designer_.reset();
+  designer_ = std::make_unique<TFormDesigner>(TBox::StaticClass(), TWinControlCustomModule::StaticClass(),
+                                              TUnitSource(unit).Declaration(), layout);
+}
+
+void DesignerTest::Click(int x, int y, TShiftState shift) {
+  designer_->MouseDown(TPoint{x, y}, shift);
+  designer_->MouseUp(TPoint{x, y}, shift);
+}
+
+void DesignerTest::Drag(int x1, int y1, int x2, int y2, TShiftState shift) {
+  designer_->MouseDown(TPoint{x1, y1}, shift);
+  designer_->MouseMove(TPoint{x2, y2}, shift);
+  designer_->MouseUp(TPoint{x2, y2}, shift);
+}
+
+TComponent* DesignerTest::DropAt(const char* className, int x, int y) {
+  designer_->ChoosePaletteClass(Palette().Find(className));
+  Click(x, y);
+  return designer_->Selection().front();
+}
+
+TComponent* DesignerTest::Find(const std::string& name) const { return designer_->Root()->FindComponent(name); }
+
+TControl* DesignerTest::ControlNamed(const std::string& name) const { return DynCast<TControl>(Find(name)); }
+
+std::vector<std::string> DesignerTest::SelectedNames() const {
+  std::vector<std::string> names;
+  for (const TComponent* c : designer_->Selection()) names.push_back(c->Name());
+  return names;
+}
+
+std::string DesignerTest::UnitText() const {
+  return TUnitSource(ReadFixture("Unit1.pas")).Updated(designer_->UnitDesign());
+}

@@ -1,0 +1,197 @@
+// The unit as the designer keeps it: its own declarations and bodies
+// change, nothing else does.
+#include <gtest/gtest.h>
+
+#include "Support.h"
+#include "CppUnitSource.h"
+#include "UnitSource.h"
+
+namespace {
+
+std::string Lf(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+const char* const HandWritten =
+    "unit Unit3;\n"
+    "\n"
+    "interface\n"
+    "\n"
+    "uses\n"
+    "  Classes, { the platform }\n"
+    "  Boxes;\n"
+    "\n"
+    "type\n"
+    "  TBox3 = class(TBox)\n"
+    "    OldLabel: TLabel;\n"
+    "    Button1: TButton;\n"
+    "    { kept by hand }\n"
+    "    procedure Button1Click(Sender: TObject);\n"
+    "    procedure OldLabelClick(Sender: TObject);\n"
+    "    procedure UsedClick(Sender: TObject);\n"
+    "  private\n"
+    "    FCount: Integer;\n"
+    "  end;\n"
+    "\n"
+    "implementation\n"
+    "\n"
+    "procedure TBox3.Button1Click(Sender: TObject);\n"
+    "begin\n"
+    "  Inc(FCount);\n"
+    "end;\n"
+    "\n"
+    "procedure TBox3.OldLabelClick(Sender: TObject);\n"
+    "begin\n"
+    "\n"
+    "end;\n"
+    "\n"
+    "procedure TBox3.UsedClick(Sender: TObject);\n"
+    "begin\n"
+    "end;\n"
+    "\n"
+    "initialization\n"
+    "  RegisterClass(TBox3);\n"
+    "end.\n";
+
+TEST(UnitSource, ReadsTheClassItsFieldsAndHandlers) {
+  const TUnitSource unit(HandWritten);
+  EXPECT_EQ(unit.ClassName(), "TBox3");
+  EXPECT_EQ(unit.AncestorName(), "TBox");
+  ASSERT_EQ(unit.Fields().size(), 2u);
+  EXPECT_EQ(unit.Fields()[0].Name, "OldLabel");
+  EXPECT_EQ(unit.Fields()[1].TypeName, "TButton");
+  ASSERT_EQ(unit.Handlers().size(), 3u);
+  EXPECT_EQ(unit.Handlers()[2].Params, "Sender: TObject");
+}
+
+TEST(UnitSource, RewritesOnlyItsOwnDeclarationsUsesAndBodies) {
+  TUnitDesign design;
+  design.Fields = {{"Button1", "TButton"}, {"Timer1", "TTimer"}};
+  design.Units = {"Boxes", "StdCtrls", "ExtCtrls", "stdctrls"};
+  design.Handlers = {{"UsedClick", "Sender: TObject", "TNotifyEvent"}, {"Timer1Timer", "Sender: TObject", "TNotifyEvent"}};
+  // Button1Click is named no more but has code: it stays. OldLabelClick is
+  // empty and named no more: it goes.
+  EXPECT_EQ(TUnitSource(HandWritten).Updated(design),
+            "unit Unit3;\n"
+            "\n"
+            "interface\n"
+            "\n"
+            "uses\n"
+            "  Classes, { the platform }\n"
+            "  Boxes, StdCtrls, ExtCtrls;\n"
+            "\n"
+            "type\n"
+            "  TBox3 = class(TBox)\n"
+            "    Button1: TButton;\n"
+            "    Timer1: TTimer;\n"
+            "    procedure Button1Click(Sender: TObject);\n"
+            "    procedure UsedClick(Sender: TObject);\n"
+            "    procedure Timer1Timer(Sender: TObject);\n"
+            "    { kept by hand }\n"
+            "  private\n"
+            "    FCount: Integer;\n"
+            "  end;\n"
+            "\n"
+            "implementation\n"
+            "\n"
+            "procedure TBox3.Button1Click(Sender: TObject);\n"
+            "begin\n"
+            "  Inc(FCount);\n"
+            "end;\n"
+            "\n"
+            "procedure TBox3.UsedClick(Sender: TObject);\n"
+            "begin\n"
+            "end;\n"
+            "\n"
+            "procedure TBox3.Timer1Timer(Sender: TObject);\n"
+            "begin\n"
+            "\n"
+            "end;\n"
+            "\n"
+            "initialization\n"
+            "  RegisterClass(TBox3);\n"
+            "end.\n");
+}
+
+TEST(UnitSource, AnUnchangedDesignLeavesTheWizardsUnitAsItWasAndCrLfStays) {
+  const std::string wizard = ReadFixture("Unit1.pas");
+  ASSERT_NE(wizard.find("\r\n"), std::string::npos);
+  TUnitDesign design;
+  design.Units = {"Boxes"};
+  EXPECT_EQ(TUnitSource(wizard).Updated(design), wizard);
+  design.Fields = {{"Button1", "TButton"}};
+  const std::string updated = TUnitSource(wizard).Updated(design);
+  EXPECT_EQ(Lf(updated).find('\r'), std::string::npos);
+  EXPECT_EQ(std::count(updated.begin(), updated.end(), '\n'), std::count(updated.begin(), updated.end(), '\r'));
+}
+
+TEST(UnitSource, AUnitWithoutUsesClauseGetsOne) {
+  TUnitDesign design;
+  design.Units = {"StdCtrls"};
+  EXPECT_EQ(TUnitSource("unit U;\ninterface\ntype\n  TB = class(TBox)\n  end;\nimplementation\nend.\n").Updated(design),
+            "unit U;\ninterface\n\nuses\n  StdCtrls;\ntype\n  TB = class(TBox)\n  end;\nimplementation\nend.\n");
+}
+
+TEST(UnitSource, RefusesUnitsItCannotKeep) {
+  const struct {
+    const char* Text;
+    const char* Why;
+  } cases[] = {
+      {"", "empty"},
+      {"unit U;\ntype\n  TB = class(TBox)\n  end;\nimplementation\nend.\n", "no interface"},
+      {"unit U;\ninterface\ntype\n  TB = record\n  end;\nimplementation\nend.\n", "no class header"},
+      {"unit U;\ninterface\ntype\n  TB = class(TBox)\n  end;\nend.\n", "no implementation"},
+      {"unit U;\ninterface\ntype\n  TB = class(TBox)\n  end;\nimplementation\n", "no end."},
+      {"unit U;\ninterface\ntype\n  TB = class(TBox)\n    X: Integer;\nimplementation\nend.\n", "a class without end"},
+      {"unit U;\ninterface\nuses Classes\ntype\n  TB = class(TBox)\n  end;\nimplementation\nend.\n", "uses without ;"},
+  };
+  for (const auto& c : cases) EXPECT_THROW(TUnitSource{c.Text}, EUnitSourceError) << c.Why;
+}
+
+}  // namespace
+
+namespace {
+
+const char* const CppHeader =
+    "#pragma once\n\n#include \"Boxes.h\"\n#include \"Unit1.layout.h\"\n\n"
+    "class TBox1 : public TBox {\n  DECLARE_CLASS(TBox1, TBox)\n  TBox1_LAYOUT\n public:\n};\n";
+const char* const CppSource =
+    "#include \"Unit1.h\"\n"
+    "\n"
+    "void TBox1::OldClick(TObject*) {}\n"
+    "\n"
+    "void TBox1::Box1Create(TObject*) { Caption = \"made\"; }\n"
+    "\n"
+    "void TBox1::UsedClick(TObject*) {}\n";
+
+TEST(CppUnitSource, TheHeaderNamesTheClassAndTheSourceItsHandlers) {
+  const TCppUnitSource unit(CppHeader, CppSource);
+  EXPECT_EQ(unit.Declaration().ClassName, "TBox1");
+  EXPECT_EQ(unit.Declaration().AncestorName, "TBox");
+  EXPECT_TRUE(unit.Declaration().Fields.empty()) << "the fields are the layout's";
+  ASSERT_EQ(unit.Declaration().Handlers.size(), 3u);
+  EXPECT_EQ(unit.Declaration().Handlers[1].Name, "Box1Create");
+  EXPECT_EQ(unit.Declaration().Handlers[1].Params, "TObject*");
+  EXPECT_THROW(TCppUnitSource("struct TBox1 {};\n", CppSource), EUnitSourceError);
+}
+
+TEST(CppUnitSource, AddsEmptyBodiesForNewHandlersAndTakesOutEmptyOnesNamedNoMore) {
+  TUnitDesign design;
+  design.Fields = {{"Button1", "TButton"}};
+  design.Handlers = {{"UsedClick", "TObject*", ""},
+                     {"Button1MouseDown", "", "TMouseEvent"},
+                     {"Timer1Timer", "Sender: TObject", "TNotifyEvent"}};
+  EXPECT_EQ(TCppUnitSource(CppHeader, CppSource).UpdatedSource(design),
+            "#include \"Unit1.h\"\n"
+            "\n"
+            "void TBox1::Box1Create(TObject*) { Caption = \"made\"; }\n"
+            "\n"
+            "void TBox1::UsedClick(TObject*) {}\n"
+            "\n"
+            "void TBox1::Button1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {}\n"
+            "\n"
+            "void TBox1::Timer1Timer(TObject*) {}\n");
+}
+
+}  // namespace
