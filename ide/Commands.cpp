@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "PackageSession.h"
 #include "Windows.h"
+#include "WindowSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +30,28 @@ void RunWizard(TPackageSession& session, std::function<void(TCustomForm*)> loop)
   session.Host().Repository().Execute(WizardPage, WizardName);
 }
 
+// Makes the choices at once, as the dialog opens; a person goes on from there.
+void PreSelect(TCustomForm* dialog, const TDialogChoices& choices) {
+  PostChoices(dialog, choices);
+  while (std::optional<TInputEvent> event = InputQueue().Take()) DispatchInput(dialog, *event);
+}
+
+// Creates the registered container class as an application would (its
+// stored layout read, OnCreate raised), sized as asked.
+// TODO(cpp-road): the lookup becomes the one that finds any class a loaded package registered.
+Owned<TControl> CreateContainer(TPackageSession& session, const TContainerOptions& options) {
+  TClass cls = TContainerRegistry(session.RuntimePackage()).Find(options.ClassName);
+  if (!cls) throw EUnknownContainer("unknown container class: " + options.ClassName);
+  Owned<TComponent> instance(CreateComponent(cls, nullptr));
+  auto* control = DynCast<TControl>(instance.get());
+  if (!control) throw EInvalidOperation(Format("%s is no control and cannot be painted", {cls->ClassName()}));
+  if (options.Width || options.Height)
+    control->SetBounds(control->Left(), control->Top(), options.Width.value_or(control->Width()),
+                       options.Height.value_or(control->Height()));
+  instance.release();
+  return Owned<TControl>(control);
+}
+
 std::string JoinUnitNames(const TPackageInfo& info) {
   std::string names;
   for (const TUnitInfo& unit : info.Units) names += (names.empty() ? "" : " ") + std::string(unit.Name);
@@ -38,11 +61,17 @@ std::string JoinUnitNames(const TPackageInfo& info) {
 }  // namespace
 
 void RunNew(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out) {
+  if (options.Gui) RequireDisplay();
   TPackageSession session(options.Directory, packages);
   TModuleServices& modules = session.Host().ModuleServices();
   modules.SetOverwrite(options.Force);
   const int before = modules.ModuleCount();
   RunWizard(session, [&](TCustomForm* dialog) {
+    if (options.Gui) {
+      PreSelect(dialog, options.Choices);
+      RunScreenModalLoop(dialog);
+      return;
+    }
     PostChoices(dialog, options.Choices);
     InputQueue().PostKey(options.Cancel ? VK_ESCAPE : VK_RETURN);
     RunModalLoop(dialog);
@@ -60,8 +89,7 @@ void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& c
   TPackageSession session(fs::current_path(), packages);
   TBitmap shown;
   RunWizard(session, [&](TCustomForm* dialog) {
-    PostChoices(dialog, choices);
-    while (std::optional<TInputEvent> event = InputQueue().Take()) DispatchInput(dialog, *event);
+    PreSelect(dialog, choices);
     PaintClientArea(dialog, shown);
     dialog->SetModalResult(mrCancel);  // a look only: nothing is created
   });
@@ -92,18 +120,24 @@ void RunPackages(const std::vector<std::string>& packages, std::ostream& out) {
 
 void RunRender(const std::vector<std::string>& packages, const TRenderOptions& options) {
   TPackageSession session(fs::current_path(), packages);
-  TClass cls = TContainerRegistry(session.RuntimePackage()).Find(options.ClassName);
-  if (!cls) throw EUnknownContainer("unknown container class: " + options.ClassName);
   {
-    Owned<TComponent> instance(CreateComponent(cls, nullptr));
-    auto* control = DynCast<TControl>(instance.get());
-    if (!control) throw EInvalidOperation(Format("%s is no control and cannot be painted", {cls->ClassName()}));
-    if (options.Width || options.Height)
-      control->SetBounds(control->Left(), control->Top(), options.Width.value_or(control->Width()),
-                         options.Height.value_or(control->Height()));
+    Owned<TControl> control = CreateContainer(session, options.Container);
     TBitmap picture;
-    PaintControlTree(control, &picture);
+    PaintControlTree(control.get(), &picture);
     SavePicture(picture, options.Picture);
+  }
+  session.Close();
+}
+
+void RunShow(const std::vector<std::string>& packages, const TContainerOptions& options) {
+  RequireDisplay();
+  TPackageSession session(fs::current_path(), packages);
+  {
+    Owned<TControl> control = CreateContainer(session, options);
+    auto* windowed = DynCast<TWinControl>(control.get());
+    if (!windowed)
+      throw EInvalidOperation(Format("%s has no window of its own and cannot be shown", {control->ClassName()}));
+    RunScreenWindow(windowed, control->ClassName());
   }
   session.Close();
 }

@@ -15,6 +15,7 @@ struct TNewOptions {
   std::string Directory = ".";
   bool Cancel = false;
   bool Force = false;
+  bool Gui = false;  // the dialog in a window of the desktop, run by a person
 };
 
 struct TPictureOptions {
@@ -22,15 +23,21 @@ struct TPictureOptions {
   bool Force = false;
 };
 
-struct TRenderOptions {
+struct TContainerOptions {
   std::string ClassName;
-  TPictureOptions Picture;
   std::optional<int> Width, Height;
+};
+
+struct TRenderOptions {
+  TContainerOptions Container;
+  TPictureOptions Picture;
 };
 
 // Runs "Custom Container" of the "New" page, makes the choices on its
 // dialog and finishes it (or cancels); writes the paths of the files the
-// new module got, unit then layout, one a line.
+// new module got, unit then layout, one a line. With Gui the choices only
+// pre-select, and a person finishes the dialog in a window (ENoDisplay
+// without a display).
 void RunNew(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out);
 // Saves the wizard's dialog, as it shows after the choices, as a PNG picture.
 void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& choices,
@@ -42,3 +49,7 @@ void RunPackages(const std::vector<std::string>& packages, std::ostream& out);
 // Creates the registered container class as an application would and saves
 // it, painted with its children, as a PNG picture.
 void RunRender(const std::vector<std::string>& packages, const TRenderOptions& options);
+// Creates the registered container class as RunRender does and shows it
+// live in a window titled with the class name until the window is closed;
+// the container is then freed. ENoDisplay without a display.
+void RunShow(const std::vector<std::string>& packages, const TContainerOptions& options);

@@ -863,3 +863,46 @@ namespace {
 const bool FormsClassesRegistered =
     (RegisterClasses({TForm::StaticClass(), TFrame::StaticClass(), TScrollBox::StaticClass()}), true);
 }
+
+// ---------------------------------------------------------------------------
+// Window surfaces
+
+TRect WindowSurfaceRect(const TWinControl* control) {
+  if (Is<TCustomForm>(control)) {
+    TPoint at = control->ClientOffset();
+    return Bounds(at.X, at.Y, control->ClientWidth(), control->ClientHeight());
+  }
+  return TRect{0, 0, control->Width(), control->Height()};
+}
+
+namespace {
+// Whether a window of the tree waits for painting; clears the marks.
+bool TakeInvalidMarks(TWinControl* control) {
+  bool invalid = false;
+  if (control->HandleAllocated()) {
+    std::optional<TWindowRecord> r = FindWindowRecord(control->Handle());
+    invalid = r && r->Invalid;
+    SetWindowRecordInvalid(control->Handle(), false);
+  }
+  for (int i = 0; i < control->ControlCount(); ++i)
+    if (auto* w = DynCast<TWinControl>(control->Controls(i))) invalid = TakeInvalidMarks(w) || invalid;
+  return invalid;
+}
+}  // namespace
+
+std::vector<TRect> TWindowSurface::Repaint() {
+  lastPainted_ = 0;
+  const bool resized = backBuffer_.Width() != control_->Width() || backBuffer_.Height() != control_->Height();
+  if (!TakeInvalidMarks(control_) && !resized) return {};
+  PaintControlTree(control_, &backBuffer_);
+  TRect shown = WindowSurfaceRect(control_);
+  lastPainted_ = std::int64_t(backBuffer_.Width()) * backBuffer_.Height();
+  return {TRect{0, 0, shown.Width(), shown.Height()}};
+}
+
+void TWindowSurface::CopyShown(TBitmap& out) {
+  TRect shown = WindowSurfaceRect(control_);
+  out.SetSize(shown.Width(), shown.Height());
+  out.Canvas()->CopyRect(TRect{0, 0, shown.Width(), shown.Height()}, backBuffer_.Canvas(),
+                         shown);
+}
