@@ -1,5 +1,7 @@
 #include "AddressBoxes.h"
 
+#include <iostream>
+
 #include "Qzreg.h"
 
 std::string TAddressBoxBase::Summary() const {
@@ -25,6 +27,8 @@ void TAddressBox::AddressBoxCreate(TObject*) {
 
 void TAddressBox::SummaryTimerTimer(TObject*) { SummaryLabel->SetCaption(Summary()); }
 
+void TAddressBox::AddressBoxDestroy(TObject*) { std::cout << Summary() << '\n'; }
+
 // The layout names these fields and handlers; reading it finds them here.
 struct TAddressBox::Published {
   static constexpr TFieldInfo Fields[] = {
@@ -40,6 +44,7 @@ struct TAddressBox::Published {
   static constexpr TMethodInfo Methods[] = {
       PublishedMethod<TNotifyEvent, &TAddressBox::AddressBoxCreate>("AddressBoxCreate", TypeInfo(TNotifyEvent)),
       PublishedMethod<TNotifyEvent, &TAddressBox::SummaryTimerTimer>("SummaryTimerTimer", TypeInfo(TNotifyEvent)),
+      PublishedMethod<TNotifyEvent, &TAddressBox::AddressBoxDestroy>("AddressBoxDestroy", TypeInfo(TNotifyEvent)),
   };
 };
 DEFINE_CLASS(TAddressBox, "AddressBoxes")

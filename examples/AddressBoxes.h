@@ -38,6 +38,8 @@ class TAddressBox : public TAddressBoxBase {
   void AddressBoxCreate(TObject* sender);
   // OnTimer of SummaryTimer: keeps SummaryLabel showing the address.
   void SummaryTimerTimer(TObject* sender);
+  // OnDestroy: prints the address the box was left with on standard output.
+  void AddressBoxDestroy(TObject* sender);
 };
 
 namespace AddressBoxes {

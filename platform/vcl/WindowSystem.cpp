@@ -72,6 +72,11 @@ struct TScreenWindow::TImpl {
 
 TScreenWindow::TScreenWindow(TWinControl* control, const std::string& title)
     : impl_(std::make_unique<TImpl>(control)) {
+  // The control's own window record is what invalidation marks; one that
+  // is no form hangs under the application's window.
+  if (!control->Parent() && !control->ParentWindow() && !Is<TCustomForm>(control) && Application)
+    control->SetParentWindow(Application->Handle());
+  control->HandleNeeded();
   TVideoSession::Acquire();
   TRect shown = WindowSurfaceRect(control);
   impl_->Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
