@@ -876,28 +876,79 @@ TRect WindowSurfaceRect(const TWinControl* control) {
 }
 
 namespace {
-// Whether a window of the tree waits for painting; clears the marks.
-bool TakeInvalidMarks(TWinControl* control) {
-  bool invalid = false;
+// `control`'s bounds in the coordinates of `root`, which holds it.
+TRect BoundsInRoot(const TControl* control, const TControl* root) {
+  TRect r{0, 0, control->Width(), control->Height()};
+  for (const TControl* c = control; c != root; c = c->Parent()) {
+    TPoint offset = c->Parent()->ClientOffset();
+    OffsetRect(r, c->Left() + offset.X, c->Top() + offset.Y);
+  }
+  return r;
+}
+
+// The windows of the tree that wait for painting, as rectangles of `root`
+// (a graphic control's invalidation marks the window it shows on); clears
+// the marks.
+void TakeInvalidRects(TWinControl* control, const TWinControl* root, std::vector<TRect>& out) {
   if (control->HandleAllocated()) {
     std::optional<TWindowRecord> r = FindWindowRecord(control->Handle());
-    invalid = r && r->Invalid;
+    if (r && r->Invalid && control->Showing()) out.push_back(BoundsInRoot(control, root));
     SetWindowRecordInvalid(control->Handle(), false);
   }
   for (int i = 0; i < control->ControlCount(); ++i)
-    if (auto* w = DynCast<TWinControl>(control->Controls(i))) invalid = TakeInvalidMarks(w) || invalid;
-  return invalid;
+    if (auto* w = DynCast<TWinControl>(control->Controls(i))) TakeInvalidRects(w, root, out);
+}
+
+bool Contains(const TRect& outer, const TRect& inner) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom;
+}
+
+// Leaves out the rectangles that others hold (a child of a parent repainted whole).
+std::vector<TRect> Outermost(const std::vector<TRect>& rects) {
+  std::vector<TRect> kept;
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    bool held = false;
+    for (std::size_t j = 0; j < rects.size() && !held; ++j)
+      held = j != i && Contains(rects[j], rects[i]) && (rects[j] != rects[i] || j < i);
+    if (!held) kept.push_back(rects[i]);
+  }
+  return kept;
 }
 }  // namespace
 
 std::vector<TRect> TWindowSurface::Repaint() {
   lastPainted_ = 0;
-  const bool resized = backBuffer_.Width() != control_->Width() || backBuffer_.Height() != control_->Height();
-  if (!TakeInvalidMarks(control_) && !resized) return {};
-  PaintControlTree(control_, &backBuffer_);
-  TRect shown = WindowSurfaceRect(control_);
-  lastPainted_ = std::int64_t(backBuffer_.Width()) * backBuffer_.Height();
-  return {TRect{0, 0, shown.Width(), shown.Height()}};
+  const TRect whole{0, 0, control_->Width(), control_->Height()};
+  std::vector<TRect> invalid;
+  TakeInvalidRects(control_, control_, invalid);
+  if (backBuffer_.Width() != whole.Width() || backBuffer_.Height() != whole.Height()) {
+    PaintControlTree(control_, &backBuffer_);
+    invalid = {whole};
+  } else {
+    // Each part is painted as the whole tree paints it, clipped to the part.
+    TCanvas* canvas = backBuffer_.Canvas();
+    for (TRect& r : invalid) IntersectRect(r, r, whole);
+    std::erase_if(invalid, [](const TRect& r) { return r.Width() <= 0 || r.Height() <= 0; });
+    invalid = Outermost(invalid);
+    for (const TRect& r : invalid) {
+      canvas->SetOrigin(TPoint{0, 0});
+      canvas->SetClipRect(r);
+      control_->PaintTo(canvas, 0, 0);
+    }
+    canvas->ResetClip();
+  }
+  // What the window shows of it, in window coordinates.
+  const TRect shown = WindowSurfaceRect(control_);
+  std::vector<TRect> painted;
+  for (const TRect& r : invalid) {
+    lastPainted_ += std::int64_t(r.Width()) * r.Height();
+    TRect part;
+    if (!IntersectRect(part, r, shown)) continue;
+    OffsetRect(part, -shown.Left, -shown.Top);
+    painted.push_back(part);
+  }
+  return painted;
 }
 
 void TWindowSurface::CopyShown(TBitmap& out) {
