@@ -119,7 +119,13 @@ function(kalbrin_add_package name)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # Clang's sanitizer runtime lives in the executable alone (linked
+  # statically there), so a sanitized package leaves its symbols for the
+  # loader by design; only those builds go without the check.
+  string(FIND "${CMAKE_CXX_FLAGS}" "-fsanitize=" clang_sanitizer)
+  if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (KALBRIN_SANITIZE OR clang_sanitizer GREATER -1)))
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   # GCC makes inline static tables GNU unique symbols, and the dynamic loader
   # never unmaps a library that defines one: unloading would leave it mapped.
   # Sanitized builds keep them: AddressSanitizer keeps the shadow of every

@@ -3,7 +3,7 @@
 # a CMake package configuration, so that a developer's project builds its own
 # packages with find_package(Kalbrin) and kalbrin_package.
 #
-#   bin/                 kalbrin-convert, kalbrin-rc (and kalbrin-ide)
+#   bin/                 kalbrin-convert, kalbrin-rc, kalbrin-layoutc (and kalbrin-ide)
 #   lib/                 the platform libraries and the packages
 #   include/kalbrin/     the headers of the platform and of the runtime package
 #   lib/cmake/Kalbrin/   KalbrinConfig.cmake, the targets and the functions
@@ -27,7 +27,7 @@ install(TARGETS ${kalbrin_libraries} EXPORT KalbrinTargets
 install(EXPORT KalbrinTargets NAMESPACE Kalbrin:: DESTINATION ${kalbrin_config_dir})
 
 # The tools keep their plain names: kalbrin_add_resources runs them by name.
-install(TARGETS kalbrin-convert kalbrin-rc EXPORT KalbrinToolTargets RUNTIME DESTINATION bin)
+install(TARGETS kalbrin-convert kalbrin-rc kalbrin-layoutc EXPORT KalbrinToolTargets RUNTIME DESTINATION bin)
 install(EXPORT KalbrinToolTargets DESTINATION ${kalbrin_config_dir})
 
 # The design package and the host, when this build has them.
@@ -45,6 +45,8 @@ file(GLOB kalbrin_headers
   ${CMAKE_SOURCE_DIR}/platform/vcl/*.h
   ${CMAKE_SOURCE_DIR}/platform/designide/*.h
   ${CMAKE_SOURCE_DIR}/runtime/*.h)
+# A unit's <Unit>Internal.h is shared by its own sources only.
+list(FILTER kalbrin_headers EXCLUDE REGEX "Internal\\.h$")
 install(FILES ${kalbrin_headers} DESTINATION ${kalbrin_include_dir})
 
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/KalbrinConfig.cmake.in

@@ -9,7 +9,12 @@
 # required packages and the units in the given order, and its exported
 # Register calls the Register of every unit that has one, in the same order,
 # as the IDE expects after loading the package. The layouts become the
-# package's stored layouts. Each required package is linked, as
+# package's stored layouts, and each layout <stem>.dfm also gives, at build
+# time, the header <stem>.layout.h (kalbrin-layoutc): what its root class
+# TMyBox needs to read it — the macro TMyBox_LAYOUT, for the class body,
+# declares the layout's components as fields and its handlers, and
+# TMyBox_LayoutTable<TMyBox> is the published table that TMyBox::Published
+# derives from. Each required package is linked, as
 # Kalbrin::<package> when that target exists (an installed Kalbrin) and as
 # <package> otherwise (inside the tree).
 function(kalbrin_package name)
@@ -61,5 +66,23 @@ extern "C" void Register() {
   if(ARG_LAYOUTS)
     set(resources RESOURCES FORMS ${ARG_LAYOUTS})
   endif()
-  kalbrin_add_package(${name} SOURCES ${sources} LINK ${links} ${resources})
+  set(layout_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_layouts)
+  set(layout_headers "")
+  foreach(layout ${ARG_LAYOUTS})
+    get_filename_component(file ${layout} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(stem ${layout} NAME_WE)
+    set(header ${layout_dir}/${stem}.layout.h)
+    if(header IN_LIST layout_headers)
+      message(FATAL_ERROR "kalbrin_package(${name}): two layouts named ${stem}")
+    endif()
+    add_custom_command(OUTPUT ${header}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${layout_dir}
+      COMMAND kalbrin-layoutc ${file} ${header}
+      DEPENDS ${file} kalbrin-layoutc
+      COMMENT "Compiling layout ${layout} of ${name}"
+      VERBATIM)
+    list(APPEND layout_headers ${header})
+  endforeach()
+  kalbrin_add_package(${name} SOURCES ${sources} ${layout_headers} LINK ${links} ${resources})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${layout_dir}>)
 endfunction()

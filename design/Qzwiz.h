@@ -28,27 +28,34 @@ class TQzModuleCreator : public TInterfacedObject, public IOTAModuleCreator {
   // IOTAModuleCreator
   std::string GetAncestorName() override { return FAncestorName; }
   std::string GetImplFileName() override { return FFileName; }
-  std::string GetIntfFileName() override { return ""; }
+  // A C++ unit's header: the unit's file name with ".h"; a Pascal unit has none.
+  std::string GetIntfFileName() override;
   std::string GetFormName() override;
   bool GetMainForm() override { return false; }
   bool GetShowForm() override { return true; }
   bool GetShowSource() override { return true; }
   IPtr<IOTAFile> NewFormFile(const std::string&, const std::string&) override { return nullptr; }
   // The unit written from the template that the dialog's mode and the base
-  // container kind of the chosen class select. The arguments are not used.
-  // Raises EClassNotFound when the chosen class is no longer registered.
+  // container kind of the chosen class select: in Object Pascal, or the
+  // source of a C++ unit when the IDE's personality is C++Builder's. The
+  // arguments are not used. Raises EClassNotFound when the chosen class is
+  // no longer registered.
   IPtr<IOTAFile> NewImplSource(const std::string& moduleIdent, const std::string& formIdent,
                                const std::string& ancestorIdent) override;
-  IPtr<IOTAFile> NewIntfSource(const std::string&, const std::string&, const std::string&) override {
-    return nullptr;
-  }
+  // The header of a C++ unit from the same choice; none for Pascal.
+  IPtr<IOTAFile> NewIntfSource(const std::string& moduleIdent, const std::string& formIdent,
+                               const std::string& ancestorIdent) override;
   void FormCreated(const IPtr<IOTAFormEditor>&) override {}
 
  private:
+  enum TUnitPart { upPascalUnit, upCppHeader, upCppSource };
+  std::string Source(TUnitPart part);
+
   std::string FAncestorName;  // the chosen class's name less its "T"
   std::string FClassName;
   std::string FUnitIdent;
   std::string FFileName;
+  bool FCpp = false;  // the IDE writes C++
 };
 
 // A unit source held in memory, handed to the IDE.

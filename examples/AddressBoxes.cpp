@@ -29,24 +29,7 @@ void TAddressBox::SummaryTimerTimer(TObject*) { SummaryLabel->SetCaption(Summary
 
 void TAddressBox::AddressBoxDestroy(TObject*) { std::cout << Summary() << '\n'; }
 
-// The layout names these fields and handlers; reading it finds them here.
-struct TAddressBox::Published {
-  static constexpr TFieldInfo Fields[] = {
-      PublishedField<&TAddressBox::NameLabel>("NameLabel", &TLabel::ClassRecord),
-      PublishedField<&TAddressBox::NameEdit>("NameEdit", &TEdit::ClassRecord),
-      PublishedField<&TAddressBox::StreetLabel>("StreetLabel", &TLabel::ClassRecord),
-      PublishedField<&TAddressBox::StreetEdit>("StreetEdit", &TEdit::ClassRecord),
-      PublishedField<&TAddressBox::CityLabel>("CityLabel", &TLabel::ClassRecord),
-      PublishedField<&TAddressBox::CityEdit>("CityEdit", &TEdit::ClassRecord),
-      PublishedField<&TAddressBox::SummaryLabel>("SummaryLabel", &TLabel::ClassRecord),
-      PublishedField<&TAddressBox::SummaryTimer>("SummaryTimer", &TTimer::ClassRecord),
-  };
-  static constexpr TMethodInfo Methods[] = {
-      PublishedMethod<TNotifyEvent, &TAddressBox::AddressBoxCreate>("AddressBoxCreate", TypeInfo(TNotifyEvent)),
-      PublishedMethod<TNotifyEvent, &TAddressBox::SummaryTimerTimer>("SummaryTimerTimer", TypeInfo(TNotifyEvent)),
-      PublishedMethod<TNotifyEvent, &TAddressBox::AddressBoxDestroy>("AddressBoxDestroy", TypeInfo(TNotifyEvent)),
-  };
-};
+struct TAddressBox::Published : TAddressBox_LayoutTable<TAddressBox> {};
 DEFINE_CLASS(TAddressBox, "AddressBoxes")
 
 // Registered so that other layouts (a form holding an address box) can name

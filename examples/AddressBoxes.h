@@ -4,14 +4,14 @@
 // package registers it as a container, so the "Custom Container" wizard
 // offers it as a base and the designer opens its descendants as boxes.
 // TAddressBox is one such descendant, drawn in the designer: its layout
-// (AddressBox.dfm) is read whenever an instance is created.
+// (AddressBox.dfm) is read whenever an instance is created, and gives the
+// class its fields and handlers at build time (AddressBox.layout.h).
 #pragma once
 
 #include <string>
 
+#include "AddressBox.layout.h"
 #include "Boxes.h"
-#include "ExtCtrls.h"
-#include "StdCtrls.h"
 
 class TAddressBoxBase : public TBox {
   DECLARE_CLASS(TAddressBoxBase, TBox)
@@ -23,23 +23,12 @@ class TAddressBoxBase : public TBox {
 
 class TAddressBox : public TAddressBoxBase {
   DECLARE_CLASS(TAddressBox, TAddressBoxBase)
- public:
-  // The components of the layout; reading it binds them by name.
-  TLabel* NameLabel = nullptr;
-  TEdit* NameEdit = nullptr;
-  TLabel* StreetLabel = nullptr;
-  TEdit* StreetEdit = nullptr;
-  TLabel* CityLabel = nullptr;
-  TEdit* CityEdit = nullptr;
-  TLabel* SummaryLabel = nullptr;
-  TTimer* SummaryTimer = nullptr;
-
-  // OnCreate: puts a sample address into the edit boxes.
-  void AddressBoxCreate(TObject* sender);
-  // OnTimer of SummaryTimer: keeps SummaryLabel showing the address.
-  void SummaryTimerTimer(TObject* sender);
-  // OnDestroy: prints the address the box was left with on standard output.
-  void AddressBoxDestroy(TObject* sender);
+  // Its labels, edit boxes and timer, and its handlers AddressBoxCreate
+  // (OnCreate: puts a sample address into the edit boxes),
+  // SummaryTimerTimer (OnTimer of SummaryTimer: keeps SummaryLabel showing
+  // the address) and AddressBoxDestroy (OnDestroy: prints the address the
+  // box was left with on standard output), as its layout names them.
+  TAddressBox_LAYOUT
 };
 
 namespace AddressBoxes {

@@ -2,12 +2,7 @@
 
 #include "Qzreg.h"
 
-struct TNoteGroup::Published {
-  static constexpr TFieldInfo Fields[] = {
-      PublishedField<&TNoteGroup::NoteEdit>("NoteEdit", &TEdit::ClassRecord),
-      PublishedField<&TNoteGroup::UrgentCheck>("UrgentCheck", &TCheckBox::ClassRecord),
-  };
-};
+struct TNoteGroup::Published : TNoteGroup_LayoutTable<TNoteGroup> {};
 DEFINE_CLASS(TNoteGroup, "NoteGroups")
 
 UNIT_INITIALIZATION(NoteGroups) { RegisterClass(TNoteGroup::StaticClass()); }

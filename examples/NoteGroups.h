@@ -1,16 +1,15 @@
 // NoteGroups: a group box for a note about an address, drawn in the designer
-// (NoteGroup.dfm). It is registered as a container, so further note groups
-// can be drawn from it, and it is a component on the palette.
+// (NoteGroup.dfm), which gives it its fields at build time
+// (NoteGroup.layout.h). It is registered as a container, so further note
+// groups can be drawn from it, and it is a component on the palette.
 #pragma once
 
 #include "Boxes.h"
-#include "StdCtrls.h"
+#include "NoteGroup.layout.h"
 
 class TNoteGroup : public TControlGroupBox {
   DECLARE_CLASS(TNoteGroup, TControlGroupBox)
- public:
-  TEdit* NoteEdit = nullptr;
-  TCheckBox* UrgentCheck = nullptr;
+  TNoteGroup_LAYOUT  // NoteEdit and UrgentCheck
 };
 
 namespace NoteGroups {

@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include <filesystem>
+#include <iostream>
 
 #include "ContainerRegistry.h"
 #include "FileOutput.h"
@@ -18,10 +19,12 @@ constexpr const char* WizardName = "Custom Container";
 
 void SavePicture(const TBitmap& bitmap, const TPictureOptions& picture) {
   const fs::path target = picture.File;
-  if (!picture.Force) RefuseExisting(target);
+  CheckTarget(target, picture.Force);
+  TParentDirectories directories(target);
   TPendingFile file(target);
   bitmap.SaveToPNGFile(file.TemporaryName());
   file.Publish(picture.Force);
+  directories.Keep();
 }
 
 // Runs the session's wizard with `loop` as its dialog's modal loop.
@@ -36,11 +39,11 @@ void PreSelect(TCustomForm* dialog, const TDialogChoices& choices) {
   while (std::optional<TInputEvent> event = InputQueue().Take()) DispatchInput(dialog, *event);
 }
 
-// Creates the registered container class as an application would (its
-// stored layout read, OnCreate raised), sized as asked.
-// TODO(cpp-road): the lookup becomes the one that finds any class a loaded package registered.
+// Creates a class a package registered (container or palette component) as
+// an application would (its stored layout read, OnCreate raised), sized as
+// asked.
 Owned<TControl> CreateContainer(TPackageSession& session, const TContainerOptions& options) {
-  TClass cls = TContainerRegistry(session.RuntimePackage()).Find(options.ClassName);
+  TClass cls = session.FindRegisteredClass(options.ClassName);
   if (!cls) throw EUnknownContainer("unknown container class: " + options.ClassName);
   Owned<TComponent> instance(CreateComponent(cls, nullptr));
   auto* control = DynCast<TControl>(instance.get());
@@ -65,6 +68,7 @@ void RunNew(const std::vector<std::string>& packages, const TNewOptions& options
   TPackageSession session(options.Directory, packages);
   TModuleServices& modules = session.Host().ModuleServices();
   modules.SetOverwrite(options.Force);
+  modules.SetLanguage(options.Language);
   const int before = modules.ModuleCount();
   RunWizard(session, [&](TCustomForm* dialog) {
     if (options.Gui) {
@@ -77,9 +81,10 @@ void RunNew(const std::vector<std::string>& packages, const TNewOptions& options
     RunModalLoop(dialog);
   });
   if (modules.ModuleCount() > before) {
-    IPtr<IOTAModule> module = modules.Modules(modules.ModuleCount() - 1);
-    out << module->GetFileName() << '\n';
-    if (IPtr<IOTAFormEditor> form = module->GetFormEditor()) out << form->GetFileName() << '\n';
+    for (const std::string& file : modules.Module(modules.ModuleCount() - 1).FileNames()) out << file << '\n';
+    const TProjectUpdate& project = modules.LastProjectUpdate();
+    if (project.Changed) out << project.File.string() << '\n';
+    if (!project.Note.empty()) std::cerr << "kalbrin-ide: " << project.Note << '\n';
   }
   session.Close();
 }

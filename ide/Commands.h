@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "DialogDriver.h"
+#include "ModuleServices.h"
 
 struct TNewOptions {
   TDialogChoices Choices;
+  TLanguage Language = TLanguage::Pascal;
   std::string Directory = ".";
   bool Cancel = false;
   bool Force = false;
@@ -35,9 +37,10 @@ struct TRenderOptions {
 
 // Runs "Custom Container" of the "New" page, makes the choices on its
 // dialog and finishes it (or cancels); writes the paths of the files the
-// new module got, unit then layout, one a line. With Gui the choices only
-// pre-select, and a person finishes the dialog in a window (ENoDisplay
-// without a display).
+// new module got, one a line: unit then layout, a C++ unit's header first,
+// then the project's CMakeLists.txt when it was written or extended. With
+// Gui the choices only pre-select, and a person finishes the dialog in a
+// window (ENoDisplay without a display).
 void RunNew(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out);
 // Saves the wizard's dialog, as it shows after the choices, as a PNG picture.
 void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& choices,
@@ -46,8 +49,9 @@ void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& c
 void RunList(const std::vector<std::string>& packages, std::ostream& out);
 // The loaded packages: name, description, the units of its table.
 void RunPackages(const std::vector<std::string>& packages, std::ostream& out);
-// Creates the registered container class as an application would and saves
-// it, painted with its children, as a PNG picture.
+// Creates a class a package registered (container or palette component)
+// as an application would and saves it, painted with its children, as a
+// PNG picture.
 void RunRender(const std::vector<std::string>& packages, const TRenderOptions& options);
 // Creates the registered container class as RunRender does and shows it
 // live in a window titled with the class name until the window is closed;

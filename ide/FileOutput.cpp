@@ -14,9 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+[[noreturn]] void RaiseCannotCreate(const fs::path& path, const std::string& why) {
+  throw EInOutError(Format("Cannot create file \"%s\": %s", {path.string(), why}));
+}
+
 [[noreturn]] void RaiseCannotCreate(const fs::path& path, int error) {
-  throw EInOutError(Format("Cannot create file \"%s\": %s",
-                           {path.string(), error == EEXIST ? "the file exists" : std::strerror(error)}));
+  RaiseCannotCreate(path, error == EEXIST ? "the file exists" : std::strerror(error));
 }
 
 int WriteAll(int fd, std::string_view text) {
@@ -31,14 +34,36 @@ int WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
-void RefuseExisting(const fs::path& path) {
+void CheckTarget(const fs::path& path, bool overwrite) {
+  if (!path.has_filename()) RaiseCannotCreate(path, "the name ends in a directory separator");
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) return;
+  if (S_ISDIR(info.st_mode)) RaiseCannotCreate(path, "it is a directory");
+  if (!S_ISREG(info.st_mode)) RaiseCannotCreate(path, "it exists and is not a regular file");
+  if (!overwrite) RaiseCannotCreate(path, EEXIST);
+}
+
+TParentDirectories::TParentDirectories(const fs::path& path) {
+  std::vector<fs::path> missing;
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(path, ec))) RaiseCannotCreate(path, EEXIST);
+  for (fs::path dir = path.parent_path(); !dir.empty() && !fs::exists(fs::symlink_status(dir, ec));
+       dir = dir.parent_path())
+    missing.push_back(dir);
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (!fs::create_directory(*it, ec)) {
+      if (ec) throw EInOutError(Format("Cannot create directory \"%s\": %s", {it->string(), ec.message()}));
+      continue;  // made meanwhile by someone else: not ours to remove
+    }
+    created_.push_back(*it);
+  }
+}
+
+TParentDirectories::~TParentDirectories() {
+  std::error_code ec;
+  for (auto it = created_.rbegin(); it != created_.rend(); ++it) fs::remove(*it, ec);  // empty ones only
 }
 
 TPendingFile::TPendingFile(fs::path target) : target_(std::move(target)) {
-  std::error_code ec;
-  if (target_.has_parent_path()) fs::create_directories(target_.parent_path(), ec);
   temporaryName_ = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
   fd_ = mkstemp(temporaryName_.data());
   if (fd_ < 0) RaiseCannotCreate(target_, errno);

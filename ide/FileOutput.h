@@ -5,12 +5,31 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Raises EInOutError "Cannot create file ..." when something is at `path`.
-void RefuseExisting(const std::filesystem::path& path);
+// Raises EInOutError "Cannot create file ..." unless a file can be written
+// at `path`: a name that is no file's name (it ends in a separator), an
+// existing entry that is not a regular file (a directory, a FIFO, a device,
+// a symbolic link), or, unless `overwrite`, any existing entry.
+void CheckTarget(const std::filesystem::path& path, bool overwrite);
 
-// A file being written beside its target under a temporary name. Unless it
-// is published, the temporary goes away whatever happens.
+// The missing directories above `path`, created; they go again (from the
+// deepest up, each only if empty) unless kept.
+class TParentDirectories {
+ public:
+  explicit TParentDirectories(const std::filesystem::path& path);
+  TParentDirectories(const TParentDirectories&) = delete;
+  TParentDirectories& operator=(const TParentDirectories&) = delete;
+  ~TParentDirectories();
+  void Keep() { created_.clear(); }
+
+ private:
+  std::vector<std::filesystem::path> created_;  // the deepest last
+};
+
+// A file being written beside its target under a temporary name (its
+// directory must exist). Unless it is published, the temporary goes away
+// whatever happens.
 class TPendingFile {
  public:
   explicit TPendingFile(std::filesystem::path target);

@@ -4,6 +4,7 @@ struct TIDEServices::Published {
   // The module services are a separate object that answers for the IDE's.
   static constexpr TInterfaceEntry Interfaces[] = {
       InterfaceEntry<TIDEServices, IBorlandIDEServices>(),
+      InterfaceEntry<TIDEServices, IOTAPersonalityServices>(),
       {&IOTAModuleServices::IID,
        [](TObject* o) -> IInterface* {
          return static_cast<IOTAModuleServices*>(static_cast<TIDEServices*>(o)->moduleServices_.get());

@@ -9,14 +9,19 @@
 #include "ObjectRepository.h"
 
 // What BorlandIDEServices points to; its module services are reached by
-// querying it for IOTAModuleServices.
-class TIDEServices : public TInterfacedObject, public IBorlandIDEServices {
+// querying it for IOTAModuleServices. Its personality is the language of
+// its module services.
+class TIDEServices : public TInterfacedObject, public IBorlandIDEServices, public IOTAPersonalityServices {
   DECLARE_CLASS(TIDEServices, TInterfacedObject)
  public:
   INTERFACED_OBJECT_METHODS
   TIDEServices() = default;
   explicit TIDEServices(IPtr<TModuleServices> moduleServices) : moduleServices_(std::move(moduleServices)) {}
   TModuleServices& ModuleServices() const { return *moduleServices_; }
+
+  std::string GetCurrentPersonality() override {
+    return moduleServices_->Language() == TLanguage::Cpp ? sCBuilderPersonality : sDelphiPersonality;
+  }
 
  private:
   IPtr<TModuleServices> moduleServices_;

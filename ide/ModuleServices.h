@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CMakeProject.h"
 #include "Designer.h"
 
 class TOTAModule : public TInterfacedObject, public IOTAModule {
@@ -14,12 +15,14 @@ class TOTAModule : public TInterfacedObject, public IOTAModule {
  public:
   INTERFACED_OBJECT_METHODS
   TOTAModule() = default;
-  TOTAModule(std::string fileName, std::string unitIdent, IPtr<TDesigner> designer);
+  TOTAModule(std::string fileName, std::string unitIdent, IPtr<TDesigner> designer, std::string headerFileName = "");
 
   std::string GetFileName() override { return fileName_; }
   std::string GetUnitIdent() override { return unitIdent_; }
   IPtr<IOTAFormEditor> GetFormEditor() override { return IPtr<IOTAFormEditor>(designer_.get()); }
   TDesigner* Designer() const { return designer_.get(); }
+  // The files the module got: a C++ unit's header, the unit, the layout.
+  std::vector<std::string> FileNames() const;
   // The class the module declares for its design root; empty without a form.
   std::string ClassName() const { return designer_ ? designer_->GetRootClassName() : std::string(); }
 
@@ -27,7 +30,11 @@ class TOTAModule : public TInterfacedObject, public IOTAModule {
   std::string fileName_;
   std::string unitIdent_;
   IPtr<TDesigner> designer_;
+  std::string headerFileName_;
 };
+
+// The language the IDE writes new modules in (its personality).
+enum class TLanguage { Pascal, Cpp };
 
 class TModuleServices : public TInterfacedObject, public IOTAModuleServices {
   DECLARE_CLASS(TModuleServices, TInterfacedObject)
@@ -39,7 +46,9 @@ class TModuleServices : public TInterfacedObject, public IOTAModuleServices {
   // Creator type "Form" gives a unit with a designer, "Unit" a unit alone.
   // Nothing is written when the creator's answers cannot be used; an
   // existing file is overwritten only when SetOverwrite allows it, and
-  // raises EInOutError otherwise.
+  // raises EInOutError otherwise. In C++ the unit is a header and a source,
+  // and the project directory's CMakeLists.txt gets the unit (and its
+  // layout, when the header includes what the build makes of it).
   IPtr<IOTAModule> CreateModule(const IPtr<IOTACreator>& creator) override;
   void GetNewModuleAndClassName(const std::string& prefix, std::string& unitIdent, std::string& className,
                                 std::string& fileName) override;
@@ -49,6 +58,11 @@ class TModuleServices : public TInterfacedObject, public IOTAModuleServices {
 
   const std::filesystem::path& ProjectDirectory() const { return projectDirectory_; }
   void SetOverwrite(bool overwrite) { overwrite_ = overwrite; }
+  TLanguage Language() const { return language_; }
+  void SetLanguage(TLanguage language) { language_ = language; }
+  TOTAModule& Module(int index) { return *static_cast<TOTAModule*>(Modules(index).get()); }
+  // What the last C++ module did to the project's CMakeLists.txt.
+  const TProjectUpdate& LastProjectUpdate() const { return lastProjectUpdate_; }
   // The creator's methods that the last CreateModule called, in order.
   const std::vector<std::string>& CreatorCalls() const { return creatorCalls_; }
   // Closes every module whose design root or a component on it has its class
@@ -68,4 +82,6 @@ class TModuleServices : public TInterfacedObject, public IOTAModuleServices {
   std::vector<IPtr<TOTAModule>> modules_;
   std::vector<std::string> creatorCalls_;
   bool overwrite_ = false;
+  TLanguage language_ = TLanguage::Pascal;
+  TProjectUpdate lastProjectUpdate_;
 };

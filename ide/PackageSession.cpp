@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ContainerRegistry.h"
 #include "SysUtils.h"
 #include "Windows.h"
 
@@ -35,6 +36,11 @@ void TPackageSession::CloseQuietly() noexcept {
     Close();
   } catch (...) {
   }
+}
+
+TComponentClass TPackageSession::FindRegisteredClass(std::string_view className) {
+  if (TClass container = TContainerRegistry(RuntimePackage()).Find(className)) return container;
+  return host_.Palette().Find(className);
 }
 
 void TPackageSession::Load(const std::string& path) {

@@ -26,6 +26,9 @@ class TPackageSession {
 
   TIDEHost& Host() { return host_; }
   HMODULE RuntimePackage() const { return packages_.front(); }
+  // A class that a loaded package registered, in the container registry or
+  // on the palette (letter case ignored); null when none did.
+  TComponentClass FindRegisteredClass(std::string_view className);
   const std::vector<HMODULE>& Packages() const { return packages_; }
   // Releases and unloads the packages, last loaded first; every package is
   // unloaded even when one raises, then the first exception goes on.

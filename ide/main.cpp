@@ -1,6 +1,8 @@
 // kalbrin-ide: the host that plays the IDE, on the command line.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "Commands.h"
@@ -17,6 +19,15 @@ constexpr const char* Footer =
 int Fail(const std::string& message, int status) {
   std::cerr << "kalbrin-ide: " << message << '\n';
   return status;
+}
+
+// What a command printed counts only once it has reached standard output (a
+// full disk fails only here).
+int Finish(int status) {
+  errno = 0;
+  if (std::cout.flush()) return status;
+  const int error = errno;
+  return Fail(std::string("Cannot write to standard output") + (error ? ": " + std::string(std::strerror(error)) : ""), 1);
 }
 
 void AddModeOption(CLI::App& command, std::optional<int>& mode) {
@@ -40,7 +51,7 @@ void AddPictureOptions(CLI::App& command, TPictureOptions& picture) {
 }
 
 void AddContainerOptions(CLI::App& command, TContainerOptions& container) {
-  command.add_option("CLASS", container.ClassName, "a registered container class")->required();
+  command.add_option("CLASS", container.ClassName, "a registered container class or palette component")->required();
   command.add_option("--width", container.Width, "resize it to this width first")
       ->check(CLI::Range(1, 32767))
       ->type_name("W");
@@ -49,9 +60,7 @@ void AddContainerOptions(CLI::App& command, TContainerOptions& container) {
       ->type_name("H");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app("The Kalbrin IDE host: loads the container packages and runs their wizard.", "kalbrin-ide");
   app.footer(Footer);
   app.require_subcommand(0, 1);  // none is reported below, so that a misspelt one is named
@@ -66,6 +75,12 @@ int main(int argc, char** argv) {
   AddChoiceOptions(*newCommand, newOptions.Choices, newMode);
   newCommand->add_option("--dir", newOptions.Directory, "the project directory (default: the current one)")
       ->type_name("DIR");
+  newCommand
+      ->add_option_function<std::string>(
+          "--language",
+          [&newOptions](const std::string& l) { newOptions.Language = l == "c++" ? TLanguage::Cpp : TLanguage::Pascal; },
+          "pascal (the default): a Pascal unit; c++: a header and a source, and the directory's CMakeLists.txt")
+      ->check(CLI::IsMember({"pascal", "c++"}));
   CLI::Option* cancel =
       newCommand->add_flag("--cancel", newOptions.Cancel, "press Escape instead of Enter: nothing is written");
   newCommand->add_flag("--force", newOptions.Force, "replace existing files");
@@ -89,7 +104,7 @@ int main(int argc, char** argv) {
 
   TRenderOptions render;
   CLI::App* renderCommand =
-      app.add_subcommand("render", "create a registered container class, paint it and save it as a PNG");
+      app.add_subcommand("render", "create a registered class, paint it and save it as a PNG");
   AddContainerOptions(*renderCommand, render.Container);
   AddPictureOptions(*renderCommand, render.Picture);
 
@@ -105,7 +120,7 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();  // the help of the command given, if any
-    return 0;
+    return Finish(0);
   } catch (const CLI::ParseError& e) {
     return Fail(e.what(), 2);
   }
@@ -127,5 +142,15 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return Fail(e.what(), 1);
   }
-  return 0;
+  return Finish(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    return Fail(e.what(), 1);
+  }
 }

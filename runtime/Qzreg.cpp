@@ -1,5 +1,7 @@
 #include "Qzreg.h"
 
+#include <atomic>
+
 #include "Boxes.h"
 #include "Classes.h"
 #include "Forms.h"
@@ -81,9 +83,13 @@ int GetCustomContainerClassListCount() {
 void RegisterCustomContainer(TClass containerClass) {
   // A missing class is refused before the designer routine hears of it.
   if (!containerClass) throw EComponentError("Cannot register a container class that is missing.");
-  if (!RegisterCustomContainerProc)
+  // Read once: what was tested is what is called, even if the routine's unit
+  // takes it away in between.
+  const TRegisterCustomContainerProc designerRoutine =
+      std::atomic_ref(RegisterCustomContainerProc).load(std::memory_order_relaxed);
+  if (!designerRoutine)
     throw EComponentError(std::string("Cannot register ") + containerClass->ClassName() + " class.");
-  RegisterCustomContainerProc(containerClass);
+  designerRoutine(containerClass);
   TLockedList list(*CustomContainerClassList);
   list->Add(Entry(containerClass));  // straight into the inner list: duplicates are kept
 }

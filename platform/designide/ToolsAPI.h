@@ -116,6 +116,16 @@ struct IOTAModuleServices : IInterface {
   virtual IPtr<IOTAModule> Modules(int index) = 0;  // raises EListError outside 0..count-1
 };
 
+// The IDE's personality: the language new modules are written in. An IDE
+// that offers no personality services writes Object Pascal.
+inline constexpr const char* sDelphiPersonality = "Delphi.Personality";
+inline constexpr const char* sCBuilderPersonality = "CBuilder.Personality";
+
+struct IOTAPersonalityServices : IInterface {
+  DECLARE_IID("{2D5BC5E4-8E1B-4C55-9D0A-6A3A0F1D2C71}")
+  virtual std::string GetCurrentPersonality() = 0;
+};
+
 // The IDE's services object; the services are reached from it by
 // interface query (BorlandIDEServices as IOTAModuleServices).
 struct IBorlandIDEServices : IInterface {

@@ -584,9 +584,16 @@ class TScanner {
   int line_ = 1;
 };
 
+// Some editors begin a text file with the UTF-8 byte order mark; it is no
+// part of the layout.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view Mark = "\xEF\xBB\xBF";
+  return text.starts_with(Mark) ? text.substr(Mark.size()) : text;
+}
+
 class TTextToBinary {
  public:
-  explicit TTextToBinary(std::string_view text) : scanner_(text) { Advance(); }
+  explicit TTextToBinary(std::string_view text) : scanner_(WithoutByteOrderMark(text)) { Advance(); }
 
   std::string Convert() {
     out_ = Signature;

@@ -15,7 +15,8 @@
 // Malformed text form: "<what> on line <n>".
 DECLARE_EXCEPTION(EParserError, Exception)
 
-// Text form to binary form stream. Raises EParserError.
+// Text form to binary form stream; a leading UTF-8 byte order mark is
+// skipped. Raises EParserError.
 std::string ObjectTextToBinary(std::string_view text);
 // Binary form stream to text form (two spaces of indentation per level, LF
 // line ends). Raises EReadError.

@@ -1,10 +1,17 @@
 #include "SysUtils.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -320,6 +327,41 @@ LoadedPackage* FindLoadedPackage(HMODULE module) {
   throw EPackageError(LoadResString(&SInvalidPackageFile), {path, reason});
 }
 
+// A file is mapped only when it is a whole shared object of this machine:
+// its header, its program headers and every loadable segment lie within the
+// file. The dynamic loader maps a cut-off file and faults on its first touch
+// of a missing page.
+void CheckSharedObject(const std::string& path) {
+  struct TDescriptor {
+    int Fd;
+    ~TDescriptor() {
+      if (Fd >= 0) ::close(Fd);
+    }
+  } const file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (file.Fd < 0) RaiseInvalidPackageFile(path, std::strerror(errno));
+  struct stat info;
+  if (::fstat(file.Fd, &info) != 0) RaiseInvalidPackageFile(path, std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) RaiseInvalidPackageFile(path, "It is not a regular file.");
+  const auto size = std::uint64_t(info.st_size);
+  auto readAt = [&](void* buffer, std::size_t length, std::uint64_t offset) {
+    return offset <= size && length <= size - offset &&
+           ::pread(file.Fd, buffer, length, off_t(offset)) == ssize_t(length);
+  };
+  ElfW(Ehdr) header;
+  if (!readAt(&header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+    RaiseInvalidPackageFile(path, "It is not a shared object.");
+  if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) || header.e_type != ET_DYN ||
+      header.e_phentsize != sizeof(ElfW(Phdr)))
+    RaiseInvalidPackageFile(path, "It is not a shared object of this machine.");
+  for (std::uint64_t i = 0; i < header.e_phnum; ++i) {
+    ElfW(Phdr) segment;
+    if (!readAt(&segment, sizeof segment, header.e_phoff + i * sizeof segment))
+      RaiseInvalidPackageFile(path, "It is truncated: its program headers end beyond the file.");
+    if (segment.p_type == PT_LOAD && (segment.p_offset > size || segment.p_filesz > size - segment.p_offset))
+      RaiseInvalidPackageFile(path, "It is truncated: a loadable segment ends beyond the file.");
+  }
+}
+
 // The dynamic loader's reference to a package being loaded; closed unless
 // released to the package list.
 class LibraryReference {
@@ -347,7 +389,10 @@ T EntryPoint(HMODULE module, const char* name, const std::string& path) {
 }  // namespace
 
 HMODULE LoadPackage(const std::string& path) {
-  LibraryReference library(path);
+  CheckSharedObject(path);
+  // A name without a directory is the file checked here, not one the dynamic
+  // loader would search for.
+  LibraryReference library(path.find('/') == std::string::npos ? "./" + path : path);
   if (!library.Handle()) {
     const char* reason = dlerror();
     RaiseInvalidPackageFile(path, reason ? reason : "");

@@ -92,9 +92,11 @@ std::string ExceptionText(std::exception_ptr e);
 // ---------------------------------------------------------------------------
 // Packages
 
-// Maps the package and runs its Initialize. A file that cannot be mapped, is
-// not a package, or whose initialisation raises gives EPackageError naming the
-// file, and leaves nothing loaded. Loading a package again counts another load.
+// Maps the package and runs its Initialize. A file that is not a whole shared
+// object (checked before it is mapped), is not a package, or whose
+// initialisation raises gives EPackageError naming the file, and leaves
+// nothing loaded. A path without a directory names a file in the current
+// one. Loading a package again counts another load.
 HMODULE LoadPackage(const std::string& path);
 // Ends one load: on the last, calls the module-unload routines with the
 // handle, then Finalize, then unmaps the package. EPackageError for a handle

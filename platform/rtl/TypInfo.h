@@ -252,6 +252,16 @@ constexpr TFieldInfo PublishedField(const char* name, TClass fieldClass) {
           [](const TObject* self) -> TObject* { return static_cast<const C*>(self)->*Field; }};
 }
 
+// The member-function type of a handler of events of type E, to declare
+// handlers with: `EventHandler<TNotifyEvent> Button1Click;` declares
+// `void Button1Click(TObject* sender);`.
+template <class E>
+struct EventHandlerOf;
+template <class... A>
+struct EventHandlerOf<TEvent<A...>> { using type = void(A...); };
+template <class E>
+using EventHandler = typename EventHandlerOf<E>::type;
+
 template <class E, class C>
 struct EventInvokerOf;
 template <class C, class... A>

@@ -1,5 +1,13 @@
 // Controls: controls and windowed controls, their windows in a small window
 // manager, alignment, and the painting of a control tree into a bitmap.
+//
+// One interface, its implementation split by subject:
+//   Controls.cpp            type information, size constraints, TControl
+//   ControlsWinControl.cpp  TWinControl: child controls, tab order, focus, keys
+//   ControlsWindows.cpp     the window manager's records, a control's window
+//   ControlsAlign.cpp       alignment, anchors and margins
+//   ControlsPaint.cpp       painting the tree, drawing helpers, TGraphicControl
+//                           and TCustomControl
 #pragma once
 
 #include <cstdint>

@@ -148,6 +148,7 @@ TEST_F(DialogTest, StoredFormSetsTheFormAndPlacesEveryControl) {
   EXPECT_EQ(d->ClientWidth(), 468);
   EXPECT_EQ(d->ClientHeight(), 323);
   EXPECT_EQ(d->BorderStyle(), bsToolWindow);
+  EXPECT_EQ(d->BorderIcons().Bits(), TBorderIcons{biSystemMenu}.Bits());  // the close box only
   EXPECT_EQ(d->Position(), poScreenCenter);
   EXPECT_EQ(d->Color(), clBtnFace);
   EXPECT_EQ(d->Font()->Name(), "MS Sans Serif");
@@ -229,6 +230,7 @@ TEST_F(DialogTest, ControlsCarryTheirSettings) {
   EXPECT_TRUE(d->Qzfinish->Default());
   EXPECT_EQ(d->Qzfinish->ModalResult(), mrOk);
   EXPECT_EQ(d->Qzfinish->Margin(), 25);
+  EXPECT_EQ(d->Qzfinish->Layout(), blGlyphLeft);  // the glyph 25 pixels in from the left edge
   EXPECT_TRUE(d->Qzfinish->Font()->Style().Contains(fsBold));
   EXPECT_EQ(d->Qzfinish->Glyph()->Width(), 18);
   EXPECT_EQ(d->Qzfinish->Glyph()->Height(), 17);
@@ -285,6 +287,9 @@ TEST_F(DialogTest, TreeHangsEachClassUnderTheFirstNodeOfItsParentsName) {
        "TControlScrollBox(TFixtureTwin)"},
       {"RegisteredTwice", {TFixtureBox::StaticClass(), TFixtureBox::StaticClass()},
        "TForm TDataModule TFrame TBox(TFixtureBox TFixtureBox) TControlGroupBox TControlScrollBox"},
+      // Children keep the order of registration: nothing is sorted.
+      {"ChildrenInRegistrationOrder", {first::TFixtureTwin::StaticClass(), TFixtureBox::StaticClass()},
+       "TForm TDataModule TFrame TBox(TFixtureTwin TFixtureBox) TControlGroupBox TControlScrollBox"},
   };
   for (const Case& c : cases) {
     for (TClass cls : c.classes) Register({cls});
@@ -293,6 +298,7 @@ TEST_F(DialogTest, TreeHangsEachClassUnderTheFirstNodeOfItsParentsName) {
     for (int i = 0; i < d->Qztree->Items()->Count(); ++i) {
       TTreeNode* node = d->Qztree->Items()->Item(i);
       EXPECT_EQ(static_cast<TClass>(node->Data())->ClassName(), node->Text()) << c.name;
+      EXPECT_FALSE(node->Expanded()) << c.name << ": " << node->Text();  // nothing is expanded either
     }
     CloseAndUnregister();
   }

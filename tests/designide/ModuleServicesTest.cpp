@@ -186,6 +186,19 @@ TEST_F(ModuleServices, LayoutFileHoldsTheRootUnderTheNewClassName) {
   EXPECT_NE(binary.find("TTestRoot1"), std::string::npos);
 }
 
+// The layout names the class the unit declares on the ancestor, also when
+// that is not "T" and the form name.
+TEST_F(ModuleServices, LayoutNamesTheClassTheUnitDeclares) {
+  IPtr<TFakeCreator> creator = NewCreator();
+  creator->formName = "yz";
+  creator->source = "unit Unit1;\r\n\r\ninterface\r\n\r\ntype\r\n  TOther = class(TObject)\r\n  end;\r\n"
+                    "  Xyz = Class( ttestroot )\r\n  end;\r\n\r\nimplementation\r\n\r\nend.\r\n";
+  IPtr<IOTAModule> module = services->CreateModule(creator);
+  std::string layout = ReadFile(dir / "Unit1.dfm");
+  EXPECT_EQ(layout.substr(0, layout.find_first_of("\r\n")), "object yz: Xyz");
+  EXPECT_EQ(module->GetFormEditor()->GetFormDesigner()->GetRootClassName(), "Xyz");
+}
+
 TEST_F(ModuleServices, NamesTheCreatorLeavesEmptyAreProposed) {
   IPtr<TFakeCreator> creator = NewCreator();
   creator->implFileName = "";

@@ -1,4 +1,6 @@
 // The kalbrin-convert command: its outputs and exit statuses.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +34,13 @@ TEST(ConvertTool, ConvertsBothWays) {
   EXPECT_EQ(toText.Status, 0) << toText.Err;
   EXPECT_EQ(ReadFile(dir / "out.dfm"), ObjectBinaryToText(ObjectTextToBinary(text)));
   EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"in.dfm", "out.bin", "out.dfm"}));
+
+  // The resource build converts layouts with this tool: one saved with a
+  // byte order mark gives the same stream.
+  WriteFile(dir / "bom.dfm", "\xEF\xBB\xBF" + text);
+  TRunResult bom = RunProgram({Tool, "--to-binary", (dir / "bom.dfm").string(), (dir / "bom.bin").string()});
+  EXPECT_EQ(bom.Status, 0) << bom.Err;
+  EXPECT_EQ(ReadFile(dir / "bom.bin"), ObjectTextToBinary(text));
 }
 
 // Bad input: status 1, one line on standard error, the output file as it was
@@ -61,16 +70,43 @@ TEST(ConvertTool, BadInputExitsOneAndWritesNothing) {
   }
 }
 
+// Input that is not a regular file, or too large, is refused before it is
+// read; an existing output that is not a regular file is left as it is.
 TEST(ConvertTool, UnreadableInputOrUnwritableOutputExitsOne) {
   TScratchDir dir;
   WriteFile(dir / "in.dfm", "object F: T\nend\n");
-  for (const auto& [in, out] : {std::pair{dir / "missing.dfm", dir / "out.bin"},
-                                std::pair{dir / "in.dfm", dir / "no-such-dir" / "out.bin"}}) {
-    TRunResult r = RunProgram({Tool, "--to-binary", in.string(), out.string()});
-    EXPECT_EQ(r.Status, 1);
+  WriteFile(dir / "kept", "kept");
+  std::filesystem::create_directory(dir / "subdir");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink(dir / "kept", dir / "link");
+  WriteFile(dir / "huge", "");
+  std::filesystem::resize_file(dir / "huge", (64 << 20) + 1);  // sparse: nothing to read until it is read
+  const std::vector<std::string> before = Entries(dir.Path());
+  struct {
+    std::filesystem::path In, Out;
+    const char* Message;
+  } cases[] = {
+      {dir / "missing.dfm", dir / "out.bin", "No such file or directory"},
+      {dir / "in.dfm", dir / "no-such-dir" / "out.bin", "Cannot create file"},
+      {dir / "subdir", dir / "out.bin", "not a regular file"},
+      {"/dev/zero", dir / "out.bin", "not a regular file"},
+      {dir / "fifo", dir / "out.bin", "not a regular file"},
+      {dir / "huge", dir / "out.bin", "larger than 64 MiB"},
+      {dir / "in.dfm", dir / "fifo", "not a regular file"},
+      {dir / "in.dfm", dir / "link", "not a regular file"},
+      {dir / "in.dfm", dir / "subdir", "not a regular file"},
+      {dir / "in.dfm", "/dev/null", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    TRunResult r = RunProgram({Tool, "--to-binary", c.In.string(), c.Out.string()});
+    EXPECT_EQ(r.Status, 1) << c.In << " " << c.Out;
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
   }
-  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"in.dfm"}));
+  EXPECT_EQ(Entries(dir.Path()), before);
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  EXPECT_EQ(ReadFile(dir / "kept"), "kept");
 }
 
 TEST(ConvertTool, BadUsageExitsTwoWithUsageLine) {

@@ -84,6 +84,14 @@ TEST(Structure, FlagsAndNamesWrittenAndReadBack) {
   }
 }
 
+// A text layout saved with a UTF-8 byte order mark reads as the same layout;
+// the mark counts only at the very start.
+TEST(Structure, LeadingByteOrderMarkIsSkipped) {
+  const std::string text = "object F: TF\n  Caption = 'x'\nend\n";
+  EXPECT_EQ(ObjectTextToBinary("\xEF\xBB\xBF" + text), ObjectTextToBinary(text));
+  EXPECT_THROW(ObjectTextToBinary("\xEF\xBB\xBF\xEF\xBB\xBF" + text), EParserError);
+}
+
 // Collection items may carry an order value; the reference knows no text for
 // it, this converter writes and reads "item[n]".
 TEST(Structure, OrderedCollectionItems) {

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,9 +64,10 @@ class HostCommandLine : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the host in the project directory.
-  TRun Run(const std::vector<std::string>& args) {
-    const fs::path outPath = dir_ / "stdout", errPath = dir_ / "stderr";
+  // Runs the host in the project directory; its standard output goes to
+  // `standardOutput` when given.
+  TRun Run(const std::vector<std::string>& args, const char* standardOutput = nullptr) {
+    const fs::path outPath = standardOutput ? fs::path(standardOutput) : dir_ / "stdout", errPath = dir_ / "stderr";
     pid_t pid = fork();
     if (pid == 0) {
       int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -84,7 +86,7 @@ class HostCommandLine : public ::testing::Test {
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outPath), ReadFile(errPath)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, standardOutput ? "" : ReadFile(outPath), ReadFile(errPath)};
   }
 
   fs::path Project() const { return dir_ / "project"; }
@@ -160,6 +162,7 @@ struct TNewCase {
   std::vector<std::string> Args;
   std::vector<std::string> Present;  // lines of the unit, without their CR LF
   std::vector<std::string> Absent;
+  std::string LayoutFirstLine = {};  // when given
 };
 
 class NewChoices : public HostCommandLine, public ::testing::WithParamInterface<TNewCase> {};
@@ -174,6 +177,9 @@ TEST_P(NewChoices, ReachTheUnit) {
     EXPECT_NE(unit.find("\n" + line + "\r\n"), std::string::npos) << line << "\n" << unit;
   for (const std::string& line : GetParam().Absent)
     EXPECT_EQ(unit.find("\n" + line + "\r\n"), std::string::npos) << line << "\n" << unit;
+  if (!GetParam().LayoutFirstLine.empty()) {
+    EXPECT_EQ(ReadFile(Project() / "Unit1.dfm").rfind(GetParam().LayoutFirstLine + "\n", 0), 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,7 +194,57 @@ INSTANTIATE_TEST_SUITE_P(
         // A name of two characters keeps the proposed one.
         TNewCase{{"--base", "TFrame", "--name", "TX"}, {"  TFrame1 = class(TFrame)", "  Forms, Dialogs, Boxes;"}, {}},
         // The typed name replaces the box's "T" rather than following it.
-        TNewCase{{"--mode", "instance", "--name", "TMain"}, {"  TMain = class(TForm)", "  Main: TMain;"}, {}}));
+        TNewCase{{"--mode", "instance", "--name", "TMain"}, {"  TMain = class(TForm)", "  Main: TMain;"}, {},
+                 "object Main: TMain"},
+        // Without a leading "T" the form name still drops the first letter
+        // ("Xyz: Xyz" would not compile); the layout names the unit's class.
+        TNewCase{{"--name", "Xyz"}, {"  Xyz = class(TForm)", "  yz: Xyz;"}, {}, "object yz: Xyz"},
+        TNewCase{{"--base", "TBox", "--name", "MyBox"}, {"  MyBox = class(TBox)"}, {}, "object yBox: MyBox"}));
+
+TEST_F(HostCommandLine, NewInCppWritesHeaderSourceLayoutAndTheDirectorysPackage) {
+  TRun run = Run({"new", "--language", "c++", "--base", "TBox", "--dir", "boxes"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "boxes/Unit1.h\nboxes/Unit1.cpp\nboxes/Unit1.dfm\nboxes/CMakeLists.txt\n");
+  EXPECT_EQ(run.Err, "");
+  const std::string header = ReadFile(Project() / "boxes/Unit1.h");
+  EXPECT_NE(header.find("\r\n#include \"Forms.h\"\r\n#include \"Boxes.h\"\r\n#include \"Unit1.layout.h\"\r\n"),
+            std::string::npos) << header;
+  EXPECT_NE(header.find("\r\nclass TBox1 : public TBox {\r\n  DECLARE_CLASS(TBox1, TBox)\r\n  TBox1_LAYOUT\r\n"),
+            std::string::npos) << header;
+  const std::string source = ReadFile(Project() / "boxes/Unit1.cpp");
+  EXPECT_NE(source.find("RegisterComponents(\"Composites\", {TBox1::StaticClass()});"), std::string::npos) << source;
+  EXPECT_EQ(ReadFile(Project() / "boxes/Unit1.dfm").rfind("object Box1: TBox1\n", 0), 0u);
+  const std::string project = ReadFile(Project() / "boxes/CMakeLists.txt");
+  EXPECT_NE(project.find("find_package(Kalbrin REQUIRED)\n\nkalbrin_package(boxes\n"), std::string::npos) << project;
+  EXPECT_NE(project.find("  UNITS Unit1\n  LAYOUTS Unit1.dfm\n)\n"), std::string::npos) << project;
+
+  // A class without a layout adds its unit alone; a form adds both.
+  ASSERT_EQ(Run({"new", "--language", "c++", "--base", "TBox", "--mode", "class", "--dir", "boxes"}).Status, 0);
+  TRun form = Run({"new", "--language", "c++", "--dir", "boxes"});
+  ASSERT_EQ(form.Status, 0) << form.Err;
+  EXPECT_EQ(form.Out, "boxes/Unit3.h\nboxes/Unit3.cpp\nboxes/Unit3.dfm\nboxes/CMakeLists.txt\n");
+  EXPECT_NE(ReadFile(Project() / "boxes/CMakeLists.txt").find("  UNITS Unit1 Unit2 Unit3\n  LAYOUTS Unit1.dfm Unit3.dfm\n)\n"),
+            std::string::npos);
+}
+
+TEST_F(HostCommandLine, NewInCppLeavesACMakeListsItDidNotWriteAlone) {
+  const std::string mine = "project(Mine)\nadd_library(mine SHARED mine.cpp)\n";
+  std::ofstream(Project() / "CMakeLists.txt") << mine;
+  TRun run = Run({"new", "--language", "c++", "--base", "TControlGroupBox"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Unit1.h\nUnit1.cpp\nUnit1.dfm\n");
+  EXPECT_EQ(run.Err,
+            "kalbrin-ide: CMakeLists.txt is not the one kalbrin-ide wrote and is left as it is: add Unit1 and "
+            "Unit1.dfm to it yourself\n");
+  EXPECT_EQ(ReadFile(Project() / "CMakeLists.txt"), mine);
+}
+
+TEST_F(HostCommandLine, NewInPascalIgnoresTheCppUnitsNumbering) {
+  ASSERT_EQ(Run({"new", "--language", "c++", "--base", "TBox"}).Status, 0);
+  TRun pascal = Run({"new", "--base", "TBox", "--language", "pascal"});
+  ASSERT_EQ(pascal.Status, 0) << pascal.Err;
+  EXPECT_EQ(pascal.Out, "Unit2.pas\nUnit2.dfm\n");  // Unit1.dfm is taken; no CMakeLists.txt for Pascal
+}
 
 TEST_F(HostCommandLine, NewCancelledWritesNothing) {
   TRun run = Run({"new", "--base", "TBox", "--name", "TGone", "--cancel"});
@@ -224,6 +280,7 @@ TEST_P(UsageErrors, ExitWithStatusTwoAndOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(HostCommandLine, UsageErrors,
                          ::testing::Values(std::vector<std::string>{"new", "--base", "TNope"},
+                                           std::vector<std::string>{"new", "--language", "cobol"},
                                            std::vector<std::string>{"new", "--mode", "both"},
                                            std::vector<std::string>{"dialog", "--png", "d.png", "--base", "TNope"},
                                            std::vector<std::string>{"render", "TNope", "--png", "r.png"},
@@ -238,16 +295,54 @@ TEST_F(HostCommandLine, UnknownBaseNamesTheClass) {
 }
 
 TEST_F(HostCommandLine, FailuresExitWithStatusOneAndLeaveNothingBehind) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--package", "missing.so", "list"},
-        std::vector<std::string>{"render", "TDataModule", "--png", "r.png"},
-        std::vector<std::string>{"new", "--dir", "/proc/self/no-such-dir"}}) {
-    TRun run = Run(args);
-    EXPECT_EQ(run.Status, 1) << args.back();
+  // Hostile surroundings, outside the project directory.
+  const fs::path fifo = dir_ / "fifo", link = dir_ / "link", kept = dir_ / "kept";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::ofstream(kept) << "kept";
+  fs::create_symlink(kept, link);
+  const fs::path truncated = dir_ / "truncated.so";
+  std::ofstream(truncated, std::ios::binary)
+      << ReadFile(fs::path(KALBRIN_IDE).parent_path() / ".." / "lib" / "kalbrin70.so").substr(0, 2000);
+  struct {
+    std::vector<std::string> Args;
+    std::string Message;
+  } cases[] = {
+      {{"--package", "missing.so", "list"}, "Cannot load package 'missing.so': No such file or directory"},
+      {{"--package", truncated.string(), "list"}, "': It is truncated: a loadable segment ends beyond the file."},
+      {{"--package", dir_.string(), "list"}, "': It is not a regular file."},
+      {{"render", "TDataModule", "--png", "r.png"}, "TDataModule is no control"},
+      {{"new", "--dir", "/proc/self/no-such-dir"}, "Cannot create"},
+      {{"render", "TBox", "--png", "target/"}, "\"target/\": the name ends in a directory separator"},
+      {{"render", "TBox", "--png", "deep/er/"}, "the name ends in a directory separator"},
+      {{"render", "TBox", "--png", fifo.string(), "--force"}, "it exists and is not a regular file"},
+      {{"dialog", "--png", link.string(), "--force"}, "it exists and is not a regular file"},
+      {{"dialog", "--png", dir_.string(), "--force"}, "it is a directory"},
+      // Names the layout cannot take: refused before any directory is made.
+      {{"new", "--dir", "out", "--name", "T a"}, "' a' is not a valid component name"},
+      {{"new", "--dir", "out/deep", "--name", "T" + std::string(300, 'a')}, "Name too long for a stored layout"},
+  };
+  for (const auto& c : cases) {
+    TRun run = Run(c.Args);
+    EXPECT_EQ(run.Status, 1) << testing::PrintToString(c.Args);
     EXPECT_EQ(run.Err.rfind("kalbrin-ide: ", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
   }
   EXPECT_EQ(ProjectFiles(), Files{});
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(kept), "kept");
+}
+
+// Output that does not reach standard output is a failure.
+TEST_F(HostCommandLine, AFailedWriteOfStandardOutputExitsOne) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, std::vector<std::string>{"packages"},
+                                               std::vector<std::string>{"new", "--base", "TBox"},
+                                               std::vector<std::string>{"list", "--help"}}) {
+    TRun run = Run(args, "/dev/full");
+    EXPECT_EQ(run.Status, 1) << args[0];
+    EXPECT_EQ(run.Err, "kalbrin-ide: Cannot write to standard output: No space left on device\n");
+  }
 }
 
 TEST_F(HostCommandLine, PicturesReplaceAFileOnlyWithForce) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,19 +65,42 @@ TEST_F(PackageTest, FailingInitializationLeavesNothingLoaded) {
   EXPECT_FALSE(IsMapped(FAILING_PACKAGE));
 }
 
+// A copy of the alpha package cut off after `size` bytes.
+std::string TruncatedPackage(const std::filesystem::path& dir, std::size_t size) {
+  std::ifstream in(ALPHA_PACKAGE, std::ios::binary);
+  std::string bytes(size, '\0');
+  in.read(bytes.data(), std::streamsize(size));
+  const std::filesystem::path path = dir / ("alpha-" + std::to_string(size) + ".so");
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
 TEST_F(PackageTest, FilesThatAreNoPackagesAreRefused) {
-  const std::string missing = std::string(FIXTURE_DIR) + "/no-such-package.so";
-  const std::string text = std::string(FIXTURE_DIR) + "/alpha.rc";
-  for (const std::string& path : {missing, text, std::string(PLAIN_LIBRARY)}) {
-    SCOPED_TRACE(path);
+  const std::filesystem::path scratch = std::filesystem::path(::testing::TempDir()) / "truncated-packages";
+  std::filesystem::create_directories(scratch);
+  struct {
+    std::string Path, Reason;
+  } cases[] = {
+      {std::string(FIXTURE_DIR) + "/no-such-package.so", "No such file or directory"},
+      {std::string(FIXTURE_DIR) + "/alpha.rc", "It is not a shared object."},
+      {FIXTURE_DIR, "It is not a regular file."},
+      {"/dev/zero", "It is not a regular file."},
+      {TruncatedPackage(scratch, 40), "It is not a shared object."},
+      {TruncatedPackage(scratch, 100), "It is truncated: its program headers end beyond the file."},
+      {TruncatedPackage(scratch, 2000), "It is truncated: a loadable segment ends beyond the file."},
+      {PLAIN_LIBRARY, ""},  // a whole shared object, but no package
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
     try {
-      LoadPackage(path);
+      LoadPackage(c.Path);
       FAIL() << "loaded";
     } catch (const EPackageError& e) {
-      EXPECT_THAT(e.Message(), HasSubstr("Cannot load package '" + path + "': "));
+      EXPECT_THAT(e.Message(), HasSubstr("Cannot load package '" + c.Path + "': " + c.Reason));
     }
-    EXPECT_FALSE(IsMapped(path.c_str()));
+    EXPECT_FALSE(IsMapped(c.Path.c_str()));
   }
+  std::filesystem::remove_all(scratch);
   // The plain library needs the alpha package, whose entry points are not its own.
   EXPECT_THAT(FixtureLog(), IsEmpty());
 }

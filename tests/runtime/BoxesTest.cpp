@@ -60,6 +60,7 @@ TEST_F(DesignedBoxes, ADesignedBoxReadsItsLayoutThenRaisesOnCreate) {
   EXPECT_EQ(box->Label1->Caption(), "Name");
   // OnCreate ran once, after every component of the layout existed.
   EXPECT_EQ(box->CreateCalls, 1);
+  EXPECT_EQ(box->CreateSender, box.get());
   EXPECT_EQ(box->ComponentsAtCreate, 4);
   EXPECT_TRUE(box->TableBoundAtCreate);
   EXPECT_TRUE(box->LabelParentedAtCreate);

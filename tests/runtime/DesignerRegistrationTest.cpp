@@ -6,6 +6,33 @@
 #include "Support.h"
 #include "WCtlForm.h"
 
+// Descendants that bear the name of another base class: each name exclusion
+// belongs to its own base.
+namespace formnamedframe {
+class TFrame : public ::TForm {
+  DECLARE_CLASS(TFrame, ::TForm)
+};
+DEFINE_PLAIN_CLASS(TFrame, "CrossNames")
+}  // namespace formnamedframe
+namespace boxnamedform {
+class TForm : public ::TBox {
+  DECLARE_CLASS(TForm, ::TBox)
+};
+DEFINE_PLAIN_CLASS(TForm, "CrossNames")
+}  // namespace boxnamedform
+namespace datamodulenamedform {
+class TForm : public ::TDataModule {
+  DECLARE_CLASS(TForm, ::TDataModule)
+};
+DEFINE_PLAIN_CLASS(TForm, "CrossNames")
+}  // namespace datamodulenamedform
+namespace panelnamedform {
+class TForm : public ::TPanel {
+  DECLARE_CLASS(TForm, ::TPanel)
+};
+DEFINE_PLAIN_CLASS(TForm, "CrossNames")
+}  // namespace panelnamedform
+
 namespace {
 
 using DesignerRegistration = RuntimePackageTest;
@@ -35,6 +62,9 @@ TEST_F(DesignerRegistration, EachContainerClassIsAnnouncedWithTheModuleKindThatE
       {TDATAMODULE::StaticClass(), nullptr},
       {Tframe::StaticClass(), nullptr},
       {tbox::StaticClass(), winControlModule},
+      {formnamedframe::TFrame::StaticClass(), formModule},
+      {boxnamedform::TForm::StaticClass(), winControlModule},
+      {datamodulenamedform::TForm::StaticClass(), dataModule},
   };
   for (const Case& c : cases) {
     const std::size_t before = CustomModuleAnnouncements().size();
@@ -55,7 +85,7 @@ TEST_F(DesignerRegistration, EachContainerClassIsAnnouncedWithTheModuleKindThatE
 
 TEST_F(DesignerRegistration, AClassOfNoBaseContainerIsRefusedAndNotAnnounced) {
   for (TClass cls : {TPanel::StaticClass(), TGroupBox::StaticClass(), TScrollBox::StaticClass(),
-                     TButton::StaticClass(), TComponent::StaticClass()}) {
+                     TButton::StaticClass(), TComponent::StaticClass(), panelnamedform::TForm::StaticClass()}) {
     const std::size_t before = CustomModuleAnnouncements().size();
     try {
       RegisterCustomContainer(cls);

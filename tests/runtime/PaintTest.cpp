@@ -23,6 +23,7 @@ struct PaintCase {
   const char* Caption;
   std::vector<Ring> Rings;
   int FillInset;  // everything this far in or further is the fill
+  TBorderStyle Border = bsNone;  // bsSingle: the pictures are of the client area inside the border
 };
 
 constexpr TColor Face = clYellow;  // the box's Color in these pictures
@@ -41,6 +42,7 @@ TColor ExpectedColour(const PaintCase& c, int x, int y) {
 
 Owned<TBox> PaintedBox(const PaintCase& c, TBitmap& bitmap) {
   Owned<TBox> box{Construct<TBox>(nullptr)};
+  box->SetBorderStyle(c.Border);  // first: the client size is set inside the border
   box->SetClientWidth(c.Width);
   box->SetClientHeight(c.Height);
   box->SetBevelOuter(c.Outer);
@@ -62,18 +64,26 @@ TEST(BoxPainting, BevelsBorderBandAndFillAndNothingElse) {
       {"space draws as raised", 30, 20, bvSpace, bvNone, 1, 0, "", {{0, Hi, Sh}}, 1},
       {"wide bevels", 40, 30, bvRaised, bvLowered, 2, 0, "", {{0, Hi, Sh}, {1, Hi, Sh}, {2, Sh, Hi}, {3, Sh, Hi}}, 4},
       {"a caption is not drawn", 120, 40, bvNone, bvNone, 1, 0, "Caption", {}, 0},
+      {"a border band wider than 2", 40, 30, bvRaised, bvRaised, 1, 3, "",
+       {{0, Hi, Sh}, {1, Face, Face}, {2, Face, Face}, {3, Face, Face}, {4, Hi, Sh}}, 5},
+      {"a single border: the client area is painted", 30, 20, bvRaised, bvLowered, 1, 0, "",
+       {{0, Hi, Sh}, {1, Sh, Hi}}, 2, bsSingle},
   };
   for (const PaintCase& c : cases) {
     TBitmap bitmap;
     Owned<TBox> box = PaintedBox(c, bitmap);
-    ASSERT_EQ(bitmap.Width(), c.Width) << c.What;
-    ASSERT_EQ(bitmap.Height(), c.Height) << c.What;
+    const TPoint at = box->ClientOffset();
+    ASSERT_EQ(bitmap.Width(), c.Width + (c.Border == bsSingle ? 2 * at.X : 0)) << c.What;
+    ASSERT_EQ(bitmap.Height(), c.Height + (c.Border == bsSingle ? 2 * at.Y : 0)) << c.What;
+    if (c.Border == bsSingle) {
+      EXPECT_GT(at.X, 0) << c.What;
+    }
     int wrong = 0;
     for (int y = 0; y < c.Height; ++y)
       for (int x = 0; x < c.Width; ++x)
-        if (bitmap.PixelColor(x, y) != ExpectedColour(c, x, y) && ++wrong <= 5)
-          ADD_FAILURE() << c.What << ": pixel (" << x << "," << y << ") is " << std::hex << bitmap.PixelColor(x, y)
-                        << ", expected " << ExpectedColour(c, x, y);
+        if (bitmap.PixelColor(at.X + x, at.Y + y) != ExpectedColour(c, x, y) && ++wrong <= 5)
+          ADD_FAILURE() << c.What << ": pixel (" << x << "," << y << ") is " << std::hex
+                        << bitmap.PixelColor(at.X + x, at.Y + y) << ", expected " << ExpectedColour(c, x, y);
     EXPECT_EQ(wrong, 0) << c.What;
   }
 }

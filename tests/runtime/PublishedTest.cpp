@@ -1,11 +1,15 @@
+#include <map>
+
 #include "Support.h"
 
 namespace {
 
-// A published property as the streaming sees it: its name, default and the
-// name of its stored test (empty: stored whenever it differs from the default).
+// A published property as the streaming sees it: its name, type, default and
+// the name of its stored test (empty: stored whenever it differs from the
+// default).
 struct Published {
   const char* Name;
+  const char* Type;
   std::int64_t Default;
   const char* Stored;
 };
@@ -19,6 +23,23 @@ std::vector<std::string> Names(std::span<const Property> props) {
   return names;
 }
 
+// The type of each event the containers publish.
+std::string EventType(const std::string& event) {
+  static const std::map<std::string, std::string> special = {
+      {"OnConstrainedResize", "TConstrainedResizeEvent"}, {"OnContextPopup", "TContextPopupEvent"},
+      {"OnDockDrop", "TDockDropEvent"},                   {"OnDockOver", "TDockOverEvent"},
+      {"OnDragDrop", "TDragDropEvent"},                   {"OnDragOver", "TDragOverEvent"},
+      {"OnEndDock", "TEndDragEvent"},                     {"OnEndDrag", "TEndDragEvent"},
+      {"OnGetSiteInfo", "TGetSiteInfoEvent"},             {"OnMouseDown", "TMouseEvent"},
+      {"OnMouseMove", "TMouseMoveEvent"},                 {"OnMouseUp", "TMouseEvent"},
+      {"OnMouseWheel", "TMouseWheelEvent"},               {"OnMouseWheelDown", "TMouseWheelUpDownEvent"},
+      {"OnMouseWheelUp", "TMouseWheelUpDownEvent"},       {"OnStartDock", "TStartDockEvent"},
+      {"OnStartDrag", "TStartDragEvent"},                 {"OnUnDock", "TUnDockEvent"},
+  };
+  const auto found = special.find(event);
+  return found == special.end() ? "TNotifyEvent" : found->second;
+}
+
 // The class's own published properties begin with `expected`, each with its
 // default and stored test, then come `events`, in this order, and nothing else.
 void ExpectOwnProperties(TClass cls, std::span<const Published> expected, const std::vector<std::string>& events) {
@@ -28,12 +49,14 @@ void ExpectOwnProperties(TClass cls, std::span<const Published> expected, const 
   for (const Published& p : expected) {
     const TPropInfo* info = GetPropInfo(cls, p.Name);
     ASSERT_TRUE(info) << p.Name;
+    EXPECT_STREQ(info->PropType->Name, p.Type) << cls->Name << "." << p.Name;
     EXPECT_EQ(info->Default, p.Default) << cls->Name << "." << p.Name;
     EXPECT_STREQ(info->StoredName ? info->StoredName : "", p.Stored) << cls->Name << "." << p.Name;
   }
   for (const std::string& e : events) {
     const TPropInfo* info = GetPropInfo(cls, e);
     ASSERT_TRUE(info) << e;
+    EXPECT_EQ(info->PropType->Name, EventType(e)) << cls->Name << "." << e;
     EXPECT_STREQ(info->StoredName ? info->StoredName : "", e == "OnClick" ? "IsOnClickStored" : "") << e;
   }
   // The base classes publish 11 (13 in the 2007 platform) before them.
@@ -46,37 +69,37 @@ void ExpectOwnProperties(TClass cls, std::span<const Published> expected, const 
 
 TEST(PublishedProperties, Box) {
   const Published props[] = {
-      {"Align", 0, ""},
-      {"Alignment", 2, ""},
-      {"Anchors", 3, "IsAnchorsStored"},
-      {"BevelInner", 0, ""},
-      {"BevelOuter", 2, ""},
-      {"BevelWidth", 1, ""},
-      {"BiDiMode", None, "IsBiDiModeStored"},
-      {"BorderWidth", 0, ""},
-      {"BorderStyle", 0, ""},
-      {"DockSite", 0, ""},
-      {"DragCursor", -12, ""},
-      {"DragKind", 0, ""},
-      {"DragMode", 0, ""},
-      {"Enabled", 1, "IsEnabledStored"},
-      {"FullRepaint", 1, ""},
-      {"Color", -16777201, "IsColorStored"},
-      {"Constraints", None, ""},
-      {"Ctl3D", None, "IsCtl3DStored"},
-      {"UseDockManager", 1, ""},
-      {"Font", None, "IsFontStored"},
-      {"Locked", 0, ""},
-      {"ParentBiDiMode", 1, ""},
-      {"ParentColor", 0, ""},
-      {"ParentCtl3D", 1, ""},
-      {"ParentFont", 1, ""},
-      {"ParentShowHint", 1, ""},
-      {"PopupMenu", None, ""},
-      {"ShowHint", None, "IsShowHintStored"},
-      {"TabOrder", -1, ""},
-      {"TabStop", 0, ""},
-      {"Visible", 1, "IsVisibleStored"},
+      {"Align", "TAlign", 0, ""},
+      {"Alignment", "TAlignment", 2, ""},
+      {"Anchors", "TAnchors", 3, "IsAnchorsStored"},
+      {"BevelInner", "TBevelCut", 0, ""},
+      {"BevelOuter", "TBevelCut", 2, ""},
+      {"BevelWidth", "TBevelWidth", 1, ""},
+      {"BiDiMode", "TBiDiMode", None, "IsBiDiModeStored"},
+      {"BorderWidth", "TBorderWidth", 0, ""},
+      {"BorderStyle", "TBorderStyle", 0, ""},
+      {"DockSite", "Boolean", 0, ""},
+      {"DragCursor", "TCursor", -12, ""},
+      {"DragKind", "TDragKind", 0, ""},
+      {"DragMode", "TDragMode", 0, ""},
+      {"Enabled", "Boolean", 1, "IsEnabledStored"},
+      {"FullRepaint", "Boolean", 1, ""},
+      {"Color", "TColor", -16777201, "IsColorStored"},
+      {"Constraints", "TSizeConstraints", None, ""},
+      {"Ctl3D", "Boolean", None, "IsCtl3DStored"},
+      {"UseDockManager", "Boolean", 1, ""},
+      {"Font", "TFont", None, "IsFontStored"},
+      {"Locked", "Boolean", 0, ""},
+      {"ParentBiDiMode", "Boolean", 1, ""},
+      {"ParentColor", "Boolean", 0, ""},
+      {"ParentCtl3D", "Boolean", 1, ""},
+      {"ParentFont", "Boolean", 1, ""},
+      {"ParentShowHint", "Boolean", 1, ""},
+      {"PopupMenu", "TPopupMenu", None, ""},
+      {"ShowHint", "Boolean", None, "IsShowHintStored"},
+      {"TabOrder", "TTabOrder", -1, ""},
+      {"TabStop", "Boolean", 0, ""},
+      {"Visible", "Boolean", 1, "IsVisibleStored"},
   };
   ExpectOwnProperties(TBox::StaticClass(), props,
                       {"OnClick", "OnConstrainedResize", "OnContextPopup", "OnDockDrop", "OnDockOver", "OnDblClick",
@@ -90,29 +113,29 @@ TEST(PublishedProperties, Box) {
 
 TEST(PublishedProperties, GroupBox) {
   const Published props[] = {
-      {"Align", 0, ""},
-      {"Anchors", 3, "IsAnchorsStored"},
-      {"BiDiMode", None, "IsBiDiModeStored"},
-      {"Caption", None, "IsCaptionStored"},
-      {"Color", -16777211, "IsColorStored"},
-      {"Constraints", None, ""},
-      {"Ctl3D", None, "IsCtl3DStored"},
-      {"DockSite", 0, ""},
-      {"DragCursor", -12, ""},
-      {"DragKind", 0, ""},
-      {"DragMode", 0, ""},
-      {"Enabled", 1, "IsEnabledStored"},
-      {"Font", None, "IsFontStored"},
-      {"ParentBiDiMode", 1, ""},
-      {"ParentColor", 1, ""},
-      {"ParentCtl3D", 1, ""},
-      {"ParentFont", 1, ""},
-      {"ParentShowHint", 1, ""},
-      {"PopupMenu", None, ""},
-      {"ShowHint", None, "IsShowHintStored"},
-      {"TabOrder", -1, ""},
-      {"TabStop", 0, ""},
-      {"Visible", 1, "IsVisibleStored"},
+      {"Align", "TAlign", 0, ""},
+      {"Anchors", "TAnchors", 3, "IsAnchorsStored"},
+      {"BiDiMode", "TBiDiMode", None, "IsBiDiModeStored"},
+      {"Caption", "TCaption", None, "IsCaptionStored"},
+      {"Color", "TColor", -16777211, "IsColorStored"},
+      {"Constraints", "TSizeConstraints", None, ""},
+      {"Ctl3D", "Boolean", None, "IsCtl3DStored"},
+      {"DockSite", "Boolean", 0, ""},
+      {"DragCursor", "TCursor", -12, ""},
+      {"DragKind", "TDragKind", 0, ""},
+      {"DragMode", "TDragMode", 0, ""},
+      {"Enabled", "Boolean", 1, "IsEnabledStored"},
+      {"Font", "TFont", None, "IsFontStored"},
+      {"ParentBiDiMode", "Boolean", 1, ""},
+      {"ParentColor", "Boolean", 1, ""},
+      {"ParentCtl3D", "Boolean", 1, ""},
+      {"ParentFont", "Boolean", 1, ""},
+      {"ParentShowHint", "Boolean", 1, ""},
+      {"PopupMenu", "TPopupMenu", None, ""},
+      {"ShowHint", "Boolean", None, "IsShowHintStored"},
+      {"TabOrder", "TTabOrder", -1, ""},
+      {"TabStop", "Boolean", 0, ""},
+      {"Visible", "Boolean", 1, "IsVisibleStored"},
   };
   ExpectOwnProperties(TControlGroupBox::StaticClass(), props,
                       {"OnClick", "OnConstrainedResize", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDockDrop",
@@ -126,6 +149,7 @@ TEST(PublishedProperties, GroupBox) {
 TEST(PublishedProperties, ScrollBoxAddsOnlyItsTwoEvents) {
   const TClass cls = TControlScrollBox::StaticClass();
   EXPECT_EQ(Names(cls->Properties), (std::vector<std::string>{"OnCreate", "OnDestroy"}));
+  for (const TPropInfo& p : cls->Properties) EXPECT_STREQ(p.PropType->Name, "TNotifyEvent") << p.Name;
   EXPECT_EQ(GetPropList(cls).size(), GetPropList(TScrollBox::StaticClass()).size() + 2);
 }
 

@@ -1,8 +1,26 @@
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "ExtCtrls.h"
 #include "StdCtrls.h"
 #include "Support.h"
+
+// Two classes of one name, from different units.
+namespace twinone {
+class TTwinBox : public ::TBox {
+  DECLARE_CLASS(TTwinBox, ::TBox)
+};
+DEFINE_PLAIN_CLASS(TTwinBox, "TwinOne")
+}  // namespace twinone
+namespace twintwo {
+class TTwinBox : public ::TBox {
+  DECLARE_CLASS(TTwinBox, ::TBox)
+};
+DEFINE_PLAIN_CLASS(TTwinBox, "TwinTwo")
+}  // namespace twintwo
 
 namespace {
 
@@ -93,11 +111,31 @@ TEST_F(Registry, TheUnitOfARegisteredClassIsTheOneThatDeclaresIt) {
   EXPECT_THROW(GetCustomContainerUnit("TLocalFrame"), EClassNotFound);
 }
 
+TEST_F(Registry, ALookupByNameGivesTheFirstRegisteredClassOfThatName) {
+  const TClass first = twinone::TTwinBox::StaticClass(), second = twintwo::TTwinBox::StaticClass();
+  RegisterCustomContainer(first);
+  RegisterCustomContainer(second);
+  EXPECT_EQ(GetCustomContainerClass(std::string_view("ttwinbox")), first);
+  EXPECT_EQ(FindCustomContainerClass("TTwinBox"), first);
+  EXPECT_EQ(GetCustomContainerUnit("TTwinBox"), "TwinOne");
+  UnRegisterCustomContainer(first);
+  EXPECT_EQ(FindCustomContainerClass("TTwinBox"), second);
+  EXPECT_EQ(GetCustomContainerUnit("TTwinBox"), "TwinTwo");
+}
+
+// Whether the list's lock is free: asked from another thread with a bound, a
+// lock still held fails the test instead of hanging it.
+bool CountedFromAnotherThread() {
+  auto counted = std::make_shared<std::promise<int>>();
+  std::future<int> count = counted->get_future();
+  std::thread([counted] { counted->set_value(GetCustomContainerClassListCount()); }).detach();
+  return count.wait_for(std::chrono::seconds(10)) == std::future_status::ready && count.get() == 6;
+}
+
 TEST_F(Registry, AnIndexOutsideTheListRaisesAndReleasesTheLock) {
   for (int index : {-1, 6, 1000}) {
     EXPECT_THROW(GetCustomContainerClass(index), EListError) << index;
-    // The lock was given back: the next operation does not wait for it.
-    EXPECT_EQ(GetCustomContainerClassListCount(), 6) << index;
+    ASSERT_TRUE(CountedFromAnotherThread()) << index;  // a lock kept would hang the next call here
   }
   EXPECT_EQ(GetCustomContainerClass(5), TControlScrollBox::StaticClass());
 }
@@ -142,6 +180,33 @@ TEST_F(Registry, WhatTheDesignerRaisesPassesOutAndTheListStaysAsItWas) {
   } catch (const EInvalidOperation& e) {
     EXPECT_EQ(e.Message(), "refused by the designer");
   }
+  EXPECT_EQ(RegisteredClasses(), BaseClasses());
+}
+
+// The designer routine is read once: taken away between the test and the
+// call, a second read would call nothing.
+TEST_F(Registry, TheDesignerRoutineIsReadOnceWhileItComesAndGoes) {
+  const TRegisterCustomContainerProc saved = RegisterCustomContainerProc, routine = [](TClass) {};
+  std::atomic<bool> done{false};
+  std::thread toggler([&] {
+    for (bool installed = false; !done.load(std::memory_order_relaxed); installed = !installed)
+      std::atomic_ref(RegisterCustomContainerProc).store(installed ? routine : nullptr, std::memory_order_relaxed);
+  });
+  int registered = 0, refused = 0;
+  for (int i = 0; i < 20000; ++i) {
+    try {
+      RegisterCustomContainer(TLocalBox::StaticClass());
+      UnRegisterCustomContainer(TLocalBox::StaticClass());
+      ++registered;
+    } catch (const EComponentError& e) {
+      EXPECT_EQ(e.Message(), "Cannot register TLocalBox class.");
+      ++refused;
+    }
+  }
+  done = true;
+  toggler.join();
+  RegisterCustomContainerProc = saved;
+  EXPECT_EQ(registered + refused, 20000);
   EXPECT_EQ(RegisteredClasses(), BaseClasses());
 }
 

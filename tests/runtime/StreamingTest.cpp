@@ -65,6 +65,11 @@ TEST_F(OwnedComponentStreaming, AsItsOwnRootAContainerWritesItsControlsThenItsOt
   EXPECT_EQ(copy->Timer1->Interval(), 250u);
   EXPECT_EQ(copy->Timer1->DesignInfo(), box->Timer1->DesignInfo());
 
+  // A component with a parent is left to that parent even when it is no
+  // control: the test is HasParent, not the class.
+  CreateComponent(FixtureClass("TParentedThing"), box.get())->SetName("Thing");
+  EXPECT_EQ(ChildrenInLayout(LayoutText(box.get())), (Names{"Button1", "Label1", "Timer1", "Table1"}));
+
   // The other two containers do the same.
   for (const char* name : {"TDesignedGroupBox", "TDesignedScrollBox"}) {
     Owned<TWinControl> container = Create<TWinControl>(name);

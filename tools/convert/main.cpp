@@ -1,13 +1,17 @@
 // kalbrin-convert --to-binary IN OUT | --to-text IN OUT
 //
 // Exit status: 0 done, 1 bad input (one line on standard error, OUT left as
-// it was), 2 bad usage.
+// it was), 2 bad usage. IN must be a regular file of at most 64 MiB; an
+// existing OUT is replaced only when it is a regular file.
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -59,16 +63,48 @@ class TTemporaryFile {
   bool committed_ = false;
 };
 
+// Layouts are small; anything larger is refused before it is read.
+constexpr off_t MaxInputSize = 64 << 20;
+
+// Reads a regular file whole. Opening does not wait for a writer (a FIFO),
+// and what is opened is what gets checked.
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInOutError("Cannot open file \"" + path + "\"");
-  std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw EInOutError("Cannot read file \"" + path + "\"");
-  return data;
+  struct TDescriptor {
+    int Fd;
+    ~TDescriptor() {
+      if (Fd >= 0) close(Fd);
+    }
+  } const file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  const int fd = file.Fd;
+  if (fd < 0) throw EInOutError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+  struct stat info;
+  if (fstat(fd, &info) != 0) throw EInOutError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw EInOutError("Cannot open file \"" + path + "\": not a regular file");
+  if (info.st_size > MaxInputSize) throw EInOutError("Cannot open file \"" + path + "\": larger than 64 MiB");
+  std::string data;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EInOutError("Cannot read file \"" + path + "\": " + std::strerror(errno));
+    if (n == 0) return data;
+    if (data.size() + std::size_t(n) > std::size_t(MaxInputSize))
+      throw EInOutError("Cannot read file \"" + path + "\": larger than 64 MiB");
+    data.append(buffer, std::size_t(n));
+  }
+}
+
+// An existing output is replaced only when it is a regular file: a FIFO, a
+// device or a symbolic link stays as it is.
+void RefuseIrregularOutput(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    throw EInOutError("Cannot create file \"" + path + "\": not a regular file");
 }
 
 int Convert(std::string_view mode, const std::string& in, const std::string& out) {
   try {
+    RefuseIrregularOutput(out);
     std::string source = ReadFile(in);
     std::string result = mode == "--to-binary" ? ObjectTextToBinary(source) : ObjectBinaryToText(source);
     TTemporaryFile file(out);
@@ -77,8 +113,10 @@ int Convert(std::string_view mode, const std::string& in, const std::string& out
     return EXIT_SUCCESS;
   } catch (const Exception& e) {
     std::cerr << "kalbrin-convert: " << in << ": " << e.Message() << '\n';
-    return EXIT_FAILURE;
+  } catch (const std::exception& e) {
+    std::cerr << "kalbrin-convert: " << in << ": " << e.what() << '\n';
   }
+  return EXIT_FAILURE;
 }
 
 }  // namespace

@@ -1,0 +1,333 @@
+// Classes: persistent objects, components and their ownership, data modules.
+#include "Classes.h"
+
+#include "ClassesInternal.h"
+#include "RTLConsts.h"
+
+using namespace classes_internal;
+
+// ---------------------------------------------------------------------------
+// TPersistent
+
+DEFINE_PLAIN_CLASS(TPersistent, "Classes")
+
+void TPersistent::Assign(TPersistent* source) {
+  if (source) source->AssignTo(this);
+  else AssignError(nullptr);
+}
+
+void TPersistent::AssignTo(TPersistent* dest) { dest->AssignError(this); }
+
+void TPersistent::AssignError(const TPersistent* source) const {
+  RaiseRes<EConvertError>(SAssignError, {source ? source->ClassName() : "nil", ClassName()});
+}
+
+void TPersistent::DefineProperties(TFiler*) {}
+
+std::string TPersistent::GetNamePath() const { return ClassName(); }
+
+// ---------------------------------------------------------------------------
+// TComponent
+
+struct TComponent::Published {
+  static constexpr TPropInfo Properties[] = {
+      StrProperty<&TComponent::name_, &TComponent::SetName, &TComponent::NameStored>("Name", TypeInfo(TComponentName),
+                                                                                      "False"),
+      OrdProperty<&TComponent::tag_, &TComponent::tag_>("Tag", TypeInfo(Integer), 0),
+  };
+};
+DEFINE_CLASS(TComponent, "Classes")
+
+void TComponent::Create(TComponent* owner) {
+  if (owner) owner->InsertComponent(this);
+}
+
+void TComponent::BeforeDestruction() {
+  if (!state_.Contains(csDestroying)) Destroying();
+}
+
+void TComponent::Destroy() {
+  Destroying();
+  // Tell everyone who asked; each removes its references to this component.
+  while (!freeNotifies_.empty()) {
+    TComponent* c = freeNotifies_.back();
+    freeNotifies_.pop_back();
+    std::erase(c->freeNotifies_, this);
+    c->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (owner_) owner_->RemoveComponent(this);
+  inherited::Destroy();
+}
+
+void TComponent::Destroying() {
+  if (state_.Contains(csDestroying)) return;
+  state_.Include(csDestroying);
+  for (TComponent* c : components_) c->Destroying();
+}
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) {
+    TComponent* c = components_.back();
+    RemoveComponent(c);
+    c->Free();
+  }
+}
+
+TComponent* TComponent::Components(int index) const {
+  if (index < 0 || index >= ComponentCount()) RaiseRes<EListError>(SListIndexError, {index});
+  return components_[std::size_t(index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!owner_) return -1;
+  auto it = std::find(owner_->components_.begin(), owner_->components_.end(), this);
+  return it == owner_->components_.end() ? -1 : int(it - owner_->components_.begin());
+}
+
+void TComponent::SetComponentIndex(int index) {
+  if (!owner_) return;
+  auto& list = owner_->components_;
+  int current = ComponentIndex();
+  if (current < 0) return;
+  index = std::clamp(index, 0, int(list.size()) - 1);
+  if (index == current) return;
+  list.erase(list.begin() + current);
+  list.insert(list.begin() + index, this);
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  for (TComponent* c : components_)
+    if (SameText(c->name_, name)) return c;
+  return nullptr;
+}
+
+void TComponent::ValidateRename(TComponent* component, std::string_view curName, std::string_view newName) {
+  if (component && !SameText(curName, newName) && FindComponent(newName))
+    RaiseRes<EComponentError>(SDuplicateName, {newName});
+}
+
+void TComponent::ValidateContainer(TComponent* component) { component->ValidateInsert(this); }
+
+void TComponent::SetName(const std::string& name) {
+  if (name == name_) return;
+  if (!name.empty() && !IsValidIdent(name)) RaiseRes<EComponentError>(SInvalidName, {name});
+  if (owner_) owner_->ValidateRename(this, name_, name);
+  else ValidateRename(nullptr, name_, name);
+  CheckFieldClass(owner_, name);
+  SetReference(false);
+  name_ = name;
+  SetReference(true);
+}
+
+void TComponent::InsertComponent(TComponent* c) {
+  c->ValidateContainer(this);
+  if (!c->name_.empty()) ValidateRename(c, "", c->name_);
+  c->CheckFieldClass(this, c->name_);
+  InsertIntoList(c);
+  c->SetReference(true);
+  if (state_.Contains(csDesigning)) c->SetDesigning(true);
+  Notification(c, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* c) {
+  Notification(c, opRemove);
+  c->SetReference(false);
+  RemoveFromList(c);
+}
+
+void TComponent::InsertIntoList(TComponent* c) {
+  components_.push_back(c);
+  c->owner_ = this;
+}
+
+void TComponent::RemoveFromList(TComponent* c) {
+  std::erase(components_, c);
+  c->owner_ = nullptr;
+}
+
+// A published field holds a pointer of its declared class; binding a
+// component of another class to it would break that type.
+void TComponent::CheckFieldClass(const TComponent* owner, std::string_view name) const {
+  if (!owner || name.empty()) return;
+  const TFieldInfo* field = owner->ClassType()->FindField(name);
+  if (field && field->FieldClass && !InheritsFrom(field->FieldClass))
+    throw EComponentError(Format("Field %s.%s is of class %s, not %s",
+                                 {owner->ClassName(), std::string(name), field->FieldClass->Name, ClassName()}));
+}
+
+void TComponent::SetReference(bool enable) {
+  if (!owner_ || name_.empty()) return;
+  const TFieldInfo* field = owner_->ClassType()->FindField(name_);
+  if (!field || (field->FieldClass && !InheritsFrom(field->FieldClass))) return;
+  if (enable) field->Set(owner_, this);
+  else if (field->Get(owner_) == this) field->Set(owner_, nullptr);
+}
+
+void TComponent::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && component) RemoveFreeNotification(component);
+  for (TComponent* c : components_)
+    if (c != component) c->Notification(component, operation);
+}
+
+void TComponent::FreeNotification(TComponent* c) {
+  if (!c || c == this) return;
+  if (owner_ && c->owner_ == owner_) return;  // the common owner tells both already
+  if (std::find(freeNotifies_.begin(), freeNotifies_.end(), c) == freeNotifies_.end()) {
+    freeNotifies_.push_back(c);
+    c->freeNotifies_.push_back(this);
+  }
+  state_.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* c) {
+  std::erase(freeNotifies_, c);
+  if (c) std::erase(c->freeNotifies_, this);
+}
+
+namespace {
+void SetStateFlag(TComponentState& state, TComponentStateFlag flag, bool on) {
+  if (on) state.Include(flag);
+  else state.Exclude(flag);
+}
+}  // namespace
+
+void TComponent::SetDesigning(bool on, bool children) {
+  SetStateFlag(state_, csDesigning, on);
+  if (children)
+    for (TComponent* c : components_) c->SetDesigning(on, true);
+}
+
+void TComponent::SetInline(bool on) { SetStateFlag(state_, csInline, on); }
+
+void TComponent::SetDesignInstance(bool on) { SetStateFlag(state_, csDesignInstance, on); }
+
+void TComponent::SetAncestor(bool on) {
+  SetStateFlag(state_, csAncestor, on);
+  for (TComponent* c : components_) c->SetAncestor(on);
+}
+
+void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}
+void TComponent::SetChildOrder(TComponent*, int) {}
+TComponent* TComponent::GetChildOwner() { return nullptr; }
+TComponent* TComponent::GetChildParent() { return this; }
+void TComponent::SetParentComponent(TComponent*) {}
+
+void TComponent::ReadState(TReader* reader) { reader->ReadData(this); }
+void TComponent::WriteState(TWriter* writer) { writer->WriteData(this); }
+
+void TComponent::Loaded() { state_.Exclude(csLoading); }
+
+void TComponent::DefineProperties(TFiler* filer) {
+  std::int32_t ancestorInfo = 0;
+  if (auto* ancestor = DynCast<TComponent>(filer->Ancestor())) ancestorInfo = ancestor->designInfo_;
+  auto low = [](std::int32_t v) { return std::int16_t(std::uint32_t(v) & 0xFFFF); };
+  auto high = [](std::int32_t v) { return std::int16_t(std::uint32_t(v) >> 16); };
+  auto setLow = [this](std::int32_t v) {
+    designInfo_ = std::int32_t((std::uint32_t(designInfo_) & 0xFFFF0000u) | (std::uint32_t(v) & 0xFFFF));
+  };
+  auto setHigh = [this](std::int32_t v) {
+    designInfo_ = std::int32_t((std::uint32_t(designInfo_) & 0xFFFF) | (std::uint32_t(v) << 16));
+  };
+  filer->DefineProperty(
+      "Left", [setLow](TReader& r) { setLow(r.ReadInteger()); },
+      [this, low](TWriter& w) { w.WriteInteger(low(designInfo_)); }, low(designInfo_) != low(ancestorInfo));
+  filer->DefineProperty(
+      "Top", [setHigh](TReader& r) { setHigh(r.ReadInteger()); },
+      [this, high](TWriter& w) { w.WriteInteger(high(designInfo_)); }, high(designInfo_) != high(ancestorInfo));
+}
+
+TComponent* CreateComponent(TClass cls, TComponent* owner, const std::function<void(TComponent&)>& prepare) {
+  if (!cls->InheritsFrom(TComponent::StaticClass())) RaiseInvalidCast();
+  auto* c = static_cast<TComponent*>(cls->NewInstance());
+  // AfterConstruction is part of construction: when it raises, the
+  // instance is torn down as well.
+  try {
+    if (prepare) prepare(*c);
+    c->Create(owner);
+    c->AfterConstruction();
+  } catch (...) {
+    c->Destroy();
+    delete c;
+    throw;
+  }
+  return c;
+}
+
+// ---------------------------------------------------------------------------
+// TDataModule
+
+void (*ApplicationHandleException)(TObject* sender) = nullptr;
+
+struct TDataModule::Published {
+  static constexpr TPropInfo Properties[] = {
+      OrdProperty<&TDataModule::OldCreateOrder, &TDataModule::OldCreateOrder>("OldCreateOrder", TypeInfo(Boolean)),
+      EventProperty<&TDataModule::OnCreate>("OnCreate", TypeInfo(TNotifyEvent)),
+      EventProperty<&TDataModule::OnDestroy>("OnDestroy", TypeInfo(TNotifyEvent)),
+  };
+};
+DEFINE_CLASS(TDataModule, "Classes")
+
+namespace {
+// An event handler's exception goes to the application's handler when one
+// is installed, otherwise on to the caller.
+void RaiseEvent(const TNotifyEvent& event, TObject* sender) {
+  if (!event.Assigned()) return;
+  try {
+    event(sender);
+  } catch (...) {
+    if (!ApplicationHandleException) throw;
+    ApplicationHandleException(sender);
+  }
+}
+}  // namespace
+
+void TDataModule::Create(TComponent* owner) {
+  inherited::Create(owner);
+  TComponentState state = ComponentState();
+  if (ClassType() == StaticClass() || state.Contains(csDesigning) || state.Contains(csDesignInstance)) return;
+  if (!InitInheritedComponent(this, StaticClass())) RaiseRes<EResNotFound>(SResNotFound, {ClassName()});
+  if (OldCreateOrder) DoCreate();
+}
+
+void TDataModule::AfterConstruction() {
+  inherited::AfterConstruction();
+  if (!OldCreateOrder) DoCreate();
+}
+
+void TDataModule::BeforeDestruction() {
+  inherited::BeforeDestruction();
+  if (!OldCreateOrder) DoDestroy();
+}
+
+void TDataModule::Destroy() {
+  if (OldCreateOrder) DoDestroy();
+  inherited::Destroy();
+}
+
+void TDataModule::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  inherited::GetChildren(proc, root);
+  if (root != this) return;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (!Components(i)->HasParent()) proc(Components(i));
+}
+
+void TDataModule::DoCreate() { RaiseEvent(OnCreate, this); }
+
+void TDataModule::DoDestroy() { RaiseEvent(OnDestroy, this); }
+
+void TDataModule::DefineProperties(TFiler* filer) {
+  inherited::DefineProperties(filer);
+  auto* ancestor = DynCast<TDataModule>(filer->Ancestor());
+  auto define = [&](const char* name, std::int32_t TDataModule::*field) {
+    std::int32_t ancestorValue = ancestor ? ancestor->*field : 0;
+    filer->DefineProperty(
+        name, [this, field](TReader& r) { this->*field = r.ReadInteger(); },
+        [this, field](TWriter& w) { w.WriteInteger(this->*field); }, this->*field != ancestorValue);
+  };
+  define("Height", &TDataModule::DesignHeight);
+  define("HorizontalOffset", &TDataModule::HorizontalOffset);
+  define("VerticalOffset", &TDataModule::VerticalOffset);
+  define("Width", &TDataModule::DesignWidth);
+}

@@ -1,0 +1,780 @@
+// Classes: the binary form's reader, and reading stored layouts at construction.
+#include "Classes.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "ClassesInternal.h"
+#include "RTLConsts.h"
+
+using namespace classes_internal;
+
+// ---------------------------------------------------------------------------
+// TFiler, TReader
+
+DEFINE_PLAIN_CLASS(TFiler, "Classes")
+DEFINE_PLAIN_CLASS(TReader, "Classes")
+
+namespace {
+
+// Deeper nesting than this is refused, so hostile input cannot exhaust the stack.
+constexpr int MaxNesting = 200;
+
+// The components read by the outermost read running on this thread: nested
+// reads (a component whose constructor reads its own layout while a layout
+// is being read) add to it, so Loaded runs once on each, at the end.
+thread_local std::vector<TComponent*>* globalLoaded = nullptr;
+
+class LoadingSession {
+ public:
+  LoadingSession() : outer_(globalLoaded == nullptr) {
+    if (outer_) globalLoaded = &list_;
+  }
+  ~LoadingSession() {
+    if (outer_) globalLoaded = nullptr;
+  }
+  LoadingSession(const LoadingSession&) = delete;
+  LoadingSession& operator=(const LoadingSession&) = delete;
+  std::vector<TComponent*>& List() { return *globalLoaded; }
+  // Runs Loaded on each component once; only the outermost session does.
+  void Notify() {
+    if (!outer_) return;
+    std::vector<TComponent*> list;
+    list.swap(list_);
+    globalLoaded = nullptr;
+    for (TComponent* c : list) c->Loaded();
+  }
+
+ private:
+  bool outer_;
+  std::vector<TComponent*> list_;
+};
+
+// Wide text held as single bytes: code points above 255 become '?'.
+std::string NarrowCodePoints(const std::vector<std::uint32_t>& points) {
+  std::string s;
+  s.reserve(points.size());
+  for (std::uint32_t p : points) s += p < 256 ? char(p) : '?';
+  return s;
+}
+
+std::vector<std::uint32_t> DecodeUTF8(std::string_view s) {
+  std::vector<std::uint32_t> points;
+  for (std::size_t i = 0; i < s.size();) {
+    auto b = std::uint8_t(s[i]);
+    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + std::size_t(extra) >= s.size()) {
+      points.push_back('?');
+      ++i;
+      continue;
+    }
+    std::uint32_t p = extra == 0 ? b : b & (0x3F >> extra);
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      auto c = std::uint8_t(s[i + std::size_t(k)]);
+      if ((c & 0xC0) != 0x80) ok = false;
+      p = (p << 6) | (c & 0x3F);
+    }
+    points.push_back(ok ? p : '?');
+    i += ok ? std::size_t(extra) + 1 : 1;
+  }
+  return points;
+}
+
+// A layout may only make components of classes that can be instantiated.
+TClass CheckCreatable(TClass cls) {
+  if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->Factory)
+    throw EReadError(Format("Class %s cannot be created from a stored layout", {cls->Name}));
+  return cls;
+}
+
+// Loaded runs once on each component, however often a read went into it.
+void AddToLoaded(std::vector<TComponent*>* loaded, TComponent* c) {
+  if (loaded && std::find(loaded->begin(), loaded->end(), c) == loaded->end()) loaded->push_back(c);
+}
+
+}  // namespace
+
+class TReader::NestingGuard {
+ public:
+  explicit NestingGuard(TReader& reader) : reader_(reader) {
+    if (++reader_.nesting_ > MaxNesting) {
+      --reader_.nesting_;
+      throw EReadError(Format("Stored layout nested deeper than %d levels", {MaxNesting}));
+    }
+  }
+  ~NestingGuard() { --reader_.nesting_; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  TReader& reader_;
+};
+
+void TReader::Read(void* buffer, std::int64_t count) { stream_->ReadBuffer(buffer, count); }
+
+void TReader::PropValueError() const { RaiseRes<EReadError>(SInvalidPropertyValue); }
+
+void TReader::PropertyError(const std::string& name) const { RaiseRes<EReadError>(SUnknownProperty, {name}); }
+
+TValueType TReader::NextValue() {
+  TValueType v = ReadValue();
+  stream_->Seek(-1, soCurrent);
+  return v;
+}
+
+TValueType TReader::ReadValue() {
+  std::uint8_t b;
+  Read(&b, 1);
+  return TValueType(b);
+}
+
+void TReader::CheckValue(TValueType expected) {
+  if (ReadValue() != expected) PropValueError();
+}
+
+void TReader::ReadSignature() {
+  char signature[4];
+  Read(signature, 4);
+  if (std::memcmp(signature, FilerSignature, 4) != 0) RaiseRes<EReadError>(SInvalidImage);
+}
+
+void TReader::ReadPrefix(TFilerFlags& flags, int& childPos) {
+  flags = {};
+  std::uint8_t b;
+  Read(&b, 1);
+  if ((b & 0xF0) != 0xF0) {
+    stream_->Seek(-1, soCurrent);
+    return;
+  }
+  flags = TFilerFlags(std::int64_t(b & 0x07));
+  if (flags.Contains(ffChildPos)) childPos = ReadInteger();
+}
+
+std::uint32_t TReader::ReadLength() {
+  std::int32_t n;
+  Read(&n, 4);
+  // A length never exceeds what is left of the stream.
+  if (n < 0 || n > stream_->Size() - stream_->Position()) RaiseRes<EReadError>(SReadError);
+  return std::uint32_t(n);
+}
+
+std::int32_t TReader::ReadInteger() {
+  switch (ReadValue()) {
+    case vaInt8: {
+      std::int8_t v;
+      Read(&v, 1);
+      return v;
+    }
+    case vaInt16: {
+      std::int16_t v;
+      Read(&v, 2);
+      return v;
+    }
+    case vaInt32: {
+      std::int32_t v;
+      Read(&v, 4);
+      return v;
+    }
+    default:
+      PropValueError();
+  }
+}
+
+std::int64_t TReader::ReadInt64() {
+  if (NextValue() != vaInt64) return ReadInteger();
+  ReadValue();
+  std::int64_t v;
+  Read(&v, 8);
+  return v;
+}
+
+bool TReader::ReadBoolean() {
+  TValueType v = ReadValue();
+  if (v != vaTrue && v != vaFalse) PropValueError();
+  return v == vaTrue;
+}
+
+char TReader::ReadChar() {
+  CheckValue(vaString);
+  std::uint8_t n;
+  Read(&n, 1);
+  if (n != 1) PropValueError();
+  char c;
+  Read(&c, 1);
+  return c;
+}
+
+long double TReader::ReadFloat() {
+  switch (NextValue()) {
+    case vaExtended: {
+      ReadValue();
+      long double v = 0;  // the ten bytes fill its x87 part
+      Read(&v, ExtendedSize);
+      return v;
+    }
+    case vaSingle:
+      return ReadSingle();
+    case vaDouble:
+      return ReadDouble();
+    case vaCurrency:
+      return ReadCurrency();
+    case vaDate:
+      return ReadDate();
+    default:
+      return ReadInt64();
+  }
+}
+
+namespace {
+// A value of `kind`, held in the bytes of T; an integer value is taken too.
+template <class T>
+T ReadFixedOrInteger(TReader& reader, TValueType kind) {
+  if (reader.NextValue() != kind) return T(reader.ReadInt64());
+  reader.ReadValue();
+  T v;
+  reader.Read(&v, sizeof v);
+  return v;
+}
+}  // namespace
+
+float TReader::ReadSingle() { return ReadFixedOrInteger<float>(*this, vaSingle); }
+
+double TReader::ReadDouble() { return ReadFixedOrInteger<double>(*this, vaDouble); }
+
+long double TReader::ReadCurrency() {
+  if (NextValue() != vaCurrency) return (long double)ReadInt64();
+  ReadValue();
+  std::int64_t v;
+  Read(&v, 8);
+  return (long double)v / 10000;
+}
+
+TDateTime TReader::ReadDate() { return ReadFixedOrInteger<TDateTime>(*this, vaDate); }
+
+std::string TReader::ReadStr() {
+  std::uint8_t n;
+  Read(&n, 1);
+  std::string s(n, '\0');
+  Read(s.data(), n);
+  return s;
+}
+
+std::string TReader::ReadString() {
+  auto longBytes = [this] {
+    std::string s(ReadLength(), '\0');
+    Read(s.data(), std::int64_t(s.size()));
+    return s;
+  };
+  switch (ReadValue()) {
+    case vaString:
+      return ReadStr();
+    case vaLString:
+      return longBytes();
+    case vaUTF8String:
+      return NarrowCodePoints(DecodeUTF8(longBytes()));
+    case vaWString: {
+      std::uint32_t units = ReadLength();
+      if (std::int64_t(units) * 2 > stream_->Size() - stream_->Position()) RaiseRes<EReadError>(SReadError);
+      std::vector<std::uint16_t> text(units);
+      Read(text.data(), std::int64_t(units) * 2);
+      std::vector<std::uint32_t> points;
+      points.reserve(units);
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t u = text[i];
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+          u = 0x10000 + ((u - 0xD800) << 10) + (text[++i] - 0xDC00);
+        points.push_back(u);
+      }
+      return NarrowCodePoints(points);
+    }
+    default:
+      PropValueError();
+  }
+}
+
+std::string TReader::ReadIdent() {
+  switch (ReadValue()) {
+    case vaIdent:
+      return ReadStr();
+    case vaFalse:
+      return "False";
+    case vaTrue:
+      return "True";
+    case vaNil:
+      return "nil";
+    case vaNull:
+      return "Null";
+    default:
+      PropValueError();
+  }
+}
+
+std::int64_t TReader::ReadSet(PTypeInfo setType) {
+  CheckValue(vaSet);
+  PTypeInfo element = setType->Data.CompType;
+  std::int64_t bits = 0;
+  for (;;) {
+    std::string name = ReadStr();
+    if (name.empty()) break;
+    int value = element ? GetEnumValue(element, name) : -1;
+    if (value < 0 || value >= 32) PropValueError();
+    bits |= std::int64_t(1) << value;
+  }
+  return bits;
+}
+
+void TReader::DefineProperty(const std::string& name, const TReaderProc& readData, const TWriterProc&, bool) {
+  if (!readData || !SameText(name, propName_)) return;
+  readData(*this);
+  propName_.clear();
+}
+
+void TReader::DefineBinaryProperty(const std::string& name, const TStreamProc& readData, const TStreamProc&, bool) {
+  if (!readData || !SameText(name, propName_)) return;
+  CheckValue(vaBinary);
+  TMemoryStream data;
+  data.SetSize(ReadLength());
+  Read(data.Memory(), data.Size());
+  readData(data);
+  propName_.clear();
+}
+
+void TReader::ReadProperty(TPersistent* instance) {
+  std::string path = ReadStr();
+  try {
+    // "Font.Name": walk the class properties to the object that holds the last part.
+    TPersistent* target = instance;
+    std::size_t start = 0;
+    for (std::size_t dot; (dot = path.find('.', start)) != std::string::npos; start = dot + 1) {
+      std::string part = path.substr(start, dot - start);
+      const TPropInfo* p = GetPropInfo(target, part);
+      if (!p) PropertyError(part);
+      auto* next = p->GetObj && p->PropType && p->PropType->Kind == tkClass ? DynCast<TPersistent>(p->GetObj(target))
+                                                                            : nullptr;
+      if (!next) PropValueError();
+      target = next;
+    }
+    std::string name = path.substr(start);
+    if (const TPropInfo* p = GetPropInfo(target, name)) {
+      ReadPropValue(target, p);
+      return;
+    }
+    propName_ = name;
+    target->DefineProperties(this);
+    if (!propName_.empty()) PropertyError(propName_);
+  } catch (Exception& e) {
+    // Name the property once, at the innermost level that failed.
+    static constexpr std::string_view prefix = "Error reading ";
+    if (e.Message().starts_with(prefix)) throw;
+    std::string owner = instance->GetNamePath();
+    std::string message = std::string(prefix) + (owner.empty() ? "" : owner + ".") + path + ": " + e.Message();
+    if (Is<EFilerError>(&e)) {
+      e.SetMessage(message);
+      throw;
+    }
+    throw EReadError(message);
+  }
+}
+
+void TReader::ReadPropValue(TPersistent* instance, const TPropInfo* prop) {
+  TTypeKind kind = prop->PropType ? prop->PropType->Kind : tkUnknown;
+  if (IsOrdinalKind(kind)) return ReadOrdValue(instance, prop);
+  switch (kind) {
+    case tkFloat:
+      return ReadFloatValue(instance, prop);
+    case tkString:
+    case tkLString:
+    case tkWString:
+      if (!prop->SetStr) PropValueError();
+      return SetStrProp(instance, prop, ReadString());
+    case tkClass:
+      return ReadClassValue(instance, prop);
+    case tkMethod:
+      return ReadMethodValue(instance, prop);
+    default:
+      PropValueError();
+  }
+}
+
+void TReader::ReadOrdValue(TPersistent* instance, const TPropInfo* prop) {
+  if (!prop->SetOrd) PropValueError();
+  PTypeInfo type = prop->PropType;
+  std::int64_t value;
+  switch (type->Kind) {
+    case tkEnumeration: {
+      value = GetEnumValue(type, ReadIdent());
+      if (value < 0) PropValueError();
+      break;
+    }
+    case tkSet:
+      value = ReadSet(type);
+      break;
+    case tkChar:
+    case tkWChar:
+      value = std::uint8_t(ReadChar());
+      break;
+    case tkInt64:
+      value = ReadInt64();
+      break;
+    default: {
+      if (NextValue() == vaIdent) {
+        TIdentToInt identToInt = FindIdentToInt(type);
+        if (!identToInt || !identToInt(ReadIdent(), value)) PropValueError();
+      } else {
+        value = ReadInteger();
+      }
+      // Unsigned 32-bit values travel as their signed bit pattern.
+      if (type->Data.OrdType == otULong) value = std::uint32_t(value);
+      if (type->Data.MinValue < type->Data.MaxValue && (value < type->Data.MinValue || value > type->Data.MaxValue))
+        PropValueError();
+    }
+  }
+  SetOrdProp(instance, prop, value);
+}
+
+void TReader::ReadFloatValue(TPersistent* instance, const TPropInfo* prop) {
+  if (!prop->SetFloat) PropValueError();
+  long double value = ReadFloat();
+  // A value the property's type cannot hold is refused rather than converted.
+  long double limit = 0;
+  switch (prop->PropType->Data.FloatType) {
+    case ftSingle:
+      limit = FLT_MAX;
+      break;
+    case ftDouble:
+    case ftComp:
+      limit = DBL_MAX;
+      break;
+    case ftCurr:
+      limit = 922337203685477.0L;
+      break;
+    case ftExtended:
+      break;
+  }
+  if (limit != 0 && std::isfinite(value) && std::fabs(value) > limit) PropValueError();
+  SetFloatProp(instance, prop, value);
+}
+
+void TReader::ReadClassValue(TPersistent* instance, const TPropInfo* prop) {
+  TClass propClass = prop->PropType->Data.ClassType;
+  bool isReference = propClass && propClass->InheritsFrom(TComponent::StaticClass());
+  switch (NextValue()) {
+    case vaNil:
+      ReadValue();
+      if (!isReference || !prop->SetObj) PropValueError();
+      SetObjectProp(instance, prop, nullptr);
+      return;
+    case vaCollection: {
+      ReadValue();
+      auto* collection = prop->GetObj ? DynCast<TCollection>(prop->GetObj(instance)) : nullptr;
+      if (!collection) PropValueError();
+      ReadCollection(collection);
+      return;
+    }
+    default: {
+      std::string name = ReadIdent();
+      if (!isReference || !prop->SetObj) PropValueError();
+      // Resolved once the whole layout is read: it may name a later component.
+      fixups_.push_back({instance, prop, name});
+    }
+  }
+}
+
+void TReader::ReadMethodValue(TPersistent* instance, const TPropInfo* prop) {
+  if (NextValue() == vaNil) {
+    ReadValue();
+    SetMethodProp(instance, prop, TMethod{});
+    return;
+  }
+  std::string name = ReadIdent();
+  const TMethodInfo* method = root_ ? root_->ClassType()->FindMethod(name) : nullptr;
+  if (!method) throw EMethodNotFound(Format("Method %s not found in %s", {name, root_ ? root_->ClassName() : "nil"}));
+  // The handler is called through the event's own signature, so it must fit.
+  bool fits = method->EventType == prop->PropType ||
+              (method->EventType && prop->PropType && std::strcmp(method->EventType->Name, prop->PropType->Name) == 0);
+  if (!fits)
+    throw EMethodNotFound(Format("Method %s does not fit an event of type %s",
+                                 {name, prop->PropType ? prop->PropType->Name : "?"}));
+  SetMethodProp(instance, prop, TMethod{method->Code, root_});
+}
+
+void TReader::ReadCollection(TCollection* collection) {
+  NestingGuard nesting(*this);
+  WithinUpdate(*collection, [&] {
+    if (!EndOfList()) collection->Clear();
+    while (!EndOfList()) {
+      TValueType v = NextValue();
+      if (v == vaInt8 || v == vaInt16 || v == vaInt32) ReadInteger();  // the item's order; unused
+      TCollectionItem* item = collection->Add();
+      ReadListBegin();
+      while (!EndOfList()) ReadProperty(item);
+      ReadListEnd();
+    }
+    ReadListEnd();
+  });
+}
+
+TClass TReader::FindComponentClass(const std::string& className) const {
+  TClass found = nullptr;
+  // The classes of the root's published fields come first, as the
+  // compiler's field class table does.
+  for (const TComponent* r : {root_, lookupRoot_}) {
+    if (!r || found) continue;
+    for (TClass c = r->ClassType(); c && !found; c = c->Parent)
+      for (const TFieldInfo& f : c->Fields)
+        if (f.FieldClass && SameText(f.FieldClass->Name, className)) {
+          found = f.FieldClass;
+          break;
+        }
+  }
+  if (!found) found = GetClass(className);
+  if (!found) RaiseRes<EClassNotFound>(SClassNotFound, {className});
+  return CheckCreatable(found);
+}
+
+TComponent* TReader::CreateChild(TClass cls, TFilerFlags flags) {
+  TComponent* c = CreateComponent(cls, owner_, [flags](TComponent& blank) {
+    if (flags.Contains(ffInline)) blank.IncludeState(csInline);
+    blank.IncludeState(csLoading);
+  });
+  created_.push_back(c);
+  return c;
+}
+
+void TReader::SetComponentName(TComponent* component, const std::string& name) {
+  if (!name.empty() && !IsValidIdent(name)) RaiseRes<EReadError>(SInvalidName, {name});
+  TComponent* owner = component->Owner();
+  if (owner) {
+    TComponent* clash = owner->FindComponent(name);
+    if (clash && clash != component) RaiseRes<EReadError>(SDuplicateName, {name});
+  }
+  try {
+    component->SetName(name);
+  } catch (EComponentError& e) {
+    throw EReadError(e.Message());
+  }
+}
+
+TReader::Mark TReader::CurrentMark() const { return {created_.size(), fixups_.size(), loaded_ ? loaded_->size() : 0}; }
+
+namespace {
+
+// Freeing one component of a failed read may free others with it: a parent
+// takes its child controls along, and an entry marked inherited may have
+// moved an earlier control under a later one. The watch takes each freed
+// component off the lists it is given, so that none is freed twice, and
+// clears it in the list of components being read, whose places stay.
+class TReaderFreeWatch : public TComponent {
+  DECLARE_CLASS(TReaderFreeWatch, TComponent)
+ public:
+  void Watch(std::initializer_list<std::vector<TComponent*>*> lists, std::vector<TComponent*>& reading) {
+    for (std::vector<TComponent*>* list : lists)
+      if (list) {
+        lists_.push_back(list);
+        WatchAll(*list);
+      }
+    reading_ = &reading;
+    WatchAll(reading);
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    inherited::Notification(component, operation);
+    if (operation != opRemove) return;
+    for (std::vector<TComponent*>* list : lists_) std::erase(*list, component);
+    std::replace(reading_->begin(), reading_->end(), component, static_cast<TComponent*>(nullptr));
+  }
+
+ private:
+  void WatchAll(const std::vector<TComponent*>& list) {
+    for (TComponent* c : list)
+      if (c) c->FreeNotification(this);
+  }
+
+  std::vector<std::vector<TComponent*>*> lists_;
+  std::vector<TComponent*>* reading_ = nullptr;
+};
+
+}  // namespace
+
+DEFINE_PLAIN_CLASS(TReaderFreeWatch, "Classes")
+
+void TReader::Rollback(const Mark& mark) {
+  if (fixups_.size() > mark.Fixups) fixups_.resize(mark.Fixups);
+  if (loaded_ && loaded_->size() > mark.Loaded) loaded_->resize(mark.Loaded);
+  if (created_.size() <= mark.Created) return;
+  std::vector<TComponent*> doomed(created_.begin() + std::ptrdiff_t(mark.Created), created_.end());
+  created_.resize(mark.Created);
+  Owned<TReaderFreeWatch> watch(Construct<TReaderFreeWatch>(nullptr));
+  watch->Watch({&doomed, &created_, loaded_}, reading_);
+  // Later components may be owned by earlier ones: free the latest first.
+  while (!doomed.empty()) {
+    TComponent* c = doomed.back();
+    doomed.pop_back();
+    c->Free();
+  }
+}
+
+TComponent* TReader::ReadComponent(TComponent* component) {
+  NestingGuard nesting(*this);
+  Mark mark = CurrentMark();
+  // A component not created here is not freed on failure, but the failure
+  // may free it with a parent created here: its place in reading_ tells.
+  const std::size_t readingPlace = reading_.size();
+  try {
+    TFilerFlags flags;
+    int position = 0;
+    ReadPrefix(flags, position);
+    std::string className = ReadStr();
+    std::string name = ReadStr();
+    TComponent* existing = component;
+    if (!existing && flags.Contains(ffInherited)) {
+      existing = owner_ ? owner_->FindComponent(name) : nullptr;
+      if (!existing && lookupRoot_) existing = lookupRoot_->FindComponent(name);
+      if (!existing) RaiseRes<EReadError>(SAncestorNotFound, {name});
+    }
+    if (existing) reading_.push_back(existing);
+    TComponent* result = existing ? existing : CreateChild(FindComponentClass(className), flags);
+    result->IncludeState(csLoading);
+    if (!flags.Contains(ffInherited)) SetComponentName(result, name);
+    result->IncludeState(csReading);
+    result->ReadState(this);
+    result->ExcludeState(csReading);
+    if (flags.Contains(ffChildPos) && parent_) parent_->SetChildOrder(result, position);
+    AddToLoaded(loaded_, result);
+    reading_.resize(readingPlace);
+    return result;
+  } catch (...) {
+    Rollback(mark);
+    if (reading_.size() > readingPlace && reading_[readingPlace]) reading_[readingPlace]->ExcludeState(csReading);
+    reading_.resize(readingPlace);
+    throw;
+  }
+}
+
+void TReader::ReadData(TComponent* instance) {
+  TRestore depth(readDataDepth_, readDataDepth_ + 1);
+  while (!EndOfList()) ReadProperty(instance);
+  ReadListEnd();
+  {
+    TRestore keepParent(parent_, instance->GetChildParent());
+    TRestore keepOwner(owner_, instance->GetChildOwner());
+    if (!owner_) owner_ = root_;
+    while (!EndOfList()) ReadComponent(nullptr);
+    ReadListEnd();
+  }
+  if (readDataDepth_ == 1) DoFixupReferences();
+}
+
+TComponent* TReader::FindReference(const std::string& name) const {
+  TComponent* current = nullptr;
+  std::size_t start = 0;
+  do {
+    std::size_t dot = name.find('.', start);
+    std::string part = name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!current) {
+      current = SameText(part, "Owner") || (root_ && SameText(part, root_->Name())) ? root_ : nullptr;
+      if (!current && root_) current = root_->FindComponent(part);
+    } else {
+      current = current->FindComponent(part);
+    }
+    if (!current) return nullptr;
+    start = dot == std::string::npos ? std::string::npos : dot + 1;
+  } while (start != std::string::npos);
+  return current;
+}
+
+// An unresolved reference is an error here: every layout this platform
+// reads names only components of its own root.
+void TReader::DoFixupReferences() {
+  std::vector<Fixup> fixups;
+  fixups.swap(fixups_);
+  for (const Fixup& f : fixups) {
+    TComponent* target = FindReference(f.Name);
+    TClass propClass = f.Prop->PropType->Data.ClassType;
+    if (!target || (propClass && !target->InheritsFrom(propClass)))
+      throw EReadError(Format("Error reading %s.%s: Invalid reference %s",
+                              {f.Instance->GetNamePath(), f.Prop->Name, f.Name}));
+    SetObjectProp(f.Instance, f.Prop, target);
+  }
+}
+
+TComponent* TReader::ReadRootComponent(TComponent* root) {
+  LoadingSession session;
+  loaded_ = &session.List();
+  Mark mark = CurrentMark();
+  TComponent* created = nullptr;
+  try {
+    ReadSignature();
+    TFilerFlags flags;
+    int position = 0;
+    ReadPrefix(flags, position);
+    std::string className = ReadStr();
+    std::string name = ReadStr();
+    if (!root) {
+      root = created = CreateComponent(CheckCreatable(FindClass(className)), nullptr);
+    }
+    root->IncludeState(csLoading);
+    root->IncludeState(csReading);
+    if (!root->ComponentState().Contains(csDesigning)) SetComponentName(root, name);
+    root_ = lookupRoot_ = owner_ = root;
+    AddToLoaded(loaded_, root);
+    root->ReadState(this);
+    root->ExcludeState(csReading);
+  } catch (...) {
+    Rollback(mark);
+    loaded_ = nullptr;
+    if (created) {
+      created->Free();
+    } else if (root) {
+      root->ExcludeState(csReading);
+      root->ExcludeState(csLoading);
+    }
+    throw;
+  }
+  loaded_ = nullptr;
+  created_.clear();
+  try {
+    session.Notify();
+  } catch (...) {
+    if (created) created->Free();
+    throw;
+  }
+  return root;
+}
+
+// ---------------------------------------------------------------------------
+// Reading stored layouts at construction
+
+bool InternalReadComponentRes(const std::string& resName, HMODULE module, TComponent* instance) {
+  if (!module || !FindResource(module, resName, TResourceType::RCData)) return false;
+  TResourceStream stream(module, resName);
+  stream.ReadComponent(instance);
+  return true;
+}
+
+TComponent* ReadComponentRes(const std::string& resName, TComponent* instance) {
+  if (!InternalReadComponentRes(UpperCase(resName), FindClassHInstance(instance->ClassType()), instance))
+    RaiseRes<EResNotFound>(SResNotFound, {resName});
+  return instance;
+}
+
+namespace {
+bool ReadClassLayouts(TComponent* instance, TClass cls, TClass rootAncestor) {
+  if (!cls || cls == TComponent::StaticClass() || cls == rootAncestor) return false;
+  bool read = ReadClassLayouts(instance, cls->Parent, rootAncestor);
+  return InternalReadComponentRes(UpperCase(cls->Name), FindClassHInstance(cls), instance) || read;
+}
+}  // namespace
+
+bool InitInheritedComponent(TComponent* instance, TClass rootAncestor) {
+  // One session over all the layouts (unless the instance is itself being
+  // read), so that Loaded runs after the last of them.
+  LoadingSession session;
+  bool read = ReadClassLayouts(instance, instance->ClassType(), rootAncestor);
+  session.Notify();
+  return read;
+}

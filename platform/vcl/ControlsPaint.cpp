@@ -1,0 +1,176 @@
+// Controls: how controls are painted: invalidation, a control tree onto a
+// canvas or into a bitmap, the drawing helpers the controls share, and the
+// controls that paint themselves.
+#include "Controls.h"
+
+// ---------------------------------------------------------------------------
+// Painting the control tree
+
+HWND TControl::ShowingWindow() const {
+  for (const TControl* c = this; c; c = c->parent_)
+    if (auto* w = DynCast<TWinControl>(c); w && w->HandleAllocated()) return w->handle_;
+  return 0;
+}
+
+void TControl::Invalidate() {
+  if (HWND w = ShowingWindow()) SetWindowRecordInvalid(w, true);
+}
+
+void TControl::Update() {
+  if (HWND w = ShowingWindow()) SetWindowRecordInvalid(w, false);
+}
+
+void TControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+void TControl::PaintSelf(TCanvas*) {}
+
+namespace {
+// The client area in the control's own coordinates (past its borders).
+TRect ClientAreaInBounds(const TControl* control) {
+  TRect client = control->GetClientRect();
+  TPoint offset = control->ClientOffset();
+  OffsetRect(client, offset.X, offset.Y);
+  return client;
+}
+}  // namespace
+
+void TControl::PaintTo(TCanvas* canvas, int x, int y) {
+  TCanvasStateSaver saved(canvas);
+  canvas->MoveOrigin(x, y);
+  canvas->IntersectClipRect(TRect{0, 0, width_, height_});
+  PaintSelf(canvas);
+  auto* w = DynCast<TWinControl>(this);
+  if (!w) return;
+  canvas->IntersectClipRect(ClientAreaInBounds(this));
+  TPoint offset = ClientOffset();
+  for (TControl* c : w->controls_)
+    if (c->ShownInParent()) c->PaintTo(canvas, offset.X + c->left_, offset.Y + c->top_);
+}
+
+void PaintControlTree(TControl* control, TBitmap* bitmap) {
+  bitmap->SetSize(control->Width(), control->Height());
+  TCanvas* canvas = bitmap->Canvas();
+  canvas->SetOrigin(TPoint{0, 0});
+  canvas->ResetClip();
+  control->PaintTo(canvas, 0, 0);
+}
+
+void TWinControl::PaintSelf(TCanvas* canvas) {
+  FillWithColor(canvas, ClientAreaInBounds(this), color_);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing helpers the controls share
+
+void FillWithColor(TCanvas* canvas, const TRect& r, TColor color) {
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(color);
+  canvas->FillRect(r);
+}
+
+TTextFormat AlignmentFormat(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify: return {tfRight};
+    case taCenter: return {tfCenter};
+    default: return {tfLeft};
+  }
+}
+
+TRect DrawClientEdge(TCanvas* canvas, TRect r) {
+  Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
+  Frame3D(canvas, r, cl3DDkShadow, cl3DLight, 1);
+  return r;
+}
+
+TRect DrawButtonFace(TCanvas* canvas, TRect r) {
+  Frame3D(canvas, r, clBtnHighlight, cl3DDkShadow, 1);
+  Frame3D(canvas, r, cl3DLight, clBtnShadow, 1);
+  FillWithColor(canvas, r, clBtnFace);
+  return r;
+}
+
+TRect DrawRaisedFace(TCanvas* canvas, TRect r) {
+  Frame3D(canvas, r, cl3DLight, cl3DDkShadow, 1);
+  Frame3D(canvas, r, clBtnHighlight, clBtnShadow, 1);
+  FillWithColor(canvas, r, clBtnFace);
+  return r;
+}
+
+int WindowBorderWidth(TBorderStyle style, bool ctl3D) {
+  if (style != bsSingle) return 0;
+  return ctl3D ? 2 : 1;
+}
+
+void AddWindowBorderStyle(TCreateParams& params, TBorderStyle style, bool ctl3D) {
+  if (style != bsSingle) return;
+  if (ctl3D) params.ExStyle |= WS_EX_CLIENTEDGE;
+  else params.Style |= WS_BORDER;
+}
+
+TRect DrawWindowBorder(TCanvas* canvas, TRect r, TBorderStyle style, bool ctl3D) {
+  if (style != bsSingle) return r;
+  if (ctl3D) return DrawClientEdge(canvas, r);
+  Frame3D(canvas, r, clWindowFrame, clWindowFrame, 1);
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Self-painting controls
+
+namespace {
+// Binds a control's own canvas to where it is being painted, for the time
+// of its Paint.
+class TPaintBinding {
+ public:
+  TPaintBinding(TCanvas* own, TCanvas* target) : own_(own) {
+    own_->Bind(target->Surface());
+    own_->RestoreState(target->SaveState());
+  }
+  ~TPaintBinding() { own_->Bind(nullptr); }
+  TPaintBinding(const TPaintBinding&) = delete;
+  TPaintBinding& operator=(const TPaintBinding&) = delete;
+
+ private:
+  TCanvas* own_;
+};
+}  // namespace
+
+DEFINE_PLAIN_CLASS(TGraphicControl, "Controls")
+
+void TGraphicControl::Create(TComponent* owner) {
+  inherited::Create(owner);
+  canvas_ = new TCanvas;
+}
+
+void TGraphicControl::Destroy() {
+  FreeAndNil(canvas_);
+  inherited::Destroy();
+}
+
+void TGraphicControl::PaintSelf(TCanvas* canvas) {
+  TPaintBinding binding(canvas_, canvas);
+  Paint();
+}
+
+DEFINE_PLAIN_CLASS(TCustomControl, "Controls")
+
+void TCustomControl::Create(TComponent* owner) {
+  inherited::Create(owner);
+  canvas_ = new TCanvas;
+}
+
+void TCustomControl::Destroy() {
+  FreeAndNil(canvas_);
+  inherited::Destroy();
+}
+
+// The window's background is erased with Color before the control paints,
+// so a Paint that draws only lines and text shows on its own colour.
+void TCustomControl::PaintSelf(TCanvas* canvas) {
+  inherited::PaintSelf(canvas);
+  TPaintBinding binding(canvas_, canvas);
+  Paint();
+}

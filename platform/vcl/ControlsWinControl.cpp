@@ -1,0 +1,189 @@
+// Controls: TWinControl, the control with children: its child controls, tab
+// order, focus, keys and the streaming of its children.
+#include "Controls.h"
+
+#include <algorithm>
+
+#include "RTLConsts.h"
+
+// ---------------------------------------------------------------------------
+// TWinControl
+
+DEFINE_PLAIN_CLASS(TWinControl, "Controls")
+
+namespace {
+TWinControl* focusedControl = nullptr;
+}  // namespace
+
+void TWinControl::Destroy() {
+  if (focusedControl == this) focusedControl = nullptr;
+  DestroyHandle();
+  // Child controls go with their parent, whoever owns them.
+  while (!controls_.empty()) {
+    TControl* c = controls_.back();
+    RemoveControl(c);
+    c->Free();
+  }
+  inherited::Destroy();
+}
+
+TControl* TWinControl::Controls(int index) const {
+  if (index < 0 || index >= ControlCount()) throw EListError(Format(LoadResString(&SListIndexError), {index}));
+  return controls_[std::size_t(index)];
+}
+
+int TWinControl::IndexOfControl(const TControl* control) const {
+  auto it = std::find(controls_.begin(), controls_.end(), control);
+  return it == controls_.end() ? -1 : int(it - controls_.begin());
+}
+
+bool IsControlWithin(const TControl* control, const TControl* outer) {
+  for (const TControl* c = control; c; c = c->Parent())
+    if (c == outer) return true;
+  return false;
+}
+
+bool TWinControl::ContainsControl(const TControl* control) const { return IsControlWithin(control, this); }
+
+TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWinControls) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    TControl* c = *it;
+    if (!c->ShownInParent() || (!allowDisabled && !c->enabled_) || (!allowWinControls && Is<TWinControl>(c)))
+      continue;
+    if (PtInRect(c->BoundsRect(), pos)) return c;
+  }
+  return nullptr;
+}
+
+void TWinControl::InsertControl(TControl* control) {
+  if (control->parent_ == this) return;
+  if (control->parent_) control->parent_->RemoveControl(control);
+  controls_.push_back(control);
+  control->parent_ = this;
+  if (auto* w = DynCast<TWinControl>(control)) {
+    tabList_.push_back(w);
+    if (w->tabOrder_ >= 0 && !ComponentState().Contains(csLoading)) w->SetTabOrder(w->tabOrder_);
+  }
+  control->ParentChanged();
+  RealignFor(control);
+  Invalidate();
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+  if (control->parent_ != this) return;
+  if (TWinControl* top = TopParent()) top->RemoveFocus(control);
+  if (auto* w = DynCast<TWinControl>(control)) {
+    w->tabOrder_ = w->TabOrder();
+    std::erase(tabList_, w);
+  }
+  std::erase(controls_, control);
+  control->parent_ = nullptr;
+  Realign();
+  Invalidate();
+}
+
+TWinControl* TWinControl::TopParent() {
+  TWinControl* top = this;
+  while (top->parent_) top = top->parent_;
+  return top;
+}
+
+void TWinControl::RemoveFocus(TControl* control) {
+  if (IsControlWithin(focusedControl, control)) focusedControl = nullptr;
+}
+
+void TWinControl::FocusChanged(TWinControl*) {}
+
+void TWinControl::Loaded() {
+  inherited::Loaded();
+  FixupTabList();
+  Realign();
+}
+
+// Tab orders read from a layout name places among siblings that may not
+// exist yet when each is read; they are put in order once all are there.
+void TWinControl::FixupTabList() {
+  std::stable_sort(tabList_.begin(), tabList_.end(), [](const TWinControl* a, const TWinControl* b) {
+    auto key = [](const TWinControl* c) { return c->tabOrder_ < 0 ? INT32_MAX : int(c->tabOrder_); };
+    return key(a) < key(b);
+  });
+}
+
+// Tab order
+
+TTabOrder TWinControl::TabOrder() const {
+  if (!parent_) return tabOrder_;
+  const auto& list = parent_->tabList_;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? tabOrder_ : TTabOrder(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(TTabOrder v) {
+  tabOrder_ = v;
+  if (!parent_ || ComponentState().Contains(csLoading)) return;
+  auto& list = parent_->tabList_;
+  std::erase(list, this);
+  std::size_t at = (v < 0 || std::size_t(v) >= list.size()) ? list.size() : std::size_t(v);
+  list.insert(list.begin() + std::ptrdiff_t(at), this);
+  tabOrder_ = TTabOrder(at);
+}
+
+std::vector<TWinControl*> TWinControl::TabList() const { return tabList_; }
+
+// Focus
+
+TWinControl* FocusedControl() { return focusedControl; }
+
+bool TWinControl::Focused() const { return focusedControl == this; }
+
+bool TWinControl::CanFocus() const {
+  for (const TControl* c = this; c; c = c->parent_)
+    if (!c->visible_ || !c->enabled_) return false;
+  return true;
+}
+
+void TWinControl::SetFocus() {
+  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  if (focusedControl == this) return;
+  TWinControl* old = focusedControl;
+  focusedControl = this;
+  TopParent()->FocusChanged(this);
+  if (old) old->DoExit();
+  DoEnter();
+}
+
+void TWinControl::DoEnter() {
+  if (OnEnter.Assigned()) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+  if (OnExit.Assigned()) OnExit(this);
+}
+
+void TWinControl::KeyDown(Word& key, TShiftState shift) {
+  if (OnKeyDown.Assigned()) OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyPress(char& key) {
+  if (OnKeyPress.Assigned()) OnKeyPress(this, key);
+}
+
+void TWinControl::KeyUp(Word& key, TShiftState shift) {
+  if (OnKeyUp.Assigned()) OnKeyUp(this, key, shift);
+}
+
+// Streaming
+
+void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  for (TControl* c : std::vector<TControl*>(controls_))
+    if (c->Owner() == root) proc(c);
+}
+
+void TWinControl::SetChildOrder(TComponent* child, int order) {
+  auto* c = DynCast<TControl>(child);
+  if (!c || c->parent_ != this) return;
+  std::erase(controls_, c);
+  std::size_t at = std::size_t(std::clamp(order, 0, int(controls_.size())));
+  controls_.insert(controls_.begin() + std::ptrdiff_t(at), c);
+  Invalidate();
+}

@@ -1,0 +1,408 @@
+// Graphics: the canvas that draws into a bitmap (clipping, fills, pens,
+// shapes, copies) and 3D frames. Its text is in GraphicsText.cpp.
+#include "Graphics.h"
+
+#include "GraphicsInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <vector>
+
+using namespace GraphicsInternal;
+
+// ---------------------------------------------------------------------------
+// TCanvas
+
+DEFINE_PLAIN_CLASS(TCanvas, "Graphics")
+
+TCanvas::TCanvas() : brush_(new TBrush), pen_(new TPen), font_(new TFont) {}
+TCanvas::TCanvas(TBitmap* surface) : TCanvas() { surface_ = surface; }
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Bind(TBitmap* surface) {
+  surface_ = surface;
+  state_ = {};
+}
+
+void TCanvas::MoveOrigin(std::int32_t dx, std::int32_t dy) {
+  state_.Origin.X += dx;
+  state_.Origin.Y += dy;
+}
+
+TRect TCanvas::DeviceClip() const {
+  if (!surface_) return {};
+  TRect bounds = Rect(0, 0, surface_->Width(), surface_->Height());
+  if (!state_.Clipped) return bounds;
+  TRect r;
+  IntersectRect(r, bounds, state_.Clip);
+  return r;
+}
+
+bool TCanvas::Visible(std::int32_t deviceX, std::int32_t deviceY) const {
+  return PtInRect(DeviceClip(), {deviceX, deviceY});
+}
+
+TRect TCanvas::ClipRect() const {
+  TRect r = DeviceClip();
+  OffsetRect(r, -state_.Origin.X, -state_.Origin.Y);
+  return r;
+}
+
+void TCanvas::SetClipRect(const TRect& r) {
+  state_.Clip = r;
+  OffsetRect(state_.Clip, state_.Origin.X, state_.Origin.Y);
+  state_.Clipped = true;
+}
+
+void TCanvas::IntersectClipRect(const TRect& r) {
+  TRect device = r;
+  OffsetRect(device, state_.Origin.X, state_.Origin.Y);
+  if (state_.Clipped) IntersectRect(state_.Clip, state_.Clip, device);
+  else state_.Clip = device;
+  state_.Clipped = true;
+}
+
+TColor TCanvas::Pixels(std::int32_t x, std::int32_t y) const {
+  x += state_.Origin.X;
+  y += state_.Origin.Y;
+  return Visible(x, y) ? surface_->PixelColor(x, y) : -1;
+}
+
+void TCanvas::SetPixels(std::int32_t x, std::int32_t y, TColor color) {
+  x += state_.Origin.X;
+  y += state_.Origin.Y;
+  if (Visible(x, y)) surface_->SetPixelColor(x, y, PlainRgb(color));
+}
+
+void TCanvas::BlendPixel(std::int32_t x, std::int32_t y, TColor color, std::uint8_t coverage) {
+  x += state_.Origin.X;
+  y += state_.Origin.Y;
+  if (coverage == 0 || !Visible(x, y)) return;
+  const TColor over = PlainRgb(color);
+  if (coverage == 255) {
+    surface_->SetPixelColor(x, y, over);
+    return;
+  }
+  const TColor under = surface_->PixelColor(x, y);
+  auto mix = [&](std::uint8_t s, std::uint8_t d) {
+    return std::uint8_t((s * coverage + d * (255 - coverage) + 127) / 255);
+  };
+  surface_->SetPixelColor(x, y, RGB(mix(GetRValue(over), GetRValue(under)), mix(GetGValue(over), GetGValue(under)),
+                                    mix(GetBValue(over), GetBValue(under))));
+}
+
+void TCanvas::FillSolid(const TRect& r, TColor color) {
+  TRect area = r;
+  OffsetRect(area, state_.Origin.X, state_.Origin.Y);
+  if (!IntersectRect(area, area, DeviceClip())) return;
+  const TColor rgb = PlainRgb(color);
+  const int bytesPerPixel = BitsOf(surface_->PixelFormat()) / 8;
+  if (bytesPerPixel == 0) {
+    for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+      for (std::int32_t x = area.Left; x < area.Right; ++x) surface_->SetPixelColor(x, y, rgb);
+    return;
+  }
+  // A pixel's stored bytes do not depend on where it lies: encode the first
+  // one, then copy its bytes along the first row and that row down the rest.
+  if (!IntersectRect(area, area, Rect(0, 0, surface_->Width(), surface_->Height()))) return;
+  surface_->SetPixelColor(area.Left, area.Top, rgb);
+  const std::size_t offset = std::size_t(area.Left) * bytesPerPixel;
+  const std::size_t span = std::size_t(area.Right - area.Left) * bytesPerPixel;
+  auto* first = static_cast<std::uint8_t*>(surface_->ScanLine(area.Top)) + offset;
+  for (std::size_t filled = bytesPerPixel; filled < span;) {
+    const std::size_t chunk = std::min(filled, span - filled);
+    std::memcpy(first + filled, first, chunk);
+    filled += chunk;
+  }
+  for (std::int32_t y = area.Top + 1; y < area.Bottom; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(surface_->ScanLine(y)) + offset, first, span);
+}
+
+namespace {
+// Hatch lines every 8 device pixels; the pixels between them are left as
+// they are (the brush's background is transparent).
+bool HatchHit(TBrushStyle style, std::int32_t x, std::int32_t y) {
+  const bool horizontal = (y & 7) == 0, vertical = (x & 7) == 0;
+  const bool forward = ((x - y) & 7) == 0, backward = ((x + y) & 7) == 0;
+  switch (style) {
+    case bsHorizontal: return horizontal;
+    case bsVertical: return vertical;
+    case bsFDiagonal: return forward;
+    case bsBDiagonal: return backward;
+    case bsCross: return horizontal || vertical;
+    case bsDiagCross: return forward || backward;
+    default: return true;
+  }
+}
+
+TColor ApplyPenMode(TPenMode mode, std::uint32_t pen, std::uint32_t dest) {
+  std::uint32_t v = 0;
+  switch (mode) {
+    case pmBlack: v = 0; break;
+    case pmWhite: v = RgbMask; break;
+    case pmNop: v = dest; break;
+    case pmNot: v = ~dest; break;
+    case pmCopy: v = pen; break;
+    case pmNotCopy: v = ~pen; break;
+    case pmMergePenNot: v = pen | ~dest; break;
+    case pmMaskPenNot: v = pen & ~dest; break;
+    case pmMergeNotPen: v = ~pen | dest; break;
+    case pmMaskNotPen: v = ~pen & dest; break;
+    case pmMerge: v = pen | dest; break;
+    case pmNotMerge: v = ~(pen | dest); break;
+    case pmMask: v = pen & dest; break;
+    case pmNotMask: v = ~(pen & dest); break;
+    case pmXor: v = pen ^ dest; break;
+    case pmNotXor: v = ~(pen ^ dest); break;
+  }
+  return TColor(v & RgbMask);
+}
+
+// Dash patterns of one-pixel pens: lengths of alternating on and off runs.
+std::span<const int> DashPattern(TPenStyle style) {
+  static constexpr int Dash[] = {18, 6}, Dot[] = {3, 3}, DashDot[] = {9, 6, 3, 6},
+                       DashDotDot[] = {9, 3, 3, 3, 3, 3};
+  switch (style) {
+    case psDash: return Dash;
+    case psDot: return Dot;
+    case psDashDot: return DashDot;
+    case psDashDotDot: return DashDotDot;
+    default: return {};
+  }
+}
+
+bool PatternOn(std::span<const int> pattern, int position) {
+  int period = 0;
+  for (int run : pattern) period += run;
+  position %= period;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (position < pattern[i]) return i % 2 == 0;
+    position -= pattern[i];
+  }
+  return false;
+}
+}  // namespace
+
+void TCanvas::FillRect(const TRect& r) {
+  const TBrushStyle style = brush_->Style();
+  if (style == bsClear) return;
+  if (style == bsSolid) {
+    FillSolid(r, brush_->Color());
+    return;
+  }
+  TRect area = r;
+  OffsetRect(area, state_.Origin.X, state_.Origin.Y);
+  if (!IntersectRect(area, area, DeviceClip())) return;
+  const TColor rgb = PlainRgb(brush_->Color());
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+    for (std::int32_t x = area.Left; x < area.Right; ++x)
+      if (HatchHit(style, x, y)) surface_->SetPixelColor(x, y, rgb);
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+  if (IsRectEmpty(r)) return;
+  FillRect(Rect(r.Left, r.Top, r.Right, r.Top + 1));
+  FillRect(Rect(r.Left, r.Bottom - 1, r.Right, r.Bottom));
+  FillRect(Rect(r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1));
+  FillRect(Rect(r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1));
+}
+
+void TCanvas::PenPixel(std::int32_t x, std::int32_t y) {
+  x += state_.Origin.X;
+  y += state_.Origin.Y;
+  if (!Visible(x, y)) return;
+  const std::uint32_t dest = std::uint32_t(surface_->PixelColor(x, y));
+  surface_->SetPixelColor(x, y, ApplyPenMode(pen_->Mode(), PlainRgb(pen_->Color()), dest));
+}
+
+void TCanvas::PenLine(TPoint from, TPoint to, int& patternPos) {
+  if (pen_->Style() == psClear) return;
+  const std::int32_t width = std::max(pen_->Width(), 1);
+  const std::span<const int> pattern = width == 1 ? DashPattern(pen_->Style()) : std::span<const int>{};
+  auto plot = [&](std::int32_t x, std::int32_t y) {
+    if (width == 1) {
+      if (pattern.empty() || PatternOn(pattern, patternPos++)) PenPixel(x, y);
+      return;
+    }
+    // Wide pens are round: a disc of the pen's width around each point.
+    for (std::int32_t dy = -(width - 1) / 2; dy <= width / 2; ++dy)
+      for (std::int32_t dx = -(width - 1) / 2; dx <= width / 2; ++dx)
+        if (4 * (dx * dx + dy * dy) <= width * width) PenPixel(x + dx, y + dy);
+  };
+  // Bresenham; the end point is not drawn, as on the platform.
+  const std::int32_t dx = std::abs(to.X - from.X), dy = -std::abs(to.Y - from.Y);
+  const std::int32_t sx = from.X < to.X ? 1 : -1, sy = from.Y < to.Y ? 1 : -1;
+  std::int32_t err = dx + dy, x = from.X, y = from.Y;
+  while (x != to.X || y != to.Y) {
+    plot(x, y);
+    const std::int32_t e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
+  int patternPos = 0;
+  PenLine(penPos_, {x, y}, patternPos);
+  penPos_ = {x, y};
+}
+
+void TCanvas::Polyline(std::span<const TPoint> points) {
+  int patternPos = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) PenLine(points[i - 1], points[i], patternPos);
+}
+
+void TCanvas::FillPolygon(std::span<const TPoint> points) {
+  if (brush_->Style() == bsClear) return;
+  auto [low, high] = std::minmax_element(points.begin(), points.end(),
+                                         [](const TPoint& a, const TPoint& b) { return a.Y < b.Y; });
+  std::vector<double> crossings;
+  for (std::int32_t y = low->Y; y < high->Y; ++y) {
+    const double centre = y + 0.5;
+    crossings.clear();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const TPoint& a = points[i];
+      const TPoint& b = points[(i + 1) % points.size()];
+      if ((a.Y <= centre) != (b.Y <= centre))
+        crossings.push_back(a.X + (centre - a.Y) * (b.X - a.X) / double(b.Y - a.Y));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
+      FillRect(Rect(std::int32_t(std::ceil(crossings[i] - 0.5)), y,
+                    std::int32_t(std::ceil(crossings[i + 1] - 0.5)), y + 1));
+  }
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points) {
+  if (points.size() < 2) return;
+  FillPolygon(points);
+  int patternPos = 0;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    PenLine(points[i], points[(i + 1) % points.size()], patternPos);
+}
+
+void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (pen_->Style() == psClear) {
+    FillRect(Rect(x1, y1, x2 - 1, y2 - 1));  // without a pen the platform fills one pixel less
+    return;
+  }
+  const std::int32_t w = std::max(pen_->Width(), 1);
+  const TRect inner = Rect(x1 + w, y1 + w, x2 - w, y2 - w);
+  FillRect(inner);
+  if (w == 1 && !DashPattern(pen_->Style()).empty() && x2 - x1 > 1 && y2 - y1 > 1) {
+    const TPoint corners[] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}, {x1, y1}};
+    Polyline(corners);
+    return;
+  }
+  for (std::int32_t y = y1; y < y2; ++y)
+    for (std::int32_t x = x1; x < x2; ++x)
+      if (!PtInRect(inner, {x, y})) PenPixel(x, y);
+}
+
+void TCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0, a = (x2 - x1) / 2.0, b = (y2 - y1) / 2.0;
+  auto inside = [&](std::int32_t x, std::int32_t y, double ra, double rb) {
+    if (ra <= 0 || rb <= 0) return false;
+    const double u = (x + 0.5 - cx) / ra, v = (y + 0.5 - cy) / rb;
+    return u * u + v * v <= 1.0;
+  };
+  const bool pen = pen_->Style() != psClear;
+  const std::int32_t w = std::max(pen_->Width(), 1);
+  for (std::int32_t y = y1; y < y2; ++y)
+    for (std::int32_t x = x1; x < x2; ++x) {
+      if (!inside(x, y, a, b)) continue;
+      const bool edge = pen && (w == 1 ? !inside(x - 1, y, a, b) || !inside(x + 1, y, a, b) ||
+                                             !inside(x, y - 1, a, b) || !inside(x, y + 1, a, b)
+                                       : !inside(x, y, a - w, b - w));
+      if (edge) PenPixel(x, y);
+      else FillRect(Rect(x, y, x + 1, y + 1));
+    }
+}
+
+void TCanvas::DrawFocusRect(const TRect& r) {
+  auto invert = [&](std::int32_t x, std::int32_t y) {
+    if (((x + y) & 1) != 0) return;
+    const std::int32_t dx = x + state_.Origin.X, dy = y + state_.Origin.Y;
+    if (Visible(dx, dy)) surface_->SetPixelColor(dx, dy, TColor(std::uint32_t(surface_->PixelColor(dx, dy)) ^ RgbMask));
+  };
+  if (IsRectEmpty(r)) return;
+  for (std::int32_t x = r.Left; x < r.Right; ++x) {
+    invert(x, r.Top);
+    if (r.Bottom - 1 > r.Top) invert(x, r.Bottom - 1);
+  }
+  for (std::int32_t y = r.Top + 1; y < r.Bottom - 1; ++y) {
+    invert(r.Left, y);
+    if (r.Right - 1 > r.Left) invert(r.Right - 1, y);
+  }
+}
+
+void TCanvas::Draw(std::int32_t x, std::int32_t y, TGraphic* graphic) {
+  if (graphic && !graphic->Empty()) graphic->Draw(this, Bounds(x, y, graphic->Width(), graphic->Height()));
+}
+
+void TCanvas::StretchDraw(const TRect& dest, TGraphic* graphic) {
+  if (graphic && !graphic->Empty()) graphic->Draw(this, dest);
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
+  if (!source || !source->surface_ || IsRectEmpty(dest) || IsRectEmpty(sourceRect)) return;
+  // Read everything first: the source may be this very canvas.
+  const std::int32_t sw = sourceRect.Width(), sh = sourceRect.Height();
+  std::vector<TColor> pixels(std::size_t(sw) * std::size_t(sh));
+  for (std::int32_t y = 0; y < sh; ++y)
+    for (std::int32_t x = 0; x < sw; ++x)
+      pixels[std::size_t(y) * sw + x] = source->surface_->PixelColor(
+          sourceRect.Left + x + source->state_.Origin.X, sourceRect.Top + y + source->state_.Origin.Y);
+  for (std::int32_t y = dest.Top; y < dest.Bottom; ++y) {
+    const std::int32_t sy = std::int32_t(std::int64_t(y - dest.Top) * sh / dest.Height());
+    for (std::int32_t x = dest.Left; x < dest.Right; ++x) {
+      const std::int32_t sx = std::int32_t(std::int64_t(x - dest.Left) * sw / dest.Width());
+      const TColor c = pixels[std::size_t(sy) * sw + sx];
+      if (c != -1) SetPixels(x, y, c);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Frames
+
+namespace {
+// Exact for any width a window can have; past that the rectangle only has
+// to stay empty, with room left for the canvas origin.
+std::int32_t MovedIn(std::int32_t coordinate, std::int64_t by) {
+  constexpr std::int64_t Limit = std::int64_t(1) << 30;
+  return std::int32_t(std::clamp<std::int64_t>(coordinate + by, -Limit, Limit));
+}
+}  // namespace
+
+// Drawn with solid fills, so the canvas's pen and brush stay as they were.
+void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
+  for (int i = 0; i < width; ++i) {
+    const TRect r = rect;
+    // Once the rectangle is this small no edge has pixels left: the rest of a
+    // wide frame (a width from a layout may be huge) only moves it in.
+    if (r.Right - std::int64_t(r.Left) < 2 && r.Bottom - std::int64_t(r.Top) < 1) {
+      const std::int64_t rest = std::int64_t(width) - i;
+      rect = {MovedIn(r.Left, rest), MovedIn(r.Top, rest), MovedIn(r.Right, -rest), MovedIn(r.Bottom, -rest)};
+      return;
+    }
+    canvas->FillSolid(Rect(r.Left, r.Top, r.Right - 1, r.Top + 1), topColor);
+    canvas->FillSolid(Rect(r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1), topColor);
+    canvas->FillSolid(Rect(r.Right - 1, r.Top, r.Right, r.Bottom), bottomColor);
+    canvas->FillSolid(Rect(r.Left, r.Bottom - 1, r.Right - 1, r.Bottom), bottomColor);
+    InflateRect(rect, -1, -1);
+  }
+}

@@ -1,0 +1,372 @@
+#include "LayoutCompiler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "Qzreg.h"
+#include "SysUtils.h"
+#include "TypInfo.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// What a layout names
+
+struct TEventEntry {
+  std::string Property;
+  std::string Handler;
+  std::string EventType;  // the name of the event's type, as TypeInfo() takes it
+  int Line = 0;
+};
+
+struct TComponentEntry {
+  std::string ClassName;
+  std::string Name;
+  bool Inherited = false;  // the ancestor's component: its field is the ancestor's
+  int Line = 0;
+  std::vector<TEventEntry> Events;
+  std::vector<TComponentEntry> Children;
+};
+
+[[noreturn]] void LayoutError(const std::string& what, int line) {
+  throw EParserError(Format("%s on line %d", {what, line}));
+}
+
+// The line of each entry header (object, inherited, inline), in the order
+// the binary form holds the entries: the text reader keeps that order. A
+// header is the first word of its line; values never start with one.
+std::vector<int> EntryLines(std::string_view text) {
+  std::vector<int> lines;
+  int line = 1;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    row.remove_prefix(std::min(row.find_first_not_of(" \t"), row.size()));
+    for (std::string_view keyword : {"object ", "inherited ", "inline "})
+      if (row.substr(0, keyword.size()) == keyword) lines.push_back(line);
+    start = end + 1;
+    ++line;
+  }
+  return lines;
+}
+
+// The line of `property = value` after the header on `headerLine`.
+int PropertyLine(std::string_view text, int headerLine, const std::string& property) {
+  std::istringstream rows{std::string(text)};
+  std::string row;
+  for (int line = 1; std::getline(rows, row); ++line) {
+    if (line <= headerLine) continue;
+    std::size_t at = row.find_first_not_of(" \t");
+    if (at != std::string::npos && row.compare(at, property.size(), property) == 0) {
+      std::size_t next = row.find_first_not_of(" \t", at + property.size());
+      if (next != std::string::npos && row[next] == '=') return line;
+    }
+  }
+  return headerLine;
+}
+
+// ---------------------------------------------------------------------------
+// Event types
+
+// A class the compiler knows: the platform's registered classes and the
+// container base classes.
+TClass KnownClass(std::string_view name) {
+  if (TClass cls = GetClass(name)) return cls;
+  for (TClass cls : BaseContainerClassArray)
+    if (cls->ClassNameIs(name)) return cls;
+  return nullptr;
+}
+
+// The type name of event `property` on class `className`. Of a class the
+// compiler does not know (the root class, a developer's own component) the
+// event is typed as the container base classes type it.
+std::string EventTypeOf(const std::string& className, const std::string& property, int line) {
+  if (TClass cls = KnownClass(className)) {
+    const TPropInfo* prop = GetPropInfo(cls, property);
+    if (!prop || prop->PropType->Kind != tkMethod)
+      LayoutError(Format("%s has no event %s", {cls->ClassName(), property}), line);
+    return prop->PropType->Name;
+  }
+  for (TClass cls : BaseContainerClassArray)
+    if (const TPropInfo* prop = GetPropInfo(cls, property); prop && prop->PropType->Kind == tkMethod)
+      return prop->PropType->Name;
+  LayoutError(Format("The type of event %s of %s is not known: no container class has it", {property, className}),
+              line);
+}
+
+// An event of a class the compiler does not know: On and a capital.
+bool LooksLikeEvent(const std::string& property) {
+  return property.size() > 2 && property.starts_with("On") && std::isupper(static_cast<unsigned char>(property[2]));
+}
+
+bool IsEvent(const std::string& className, const std::string& property) {
+  if (TClass cls = KnownClass(className)) {
+    const TPropInfo* prop = GetPropInfo(cls, property);
+    return prop ? prop->PropType->Kind == tkMethod : LooksLikeEvent(property);  // EventTypeOf refuses the latter
+  }
+  return LooksLikeEvent(property);
+}
+
+// ---------------------------------------------------------------------------
+// Reading the binary form
+
+class TLayoutReader {
+ public:
+  TLayoutReader(std::string_view text)
+      : text_(text), lines_(EntryLines(text)), stream_(ObjectTextToBinary(text)), reader_(&stream_) {}
+
+  TComponentEntry ReadRoot() {
+    reader_.ReadSignature();
+    return ReadEntry();
+  }
+
+ private:
+  int NextEntryLine() { return next_ < lines_.size() ? lines_[next_++] : lines_.empty() ? 1 : lines_.back(); }
+
+  TComponentEntry ReadEntry() {
+    TComponentEntry entry;
+    TFilerFlags flags;
+    int childPos = 0;
+    reader_.ReadPrefix(flags, childPos);
+    entry.Inherited = flags.Contains(ffInherited);
+    entry.ClassName = reader_.ReadStr();
+    entry.Name = reader_.ReadStr();
+    entry.Line = NextEntryLine();
+    while (!reader_.EndOfList()) {
+      const std::string property = reader_.ReadStr();
+      if (reader_.NextValue() == vaIdent && IsEvent(entry.ClassName, property)) {
+        TEventEntry event;
+        event.Property = property;
+        event.Line = PropertyLine(text_, entry.Line, property);
+        event.Handler = reader_.ReadIdent();
+        event.EventType = EventTypeOf(entry.ClassName, property, event.Line);
+        entry.Events.push_back(std::move(event));
+      } else {
+        SkipValue();
+      }
+    }
+    reader_.ReadListEnd();
+    while (!reader_.EndOfList()) entry.Children.push_back(ReadEntry());
+    reader_.ReadListEnd();
+    return entry;
+  }
+
+  void SkipValue() {
+    switch (reader_.NextValue()) {
+      case vaList:
+        reader_.ReadValue();
+        while (!reader_.EndOfList()) SkipValue();
+        reader_.ReadListEnd();
+        return;
+      case vaInt8: case vaInt16: case vaInt32: case vaInt64:
+        reader_.ReadInt64();
+        return;
+      case vaExtended: case vaSingle: case vaDouble:
+        reader_.ReadFloat();
+        return;
+      case vaCurrency:
+        reader_.ReadCurrency();
+        return;
+      case vaDate:
+        reader_.ReadDate();
+        return;
+      case vaString: case vaLString: case vaWString: case vaUTF8String:
+        reader_.ReadString();
+        return;
+      case vaIdent: case vaFalse: case vaTrue: case vaNil: case vaNull:
+        reader_.ReadIdent();
+        return;
+      case vaBinary: {
+        reader_.ReadValue();
+        std::int32_t size = 0;
+        reader_.Read(&size, 4);
+        stream_.Seek(size, soCurrent);
+        return;
+      }
+      case vaSet:
+        reader_.ReadValue();
+        while (!reader_.ReadStr().empty()) {
+        }
+        return;
+      case vaCollection:
+        reader_.ReadValue();
+        while (!reader_.EndOfList()) {
+          if (reader_.NextValue() != vaList) reader_.ReadInteger();  // an item's index
+          reader_.ReadListBegin();
+          while (!reader_.EndOfList()) {
+            reader_.ReadStr();
+            SkipValue();
+          }
+          reader_.ReadListEnd();
+        }
+        reader_.ReadListEnd();
+        return;
+    }
+    reader_.ReadValue();  // the reader refuses the unknown kind
+  }
+
+  std::string_view text_;
+  std::vector<int> lines_;
+  std::size_t next_ = 0;
+  TStringStream stream_;
+  TReader reader_;
+};
+
+// ---------------------------------------------------------------------------
+// Names
+
+bool IsCppKeyword(std::string_view name) {
+  static const std::set<std::string_view> keywords = {
+      "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
+      "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
+      "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
+      "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
+      "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
+      "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
+      "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
+      "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
+      "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq"};
+  return keywords.contains(name);
+}
+
+// Identifiers of the text form are C++ identifiers unless they are keywords
+// or reserved (a double underscore, or an underscore and a capital).
+void CheckCppName(const std::string& name, const char* what, int line) {
+  const bool reserved = name.find("__") != std::string::npos ||
+                        (name.size() > 1 && name[0] == '_' && std::isupper(static_cast<unsigned char>(name[1])));
+  if (IsCppKeyword(name) || reserved)
+    LayoutError(Format("The %s name %s cannot be a C++ name", {std::string(what), name}), line);
+}
+
+struct TMember {
+  std::string Type;  // the field's class, or the handler's event type
+  int Line;
+};
+
+// The root class's members: fields of the components that are not the
+// ancestor's, and one handler per name however many events use it.
+class TRootMembers {
+ public:
+  explicit TRootMembers(const TComponentEntry& root) {
+    CheckCppName(root.ClassName, "class", root.Line);
+    AddEvents(root);
+    for (const TComponentEntry& child : root.Children) AddComponent(child);
+    for (const auto& [name, handler] : handlers_)
+      if (auto field = FindField(name)) {
+        LayoutError(Format("The handler %s has the name of the component on line %d", {name, field->second.Line}),
+                    handler.Line);
+      }
+  }
+
+  const std::vector<std::pair<std::string, TMember>>& Fields() const { return fields_; }
+  const std::vector<std::pair<std::string, TMember>>& Handlers() const { return handlerOrder_; }
+
+ private:
+  const std::pair<std::string, TMember>* FindField(const std::string& name) const {
+    for (const auto& field : fields_)
+      if (SameText(field.first, name)) return &field;
+    return nullptr;
+  }
+
+  void AddComponent(const TComponentEntry& entry) {
+    CheckCppName(entry.ClassName, "class", entry.Line);
+    if (!entry.Name.empty() && !entry.Inherited) {
+      CheckCppName(entry.Name, "component", entry.Line);
+      // Component names are unique in their owner, letter case ignored.
+      if (auto earlier = FindField(entry.Name))
+        LayoutError(Format("The component name %s is used on line %d already", {entry.Name, earlier->second.Line}),
+                    entry.Line);
+      fields_.push_back({entry.Name, {entry.ClassName, entry.Line}});
+    }
+    AddEvents(entry);
+    for (const TComponentEntry& child : entry.Children) AddComponent(child);
+  }
+
+  void AddEvents(const TComponentEntry& entry) {
+    for (const TEventEntry& event : entry.Events) {
+      CheckCppName(event.Handler, "handler", event.Line);
+      auto [at, added] = handlers_.try_emplace(event.Handler, TMember{event.EventType, event.Line});
+      if (added) handlerOrder_.push_back({event.Handler, at->second});
+      else if (at->second.Type != event.EventType)
+        LayoutError(Format("The handler %s serves a %s on line %d and cannot serve a %s",
+                           {event.Handler, at->second.Type, at->second.Line, event.EventType}),
+                    event.Line);
+    }
+  }
+
+  std::vector<std::pair<std::string, TMember>> fields_;
+  std::map<std::string, TMember> handlers_;  // handler names are exact: the method table compares them so
+  std::vector<std::pair<std::string, TMember>> handlerOrder_;
+};
+
+// ---------------------------------------------------------------------------
+// The header
+
+// The platform headers that declare the classes the members use; a class
+// the compiler does not know comes from the developer's own headers.
+std::set<std::string> IncludesFor(const TRootMembers& members) {
+  std::set<std::string> includes = {"TypInfo.h"};
+  for (const auto& field : members.Fields())
+    if (TClass cls = KnownClass(field.second.Type)) includes.insert(std::string(cls->UnitName) + ".h");
+  return includes;
+}
+
+// One macro line, its backslash in column `width`.
+void MacroLine(std::ostringstream& out, const std::string& text) {
+  constexpr std::size_t width = 79;
+  out << text << std::string(text.size() < width ? width - text.size() : 1, ' ') << "\\\n";
+}
+
+std::string Header(const TComponentEntry& root, const TRootMembers& members, std::string_view layoutName) {
+  const std::string& cls = root.ClassName;
+  std::ostringstream out;
+  out << "// The part of " << cls << " that its layout " << layoutName << " gives, written by\n"
+      << "// kalbrin-layoutc at build time: change the layout, not this file.\n"
+      << "#pragma once\n\n";
+  for (const std::string& include : IncludesFor(members)) out << "#include \"" << include << "\"\n";
+
+  out << "\n// In the body of class " << cls << ": the layout's components, which reading the\n"
+      << "// layout sets, and the handlers its events name, which the unit defines.\n";
+  MacroLine(out, "#define " + cls + "_LAYOUT");
+  MacroLine(out, " public:");
+  for (const auto& [name, field] : members.Fields()) MacroLine(out, "  " + field.Type + "* " + name + " = nullptr;");
+  for (const auto& [name, handler] : members.Handlers())
+    MacroLine(out, "  EventHandler<" + handler.Type + "> " + name + ";");
+  MacroLine(out, "");
+  out << " private:\n";
+
+  out << "\n// The published fields and methods of the layout: " << cls << "::Published\n"
+      << "// derives from " << cls << "_LayoutTable<" << cls << ">.\n"
+      << "template <class C>\n"
+      << "struct " << cls << "_LayoutTable {\n";
+  if (!members.Fields().empty()) {
+    out << "  static constexpr TFieldInfo Fields[] = {\n";
+    for (const auto& [name, field] : members.Fields())
+      out << "      PublishedField<&C::" << name << ">(\"" << name << "\", &" << field.Type << "::ClassRecord),\n";
+    out << "  };\n";
+  }
+  if (!members.Handlers().empty()) {
+    out << "  static constexpr TMethodInfo Methods[] = {\n";
+    for (const auto& [name, handler] : members.Handlers())
+      out << "      PublishedMethod<" << handler.Type << ", &C::" << name << ">(\"" << name << "\", TypeInfo("
+          << handler.Type << ")),\n";
+    out << "  };\n";
+  }
+  out << "};\n";
+  return out.str();
+}
+
+}  // namespace
+
+std::string CompileLayout(std::string_view text, std::string_view layoutName) {
+  TLayoutReader reader(text);
+  const TComponentEntry root = reader.ReadRoot();
+  const TRootMembers members(root);
+  return Header(root, members, layoutName);
+}
