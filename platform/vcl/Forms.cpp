@@ -221,13 +221,25 @@ TPoint TScrollingWinControl::ContentExtent() const {
 void TScrollingWinControl::UpdateScrollBars() {
   if (updatingBars_ || !horz_ || !vert_) return;
   TFlagScope updating(updatingBars_);
+  // The children that scroll repaint where they were and are; the control
+  // repaints whole only when what its bars show changed (a hidden bar's
+  // range shows nowhere).
+  auto shown = [this] {
+    std::vector<int> state;
+    for (const TControlScrollBar* bar : {horz_, vert_}) {
+      if (bar->IsScrollBarVisible()) state.insert(state.end(), {1, bar->range_, bar->position_});
+      else state.insert(state.end(), {0, 0, 0});
+    }
+    return state;
+  };
+  const auto before = shown();
   if (autoScroll_ && !ComponentState().Contains(csLoading)) {
     TPoint extent = ContentExtent();
     horz_->range_ = extent.X > 0 ? extent.X + horz_->margin_ : 0;
     vert_->range_ = extent.Y > 0 ? extent.Y + vert_->margin_ : 0;
   }
   for (TControlScrollBar* bar : {horz_, vert_}) bar->SetPosition(bar->position_);
-  Invalidate();
+  if (shown() != before) Invalidate();
 }
 
 void TScrollingWinControl::ScrollBy(int dx, int dy) {
@@ -886,34 +898,43 @@ TRect BoundsInRoot(const TControl* control, const TControl* root) {
   return r;
 }
 
-// The windows of the tree that wait for painting, as rectangles of `root`
-// (a graphic control's invalidation marks the window it shows on); clears
-// the marks.
+// What the windows of the tree wait to have painted, as rectangles of
+// `root`, each within its window (a graphic control's invalidation marks
+// the window it shows on); the windows then wait for nothing.
 void TakeInvalidRects(TWinControl* control, const TWinControl* root, std::vector<TRect>& out) {
   if (control->HandleAllocated()) {
-    std::optional<TWindowRecord> r = FindWindowRecord(control->Handle());
-    if (r && r->Invalid && control->Showing()) out.push_back(BoundsInRoot(control, root));
-    SetWindowRecordInvalid(control->Handle(), false);
+    std::vector<TRect> rects = TakeWindowRecordInvalidRects(control->Handle());
+    if (control->Showing()) {
+      const TRect window = BoundsInRoot(control, root);
+      for (TRect r : rects) {
+        OffsetRect(r, window.Left, window.Top);
+        if (IntersectRect(r, r, window)) out.push_back(r);
+      }
+    }
   }
   for (int i = 0; i < control->ControlCount(); ++i)
     if (auto* w = DynCast<TWinControl>(control->Controls(i))) TakeInvalidRects(w, root, out);
 }
 
-bool Contains(const TRect& outer, const TRect& inner) {
-  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-         inner.Bottom <= outer.Bottom;
-}
+std::int64_t Area(const TRect& r) { return std::int64_t(r.Width()) * r.Height(); }
 
-// Leaves out the rectangles that others hold (a child of a parent repainted whole).
-std::vector<TRect> Outermost(const std::vector<TRect>& rects) {
-  std::vector<TRect> kept;
-  for (std::size_t i = 0; i < rects.size(); ++i) {
-    bool held = false;
-    for (std::size_t j = 0; j < rects.size() && !held; ++j)
-      held = j != i && Contains(rects[j], rects[i]) && (rects[j] != rects[i] || j < i);
-    if (!held) kept.push_back(rects[i]);
+// Joins two rectangles wherever the one around both has no more pixels than
+// the two have together (one inside the other, a control moved a little),
+// so that fewer pixels are painted, none twice over.
+std::vector<TRect> Coalesced(std::vector<TRect> rects) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+      for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+        TRect both;
+        UnionRect(both, rects[i], rects[j]);
+        if (Area(both) > Area(rects[i]) + Area(rects[j])) continue;
+        rects[i] = both;
+        rects.erase(rects.begin() + std::ptrdiff_t(j));
+        joined = true;
+      }
   }
-  return kept;
+  return rects;
 }
 }  // namespace
 
@@ -930,7 +951,7 @@ std::vector<TRect> TWindowSurface::Repaint() {
     TCanvas* canvas = backBuffer_.Canvas();
     for (TRect& r : invalid) IntersectRect(r, r, whole);
     std::erase_if(invalid, [](const TRect& r) { return r.Width() <= 0 || r.Height() <= 0; });
-    invalid = Outermost(invalid);
+    invalid = Coalesced(std::move(invalid));
     for (const TRect& r : invalid) {
       canvas->SetOrigin(TPoint{0, 0});
       canvas->SetClipRect(r);
@@ -942,7 +963,7 @@ std::vector<TRect> TWindowSurface::Repaint() {
   const TRect shown = WindowSurfaceRect(control_);
   std::vector<TRect> painted;
   for (const TRect& r : invalid) {
-    lastPainted_ += std::int64_t(r.Width()) * r.Height();
+    lastPainted_ += Area(r);
     TRect part;
     if (!IntersectRect(part, r, shown)) continue;
     OffsetRect(part, -shown.Left, -shown.Top);

@@ -417,4 +417,25 @@ TEST_F(DialogTest, ACharacterTypedRepaintsOnlyTheEditBox) {
   EXPECT_EQ(surface.LastPaintedPixels(), 0) << "nothing changed, nothing is painted";
 }
 
+// What a person does in the dialog, step by step: after each the back
+// buffer, repainted only where the controls were invalidated, holds what a
+// fresh picture gives. A focus change repaints the control that lost the
+// focus (its focus rectangle goes) and the one that took it.
+TEST_F(DialogTest, EveryStepRepaintsTheBackBufferToAFreshPicture) {
+  TQzWDialog* d = Open();
+  d->Show();
+  TWindowSurface surface(d);
+  surface.Repaint();
+  const std::int64_t whole = std::int64_t(d->Width()) * d->Height();
+  for (const char* step : {"item Qztree TBox", "item Qzradio 1", "click QzeditClassName", "key End", "key Backspace",
+                           "text TMyBox", "key Shift+Tab", "key Tab", "item Qzradio 0", "click QzeditClassName"}) {
+    DispatchInput(d, ParseInputEvent(step));
+    surface.Repaint();
+    EXPECT_LT(surface.LastPaintedPixels(), whole) << step;
+    TBitmap fresh;
+    PaintControlTree(d, &fresh);
+    EXPECT_TRUE(SamePixels(fresh, surface.BackBuffer())) << "after " << step;
+  }
+}
+
 }  // namespace

@@ -228,6 +228,53 @@ struct TStopper : TObject {
   }
 };
 
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.PixelColor(x, y) != b.PixelColor(x, y)) return false;
+  return true;
+}
+
+std::int64_t Area(const TControl* c) { return std::int64_t(c->Width()) * c->Height(); }
+
+// A control moved, sized, hidden, shown or raised repaints where it was and
+// where it is, in its parent, and nothing else: the back buffer then holds
+// what a fresh picture gives (no old pixels left behind), having painted no
+// more than the two rectangles. A focus change repaints both controls.
+TEST_F(WindowMessagesTest, AChangedControlRepaintsItsOldAndNewRectangleOnly) {
+  edit->SetFocus();
+  TWindowSurface surface(form.get());
+  surface.Repaint();
+  const std::int64_t whole = Area(form.get());
+  struct Step {
+    const char* What;
+    std::function<void()> Do;
+    std::int64_t Bound;  // the old and the new rectangle
+  };
+  const Step steps[] = {
+      {"move the button", [&] { button->SetLeft(50); }, 2 * Area(button)},
+      {"size the edit box", [&] { edit->SetWidth(60); }, Area(edit)},
+      {"hide the label", [&] { label->SetVisible(false); }, Area(label)},
+      {"show it again", [&] { label->SetVisible(true); }, Area(label)},
+      {"move the label over the button", [&] { label->SetTop(25); }, 2 * Area(label)},
+      {"raise the button over it", [&] { button->BringToFront(); }, Area(button)},
+      {"move the panel and its children", [&] { panel->SetBounds(5, 100, 140, 90); }, 2 * Area(panel)},
+      {"focus the other edit box", [&] { other->SetFocus(); }, Area(edit) + Area(other)},
+      {"focus the button", [&] { button->SetFocus(); }, Area(other) + Area(button)},
+  };
+  for (const Step& step : steps) {
+    step.Do();
+    surface.Repaint();
+    EXPECT_GT(surface.LastPaintedPixels(), 0) << step.What;
+    EXPECT_LE(surface.LastPaintedPixels(), step.Bound) << step.What;
+    EXPECT_LT(step.Bound, whole) << step.What;
+    TBitmap fresh;
+    PaintControlTree(form.get(), &fresh);
+    EXPECT_TRUE(SamePixels(fresh, surface.BackBuffer())) << "after: " << step.What;
+  }
+}
+
 TEST_F(WindowMessagesTest, TheLoopWaitsForTheNextTimerAndForInputWhenNoneRuns) {
   TTimer* fast = Construct<TTimer>(form.get());
   fast->SetName("Fast");
