@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -190,6 +191,34 @@ std::optional<TPixels> ReadPng(const fs::path& path) {
   return p;
 }
 
+// Where two pictures of the same size differ: rows and columns from the
+// first that differs to past the last; empty when they are the same.
+struct TDifference {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Empty() const { return Right <= Left; }
+};
+
+TDifference DifferenceOf(const TPixels& a, const TPixels& b) {
+  TDifference d{a.Width, a.Height, 0, 0};
+  for (int y = 0; y < a.Height; ++y)
+    for (int x = 0; x < a.Width; ++x) {
+      if (a.Rgb[std::size_t(y * a.Width + x)] == b.Rgb[std::size_t(y * a.Width + x)]) continue;
+      d = {std::min(d.Left, x), std::min(d.Top, y), std::max(d.Right, x + 1), std::max(d.Bottom, y + 1)};
+    }
+  return d.Right == 0 ? TDifference{} : d;
+}
+
+// What a failed comparison says: sizes, or the rectangle where they differ.
+std::string Compared(const TPixels& shown, const TPixels& expected) {
+  if (shown.Width != expected.Width || shown.Height != expected.Height)
+    return "the window shows " + std::to_string(shown.Width) + "x" + std::to_string(shown.Height) + ", expected " +
+           std::to_string(expected.Width) + "x" + std::to_string(expected.Height);
+  const TDifference d = DifferenceOf(shown, expected);
+  if (d.Empty()) return "the same pixels";
+  return "they differ within (" + std::to_string(d.Left) + "," + std::to_string(d.Top) + ")-(" +
+         std::to_string(d.Right) + "," + std::to_string(d.Bottom) + ")";
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -242,15 +271,21 @@ class WindowTest : public ::testing::Test {
     return ReadFile(dir_ / "x.out");
   }
 
-  // The window of that title, once it is mapped.
+  // A mapped window of that title; empty when there is none.
+  std::string FindWindow(const std::string& title) {
+    TProcess search({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, {{"DISPLAY", x_.Display()}},
+                    dir_ / "search.out", dir_ / "search.err");
+    search.WaitForExit();
+    std::istringstream found(ReadFile(dir_ / "search.out"));
+    std::string id;
+    found >> id;
+    return id;
+  }
+  // The window of that title, once it is mapped (empty if the host ended first).
   std::string WaitForWindow(const std::string& title) {
     std::string id;
     WaitFor([&] {
-      TProcess search({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"},
-                      {{"DISPLAY", x_.Display()}}, dir_ / "search.out", dir_ / "search.err");
-      search.WaitForExit();
-      std::istringstream found(ReadFile(dir_ / "search.out"));
-      found >> id;
+      id = FindWindow(title);
       return !id.empty() || host_->Poll().has_value();
     });
     return id;
@@ -324,7 +359,7 @@ TEST_F(WindowTest, TheDialogShowsWhatItsHeadlessPictureShows) {
   TPixels shown = WaitForPixels(window, [&](const TPixels& p) { return p == expected; });
   EXPECT_EQ(shown.Width, 468);
   EXPECT_EQ(shown.Height, 323);
-  EXPECT_TRUE(shown == expected) << "the window differs from the dialog's picture";
+  EXPECT_TRUE(shown == expected) << "the window differs from the dialog's picture: " << Compared(shown, expected);
   Keys(window, {"Escape"});
   EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
 }
@@ -340,7 +375,8 @@ TEST_F(WindowTest, ClicksAndTypingMakeTheChoicesAndEnterWritesTheFiles) {
   Type(window, "TMyBox");
   const TPixels expected = Picture({"dialog", "--base", "TBox", "--mode", "class", "--name", "TMyBox"});
   TPixels shown = WaitForPixels(window, [&](const TPixels& p) { return p == expected; });
-  EXPECT_TRUE(shown == expected) << "the window differs from the dialog's picture after the same choices";
+  EXPECT_TRUE(shown == expected) << "the window differs from the dialog's picture after the same choices: "
+                                  << Compared(shown, expected);
 
   Keys(window, {"Return"});
   ASSERT_EQ(host_->WaitForExit(), 0) << HostErr();
@@ -358,30 +394,49 @@ TEST_F(WindowTest, EscapeAndTheCloseBoxWriteNothing) {
     EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
     EXPECT_EQ(HostOut(), "") << closeBox;
     EXPECT_EQ(ProjectFiles(), Files{}) << closeBox;
+    // The server may not have seen the host go yet: the next round must not
+    // find this window.
+    EXPECT_TRUE(WaitFor([&] { return FindWindow("New Container").empty(); })) << "the window outlived its host";
   }
 }
 
 #ifdef KALBRIN_EXAMPLE_PACKAGE
+// The rows of the example box's summary label (its layout's Top and Height,
+// a pixel either side).
+constexpr int SummaryTop = 99, SummaryBottom = 114;
+
 // The example's address box, live: its timer writes the summary label, the
 // edit boxes take typing, and closing frees it (its OnDestroy prints the
-// address it was left with).
+// address it was left with). Each step waits for what the one before it
+// shows, so that the close request comes after the typing.
 TEST_F(WindowTest, ShowRunsTheExampleBoxLive) {
   StartHost({"--package", KALBRIN_EXAMPLE_PACKAGE, "show", "TAddressBox"});
   const std::string window = WaitForWindow("TAddressBox");
   ASSERT_FALSE(window.empty()) << HostErr();
-  // The headless picture is the box before any timer ran.
+  // The headless picture is the box before any timer ran; once the timer
+  // ran, the window differs from it in the summary label only (a window not
+  // painted yet differs everywhere).
   const TPixels created = Picture({"--package", KALBRIN_EXAMPLE_PACKAGE, "render", "TAddressBox"});
   ASSERT_EQ(created.Width, 281);
   ASSERT_EQ(created.Height, 129);
-  const TPixels timed = WaitForPixels(window, [&](const TPixels& p) { return p.Width == 281 && !(p == created); });
-  ASSERT_FALSE(timed == created) << "the timer's label never showed";
+  auto timerShowed = [&](const TPixels& p) {
+    if (p.Width != created.Width || p.Height != created.Height) return false;
+    const TDifference d = DifferenceOf(p, created);
+    return !d.Empty() && d.Top >= SummaryTop && d.Bottom <= SummaryBottom;
+  };
+  const TPixels timed = WaitForPixels(window, timerShowed);
+  ASSERT_TRUE(timerShowed(timed)) << "the timer's label never showed: " << Compared(timed, created);
 
-  // Typing at the end of the name changes the box (and the label, on the next tick).
+  // A click far right in the name box focuses it with the caret at the end
+  // (the caret shows); End keeps it there, and only the typed character
+  // changes the box then (and the label, on the next tick).
   Click(window, 270, 18);
+  const TPixels focused = WaitForPixels(window, [&](const TPixels& p) { return !(p == timed); });
+  ASSERT_FALSE(focused == timed) << "the click into the name box changed nothing";
   Keys(window, {"End"});
   Type(window, "s");
-  const TPixels typed = WaitForPixels(window, [&](const TPixels& p) { return !(p == timed); });
-  EXPECT_FALSE(typed == timed) << "typing changed nothing";
+  const TPixels typed = WaitForPixels(window, [&](const TPixels& p) { return !(p == focused); });
+  ASSERT_FALSE(typed == focused) << "typing changed nothing";
 
   RequestClose(window);
   ASSERT_EQ(host_->WaitForExit(), 0) << HostErr();
