@@ -53,7 +53,7 @@ void RunPackages(const std::vector<std::string>& packages, std::ostream& out);
 // as an application would and saves it, painted with its children, as a
 // PNG picture.
 void RunRender(const std::vector<std::string>& packages, const TRenderOptions& options);
-// Creates the registered container class as RunRender does and shows it
-// live in a window titled with the class name until the window is closed;
-// the container is then freed. ENoDisplay without a display.
+// Creates a registered class as RunRender does and shows it live in a
+// window titled with the class name until the window is closed; it is then
+// freed. ENoDisplay without a display.
 void RunShow(const std::vector<std::string>& packages, const TContainerOptions& options);

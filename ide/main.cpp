@@ -110,7 +110,7 @@ int Run(int argc, char** argv) {
 
   TContainerOptions show;
   CLI::App* showCommand = app.add_subcommand(
-      "show", "create a registered container class and show it live in a window (needs a display) until closed");
+      "show", "create a registered class and show it live in a window (needs a display) until closed");
   AddContainerOptions(*showCommand, show);
 
   for (CLI::App* command : {newCommand, dialogCommand, listCommand, packagesCommand, renderCommand, showCommand})
