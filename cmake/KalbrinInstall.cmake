@@ -35,7 +35,9 @@ if(TARGET kalbrin70dsg)
   install(TARGETS kalbrin70dsg LIBRARY DESTINATION lib)
 endif()
 if(TARGET kalbrin-ide)
+  # The host's window commands need the window system's library.
   install(TARGETS kalbrin-ide RUNTIME DESTINATION bin)
+  install(TARGETS windowsystem70 LIBRARY DESTINATION lib)
 endif()
 
 file(GLOB kalbrin_headers

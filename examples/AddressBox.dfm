@@ -5,6 +5,7 @@ object AddressBox: TAddressBox
   Height = 129
   BevelOuter = bvLowered
   OnCreate = AddressBoxCreate
+  OnDestroy = AddressBoxDestroy
   object NameLabel: TLabel
     Left = 8
     Top = 12

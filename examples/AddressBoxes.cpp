@@ -1,5 +1,7 @@
 #include "AddressBoxes.h"
 
+#include <iostream>
+
 #include "Qzreg.h"
 
 std::string TAddressBoxBase::Summary() const {
@@ -24,6 +26,8 @@ void TAddressBox::AddressBoxCreate(TObject*) {
 }
 
 void TAddressBox::SummaryTimerTimer(TObject*) { SummaryLabel->SetCaption(Summary()); }
+
+void TAddressBox::AddressBoxDestroy(TObject*) { std::cout << Summary() << '\n'; }
 
 struct TAddressBox::Published : TAddressBox_LayoutTable<TAddressBox> {};
 DEFINE_CLASS(TAddressBox, "AddressBoxes")

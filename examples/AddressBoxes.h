@@ -24,9 +24,10 @@ class TAddressBoxBase : public TBox {
 class TAddressBox : public TAddressBoxBase {
   DECLARE_CLASS(TAddressBox, TAddressBoxBase)
   // Its labels, edit boxes and timer, and its handlers AddressBoxCreate
-  // (OnCreate: puts a sample address into the edit boxes) and
+  // (OnCreate: puts a sample address into the edit boxes),
   // SummaryTimerTimer (OnTimer of SummaryTimer: keeps SummaryLabel showing
-  // the address), as its layout names them.
+  // the address) and AddressBoxDestroy (OnDestroy: prints the address the
+  // box was left with on standard output), as its layout names them.
   TAddressBox_LAYOUT
 };
 

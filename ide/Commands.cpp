@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "PackageSession.h"
 #include "Windows.h"
+#include "WindowSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +42,28 @@ std::string ReadTextFile(const fs::path& path) {
   return text.DataString();
 }
 
+// Makes the choices at once, as the dialog opens; a person goes on from there.
+void PreSelect(TCustomForm* dialog, const TDialogChoices& choices) {
+  PostChoices(dialog, choices);
+  while (std::optional<TInputEvent> event = InputQueue().Take()) DispatchInput(dialog, *event);
+}
+
+// Creates a class a package registered (container or palette component) as
+// an application would (its stored layout read, OnCreate raised), sized as
+// asked.
+Owned<TControl> CreateContainer(TPackageSession& session, const TContainerOptions& options) {
+  TClass cls = session.FindRegisteredClass(options.ClassName);
+  if (!cls) throw EUnknownContainer("unknown container class: " + options.ClassName);
+  Owned<TComponent> instance(CreateComponent(cls, nullptr));
+  auto* control = DynCast<TControl>(instance.get());
+  if (!control) throw EInvalidOperation(Format("%s is no control and cannot be painted", {cls->ClassName()}));
+  if (options.Width || options.Height)
+    control->SetBounds(control->Left(), control->Top(), options.Width.value_or(control->Width()),
+                       options.Height.value_or(control->Height()));
+  instance.release();
+  return Owned<TControl>(control);
+}
+
 std::string JoinUnitNames(const TPackageInfo& info) {
   std::string names;
   for (const TUnitInfo& unit : info.Units) names += (names.empty() ? "" : " ") + std::string(unit.Name);
@@ -50,12 +73,18 @@ std::string JoinUnitNames(const TPackageInfo& info) {
 }  // namespace
 
 void RunNew(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out) {
+  if (options.Gui) RequireDisplay();
   TPackageSession session(options.Directory, packages);
   TModuleServices& modules = session.Host().ModuleServices();
   modules.SetOverwrite(options.Force);
   modules.SetLanguage(options.Language);
   const int before = modules.ModuleCount();
   RunWizard(session, [&](TCustomForm* dialog) {
+    if (options.Gui) {
+      PreSelect(dialog, options.Choices);
+      RunScreenModalLoop(dialog);
+      return;
+    }
     PostChoices(dialog, options.Choices);
     InputQueue().PostKey(options.Cancel ? VK_ESCAPE : VK_RETURN);
     RunModalLoop(dialog);
@@ -74,8 +103,7 @@ void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& c
   TPackageSession session(fs::current_path(), packages);
   TBitmap shown;
   RunWizard(session, [&](TCustomForm* dialog) {
-    PostChoices(dialog, choices);
-    while (std::optional<TInputEvent> event = InputQueue().Take()) DispatchInput(dialog, *event);
+    PreSelect(dialog, choices);
     PaintClientArea(dialog, shown);
     dialog->SetModalResult(mrCancel);  // a look only: nothing is created
   });
@@ -106,17 +134,10 @@ void RunPackages(const std::vector<std::string>& packages, std::ostream& out) {
 
 void RunRender(const std::vector<std::string>& packages, const TRenderOptions& options) {
   TPackageSession session(fs::current_path(), packages);
-  TClass cls = session.FindRegisteredClass(options.ClassName);
-  if (!cls) throw EUnknownContainer("unknown container class: " + options.ClassName);
   {
-    Owned<TComponent> instance(CreateComponent(cls, nullptr));
-    auto* control = DynCast<TControl>(instance.get());
-    if (!control) throw EInvalidOperation(Format("%s is no control and cannot be painted", {cls->ClassName()}));
-    if (options.Width || options.Height)
-      control->SetBounds(control->Left(), control->Top(), options.Width.value_or(control->Width()),
-                         options.Height.value_or(control->Height()));
+    Owned<TControl> control = CreateContainer(session, options.Container);
     TBitmap picture;
-    PaintControlTree(control, &picture);
+    PaintControlTree(control.get(), &picture);
     SavePicture(picture, options.Picture);
   }
   session.Close();
@@ -155,6 +176,19 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
       window.Paint(picture);
       SavePicture(picture, {options.PictureFile, options.Force});
     }
+  }
+  session.Close();
+}
+
+void RunShow(const std::vector<std::string>& packages, const TContainerOptions& options) {
+  RequireDisplay();
+  TPackageSession session(fs::current_path(), packages);
+  {
+    Owned<TControl> control = CreateContainer(session, options);
+    auto* windowed = DynCast<TWinControl>(control.get());
+    if (!windowed)
+      throw EInvalidOperation(Format("%s has no window of its own and cannot be shown", {control->ClassName()}));
+    RunScreenWindow(windowed, control->ClassName());
   }
   session.Close();
 }

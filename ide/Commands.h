@@ -17,6 +17,7 @@ struct TNewOptions {
   std::string Directory = ".";
   bool Cancel = false;
   bool Force = false;
+  bool Gui = false;  // the dialog in a window of the desktop, run by a person
 };
 
 struct TPictureOptions {
@@ -24,9 +25,8 @@ struct TPictureOptions {
   bool Force = false;
 };
 
-struct TRenderOptions {
+struct TContainerOptions {
   std::string ClassName;
-  TPictureOptions Picture;
   std::optional<int> Width, Height;
 };
 
@@ -37,10 +37,17 @@ struct TDesignOptions {
   bool Force = false;       // the picture may replace a file
 };
 
+struct TRenderOptions {
+  TContainerOptions Container;
+  TPictureOptions Picture;
+};
+
 // Runs "Custom Container" of the "New" page, makes the choices on its
 // dialog and finishes it (or cancels); writes the paths of the files the
 // new module got, one a line: unit then layout, a C++ unit's header first,
-// then the project's CMakeLists.txt when it was written or extended.
+// then the project's CMakeLists.txt when it was written or extended. With
+// Gui the choices only pre-select, and a person finishes the dialog in a
+// window (ENoDisplay without a display).
 void RunNew(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out);
 // Saves the wizard's dialog, as it shows after the choices, as a PNG picture.
 void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& choices,
@@ -58,3 +65,7 @@ void RunRender(const std::vector<std::string>& packages, const TRenderOptions& o
 // left them; a script line that cannot be read or is refused raises
 // EDesignScriptError and nothing is written.
 void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& options);
+// Creates a registered class as RunRender does and shows it live in a
+// window titled with the class name until the window is closed; it is then
+// freed. ENoDisplay without a display.
+void RunShow(const std::vector<std::string>& packages, const TContainerOptions& options);

@@ -14,6 +14,7 @@ constexpr const char* Footer =
     "Packages: kalbrin70.so and kalbrin70dsg.so are loaded from $KALBRIN_PACKAGE_DIR, or else from the\n"
     "lib directory beside the executable's directory; then each --package in the order given. A package's\n"
     "registration procedure is its exported entry `Register`, called once it is loaded.\n"
+    "Windows: new --gui and show need a display (DISPLAY or WAYLAND_DISPLAY); without one they fail.\n"
     "Exit status: 0 on success, 1 on failure, 2 for a bad command line or an unknown container class.";
 
 int Fail(const std::string& message, int status) {
@@ -50,6 +51,16 @@ void AddPictureOptions(CLI::App& command, TPictureOptions& picture) {
   command.add_flag("--force", picture.Force, "replace an existing file");
 }
 
+void AddContainerOptions(CLI::App& command, TContainerOptions& container) {
+  command.add_option("CLASS", container.ClassName, "a registered container class or palette component")->required();
+  command.add_option("--width", container.Width, "resize it to this width first")
+      ->check(CLI::Range(1, 32767))
+      ->type_name("W");
+  command.add_option("--height", container.Height, "resize it to this height first")
+      ->check(CLI::Range(1, 32767))
+      ->type_name("H");
+}
+
 int Run(int argc, char** argv) {
   CLI::App app("The Kalbrin IDE host: loads the container packages and runs their wizard.", "kalbrin-ide");
   app.footer(Footer);
@@ -71,8 +82,14 @@ int Run(int argc, char** argv) {
           [&newOptions](const std::string& l) { newOptions.Language = l == "c++" ? TLanguage::Cpp : TLanguage::Pascal; },
           "pascal (the default): a Pascal unit; c++: a header and a source, and the directory's CMakeLists.txt")
       ->check(CLI::IsMember({"pascal", "c++"}));
-  newCommand->add_flag("--cancel", newOptions.Cancel, "press Escape instead of Enter: nothing is written");
+  CLI::Option* cancel =
+      newCommand->add_flag("--cancel", newOptions.Cancel, "press Escape instead of Enter: nothing is written");
   newCommand->add_flag("--force", newOptions.Force, "replace existing files");
+  newCommand
+      ->add_flag("--gui", newOptions.Gui,
+                 "show the dialog in a window (needs a display): the other choices only pre-select, a person "
+                 "finishes (Finish or Enter) or cancels (Cancel, Escape or the close box: nothing is written)")
+      ->excludes(cancel);
 
   TDialogChoices dialogChoices;
   std::optional<int> dialogMode;
@@ -89,15 +106,8 @@ int Run(int argc, char** argv) {
   TRenderOptions render;
   CLI::App* renderCommand =
       app.add_subcommand("render", "create a registered class, paint it and save it as a PNG");
-  renderCommand->add_option("CLASS", render.ClassName, "a registered container class or palette component")
-      ->required();
+  AddContainerOptions(*renderCommand, render.Container);
   AddPictureOptions(*renderCommand, render.Picture);
-  renderCommand->add_option("--width", render.Width, "resize it to this width first")
-      ->check(CLI::Range(1, 32767))
-      ->type_name("W");
-  renderCommand->add_option("--height", render.Height, "resize it to this height first")
-      ->check(CLI::Range(1, 32767))
-      ->type_name("H");
 
   TDesignOptions design;
   CLI::App* designCommand = app.add_subcommand("design", "open a unit and its layout in the designer, driven by a script");
@@ -106,7 +116,13 @@ int Run(int argc, char** argv) {
   designCommand->add_option("--png", design.PictureFile, "save the designer's window after the script")->type_name("OUT");
   designCommand->add_flag("--force", design.Force, "replace an existing picture");
 
-  for (CLI::App* command : {newCommand, dialogCommand, listCommand, packagesCommand, renderCommand, designCommand})
+  TContainerOptions show;
+  CLI::App* showCommand = app.add_subcommand(
+      "show", "create a registered class and show it live in a window (needs a display) until closed");
+  AddContainerOptions(*showCommand, show);
+
+  for (CLI::App* command :
+       {newCommand, dialogCommand, listCommand, packagesCommand, renderCommand, showCommand, designCommand})
     command->footer(Footer);
 
   try {
@@ -117,7 +133,8 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Fail(e.what(), 2);
   }
-  if (app.get_subcommands().empty()) return Fail("a command is required: new, dialog, list, packages, render or design", 2);
+  if (app.get_subcommands().empty())
+    return Fail("a command is required: new, dialog, list, packages, render, show or design", 2);
   newOptions.Choices.Mode = newMode;
   dialogChoices.Mode = dialogMode;
 
@@ -127,6 +144,7 @@ int Run(int argc, char** argv) {
     else if (*listCommand) RunList(packages, std::cout);
     else if (*packagesCommand) RunPackages(packages, std::cout);
     else if (*renderCommand) RunRender(packages, render);
+    else if (*showCommand) RunShow(packages, show);
     else if (*designCommand) RunDesign(packages, design);
   } catch (const EDesignScriptError& e) {
     return Fail(e.Message(), 2);

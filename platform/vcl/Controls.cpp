@@ -236,7 +236,14 @@ void TControl::BoundsChanged(const TRect& old) {
   // others fill and what a scrolling parent's range covers depend on it.
   if (parent_) parent_->RealignFor(this);
   if (old.Width() != width_ || old.Height() != height_) Resize();
-  Invalidate();
+  // What showed where it was, and the control where it is now.
+  if (parent_) {
+    if (!ShownInParent()) return;
+    InvalidateInParent(old);
+    InvalidateInParent(BoundsRect());
+  } else {
+    Invalidate();
+  }
 }
 
 bool TControl::CanResize(int& width, int& height) {
@@ -394,9 +401,12 @@ void TControl::SetVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
   VisibleChanged();
-  if (!parent_) return;
+  if (!parent_) {
+    Invalidate();
+    return;
+  }
   parent_->RealignFor(this);
-  parent_->Invalidate();
+  InvalidateInParent(BoundsRect());
 }
 
 bool TControl::ShownInParent() const { return visible_ || ComponentState().Contains(csDesigning); }
@@ -471,7 +481,7 @@ void TControl::BringToFront() {
   auto& list = parent_->controls_;
   std::erase(list, this);
   list.push_back(this);
-  parent_->Invalidate();
+  InvalidateInParent(BoundsRect());
 }
 
 void TControl::SendToBack() {
@@ -479,5 +489,5 @@ void TControl::SendToBack() {
   auto& list = parent_->controls_;
   std::erase(list, this);
   list.insert(list.begin(), this);
-  parent_->Invalidate();
+  InvalidateInParent(BoundsRect());
 }

@@ -175,7 +175,10 @@ struct TWindowRecord {
   std::uint32_t Style = 0;
   std::uint32_t ExStyle = 0;
   std::string ClassName;
-  bool Invalid = false;  // waits for painting
+  // What waits for painting: rectangles of the window, from its top-left
+  // corner (the control's bounds, borders included).
+  std::vector<TRect> InvalidRects;
+  bool Invalid() const { return !InvalidRects.empty(); }
 };
 
 // Queries of the window manager (for the host and tests).
@@ -189,7 +192,10 @@ void DestroyWindowRecord(HWND handle);  // its child windows go first
 void SetWindowRecordRect(HWND handle, const TRect& rect);
 void SetWindowRecordParent(HWND handle, HWND parent);
 void SetWindowRecordCaption(HWND handle, const std::string& caption);
-void SetWindowRecordInvalid(HWND handle, bool invalid);
+void InvalidateWindowRecord(HWND handle, const TRect& rect);
+void ValidateWindowRecord(HWND handle);  // nothing waits for painting
+// What waits for painting, which then no longer does.
+std::vector<TRect> TakeWindowRecordInvalidRects(HWND handle);
 
 // Raises a guard flag for the length of a scope and lowers it on every way
 // out, exceptions included (what keeps alignment and the like from re-entering).
@@ -415,10 +421,13 @@ class TControl : public TComponent {
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
 
-  // Painting. There is no screen: Invalidate marks the window record that
-  // shows the control as waiting for painting, Update and Repaint count it
-  // as painted. Pixels come from PaintTo / PaintControlTree.
+  // Painting. There is no screen: Invalidate marks the control's rectangle
+  // in the window record that shows it as waiting for painting, Update and
+  // Repaint count that window as painted. Pixels come from PaintTo /
+  // PaintControlTree, and a window's surface repaints what waits.
   void Invalidate();
+  // Marks `rect` of the control (from its top-left corner) as waiting.
+  void InvalidateBoundsRect(const TRect& rect);
   void Update();
   void Repaint();
   // Paints the control and its visible children onto `canvas`, the
@@ -462,6 +471,9 @@ class TControl : public TComponent {
   void Loaded() override;
   // The window (own or nearest parent's) that shows this control.
   HWND ShowingWindow() const;
+  // Marks `rect` of the parent's client area as waiting for painting (where
+  // the control was or now is).
+  void InvalidateInParent(const TRect& rect);
 
  private:
   void TakeParentColor();

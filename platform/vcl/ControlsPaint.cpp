@@ -13,12 +13,32 @@ HWND TControl::ShowingWindow() const {
   return 0;
 }
 
-void TControl::Invalidate() {
-  if (HWND w = ShowingWindow()) SetWindowRecordInvalid(w, true);
+void TControl::Invalidate() { InvalidateBoundsRect(TRect{0, 0, width_, height_}); }
+
+void TControl::InvalidateBoundsRect(const TRect& rect) {
+  // Up to the control that has the window, in each parent's bounds.
+  TRect r = rect;
+  for (const TControl* c = this; c; c = c->parent_) {
+    if (auto* w = DynCast<TWinControl>(c); w && w->HandleAllocated()) {
+      InvalidateWindowRecord(w->handle_, r);
+      return;
+    }
+    if (!c->parent_) return;
+    TPoint offset = c->parent_->ClientOffset();
+    OffsetRect(r, c->left_ + offset.X, c->top_ + offset.Y);
+  }
+}
+
+void TControl::InvalidateInParent(const TRect& rect) {
+  if (!parent_) return;
+  TRect r = rect;
+  TPoint offset = parent_->ClientOffset();
+  OffsetRect(r, offset.X, offset.Y);
+  parent_->InvalidateBoundsRect(r);
 }
 
 void TControl::Update() {
-  if (HWND w = ShowingWindow()) SetWindowRecordInvalid(w, false);
+  if (HWND w = ShowingWindow()) ValidateWindowRecord(w);
 }
 
 void TControl::Repaint() {

@@ -66,7 +66,7 @@ void TWinControl::InsertControl(TControl* control) {
   }
   control->ParentChanged();
   RealignFor(control);
-  Invalidate();
+  control->InvalidateInParent(control->BoundsRect());
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -76,10 +76,10 @@ void TWinControl::RemoveControl(TControl* control) {
     w->tabOrder_ = w->TabOrder();
     std::erase(tabList_, w);
   }
+  control->InvalidateInParent(control->BoundsRect());
   std::erase(controls_, control);
   control->parent_ = nullptr;
   Realign();
-  Invalidate();
 }
 
 TWinControl* TWinControl::TopParent() {
@@ -148,6 +148,9 @@ void TWinControl::SetFocus() {
   TWinControl* old = focusedControl;
   focusedControl = this;
   TopParent()->FocusChanged(this);
+  // Both show it (a focus rectangle, a caret, a marked node).
+  if (old) old->Invalidate();
+  Invalidate();
   if (old) old->DoExit();
   DoEnter();
 }
@@ -185,5 +188,5 @@ void TWinControl::SetChildOrder(TComponent* child, int order) {
   std::erase(controls_, c);
   std::size_t at = std::size_t(std::clamp(order, 0, int(controls_.size())));
   controls_.insert(controls_.begin() + std::ptrdiff_t(at), c);
-  Invalidate();
+  c->InvalidateInParent(c->BoundsRect());
 }

@@ -55,7 +55,7 @@ HWND CreateWindowRecord(const TCreateParams& params, TWinControl* control) {
   r.Style = params.Style;
   r.ExStyle = params.ExStyle;
   r.ClassName = params.WinClassName;
-  r.Invalid = true;
+  r.InvalidRects = {TRect{0, 0, params.Width, params.Height}};
   table.Records.emplace(r.Handle, r);
   return r.Handle;
 }
@@ -82,8 +82,18 @@ void SetWindowRecordCaption(HWND handle, const std::string& caption) {
   if (TWindowRecord* r = FindRecord(handle)) r->Caption = caption;
 }
 
-void SetWindowRecordInvalid(HWND handle, bool invalid) {
-  if (TWindowRecord* r = FindRecord(handle)) r->Invalid = invalid;
+void InvalidateWindowRecord(HWND handle, const TRect& rect) {
+  if (rect.Width() <= 0 || rect.Height() <= 0) return;
+  if (TWindowRecord* r = FindRecord(handle)) r->InvalidRects.push_back(rect);
+}
+
+void ValidateWindowRecord(HWND handle) {
+  if (TWindowRecord* r = FindRecord(handle)) r->InvalidRects.clear();
+}
+
+std::vector<TRect> TakeWindowRecordInvalidRects(HWND handle) {
+  TWindowRecord* r = FindRecord(handle);
+  return r ? std::exchange(r->InvalidRects, {}) : std::vector<TRect>{};
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Forms.h"
 #include "RTLConsts.h"
 
 extern const TTypeInfo TStrings_ClassTypeInfo;
@@ -210,8 +211,76 @@ struct TTimer::Published {
 };
 DEFINE_CLASS(TTimer, "ExtCtrls")
 
+namespace {
+// The timers that exist, each with when it fires next (none: not started).
+struct TimerSlot {
+  TTimer* Timer;
+  std::optional<TTimerClock::time_point> Due;
+};
+std::vector<TimerSlot>& TimerSlots() {
+  static std::vector<TimerSlot> slots;
+  return slots;
+}
+TimerSlot* SlotOf(const TTimer* timer) {
+  for (TimerSlot& slot : TimerSlots())
+    if (slot.Timer == timer) return &slot;
+  return nullptr;
+}
+void Restart(const TTimer* timer) {
+  if (TimerSlot* slot = SlotOf(timer)) slot->Due.reset();
+}
+}  // namespace
+
+void TTimer::Create(TComponent* owner) {
+  inherited::Create(owner);
+  TimerSlots().push_back(TimerSlot{this, std::nullopt});
+}
+
+void TTimer::Destroy() {
+  std::erase_if(TimerSlots(), [this](const TimerSlot& slot) { return slot.Timer == this; });
+  inherited::Destroy();
+}
+
+void TTimer::SetEnabled(bool v) {
+  enabled_ = v;
+  Restart(this);
+}
+
+void TTimer::SetInterval(Cardinal v) {
+  interval_ = v;
+  Restart(this);
+}
+
+bool TTimer::Running() const {
+  return enabled_ && interval_ > 0 && !ComponentState().Contains(csDesigning);
+}
+
 void TTimer::Tick() {
   if (enabled_ && interval_ > 0 && OnTimer.Assigned()) OnTimer(this);
+}
+
+std::optional<TTimerClock::time_point> FireDueTimers(TTimerClock::time_point now) {
+  // A handler may free timers or make new ones: each is looked up again.
+  std::vector<TTimer*> timers;
+  for (const TimerSlot& slot : TimerSlots()) timers.push_back(slot.Timer);
+  for (TTimer* timer : timers) {
+    TimerSlot* slot = SlotOf(timer);
+    if (!slot || !timer->Running()) continue;
+    const auto interval = std::chrono::milliseconds(timer->Interval());
+    if (!slot->Due) slot->Due = now + interval;
+    if (*slot->Due > now) continue;
+    slot->Due = now + interval;  // a late loop fires once, not once per interval missed
+    try {
+      timer->Tick();
+    } catch (...) {
+      if (!Application) throw;
+      Application->HandleException(timer);
+    }
+  }
+  std::optional<TTimerClock::time_point> next;
+  for (const TimerSlot& slot : TimerSlots())
+    if (slot.Due && slot.Timer->Running() && (!next || *slot.Due < *next)) next = slot.Due;
+  return next;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // ExtCtrls: panels, timers, bevels, images and radio groups.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "Controls.h"
@@ -76,16 +78,21 @@ void BevelColors(TBevelCut cut, TColor& topColor, TColor& bottomColor);
 // ---------------------------------------------------------------------------
 // Timers
 
-// A non-visual component. Nothing runs on its own: the host (or a test)
-// calls Tick once for each interval that has passed.
+// A non-visual component. It fires while a message loop runs (the modal
+// loop, an application's main loop): each time its interval has passed
+// since it started or last fired. Tick raises OnTimer at once.
 class TTimer : public TComponent {
   DECLARE_CLASS(TTimer, TComponent)
  public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool v) { enabled_ = v; }
+  void SetEnabled(bool v);  // restarts the interval
   // Milliseconds; 0 stops the timer as Enabled = false does.
   Cardinal Interval() const { return interval_; }
-  void SetInterval(Cardinal v) { interval_ = v; }
+  void SetInterval(Cardinal v);  // restarts the interval
+  // Enabled with a non-zero interval, and not being designed.
+  bool Running() const;
   // Raises OnTimer when the timer runs (enabled, a non-zero interval).
   void Tick();
 
@@ -95,6 +102,13 @@ class TTimer : public TComponent {
   bool enabled_ = true;
   Cardinal interval_ = 1000;
 };
+
+using TTimerClock = std::chrono::steady_clock;
+// Fires each running timer whose interval has passed by `now` (a timer not
+// started yet starts at `now`) and gives when the next one is due; none
+// while no timer runs. What a handler raises goes to the application's
+// handler. The message loops call it; tests call it with a clock of their own.
+std::optional<TTimerClock::time_point> FireDueTimers(TTimerClock::time_point now);
 
 // ---------------------------------------------------------------------------
 // Bevels

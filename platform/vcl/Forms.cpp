@@ -221,13 +221,25 @@ TPoint TScrollingWinControl::ContentExtent() const {
 void TScrollingWinControl::UpdateScrollBars() {
   if (updatingBars_ || !horz_ || !vert_) return;
   TFlagScope updating(updatingBars_);
+  // The children that scroll repaint where they were and are; the control
+  // repaints whole only when what its bars show changed (a hidden bar's
+  // range shows nowhere).
+  auto shown = [this] {
+    std::vector<int> state;
+    for (const TControlScrollBar* bar : {horz_, vert_}) {
+      if (bar->IsScrollBarVisible()) state.insert(state.end(), {1, bar->range_, bar->position_});
+      else state.insert(state.end(), {0, 0, 0});
+    }
+    return state;
+  };
+  const auto before = shown();
   if (autoScroll_ && !ComponentState().Contains(csLoading)) {
     TPoint extent = ContentExtent();
     horz_->range_ = extent.X > 0 ? extent.X + horz_->margin_ : 0;
     vert_->range_ = extent.Y > 0 ? extent.Y + vert_->margin_ : 0;
   }
   for (TControlScrollBar* bar : {horz_, vert_}) bar->SetPosition(bar->position_);
-  Invalidate();
+  if (shown() != before) Invalidate();
 }
 
 void TScrollingWinControl::ScrollBy(int dx, int dy) {
@@ -862,4 +874,107 @@ DEFINE_CLASS(TFrame, "Forms")
 namespace {
 const bool FormsClassesRegistered =
     (RegisterClasses({TForm::StaticClass(), TFrame::StaticClass(), TScrollBox::StaticClass()}), true);
+}
+
+// ---------------------------------------------------------------------------
+// Window surfaces
+
+TRect WindowSurfaceRect(const TWinControl* control) {
+  if (Is<TCustomForm>(control)) {
+    TPoint at = control->ClientOffset();
+    return Bounds(at.X, at.Y, control->ClientWidth(), control->ClientHeight());
+  }
+  return TRect{0, 0, control->Width(), control->Height()};
+}
+
+namespace {
+// `control`'s bounds in the coordinates of `root`, which holds it.
+TRect BoundsInRoot(const TControl* control, const TControl* root) {
+  TRect r{0, 0, control->Width(), control->Height()};
+  for (const TControl* c = control; c != root; c = c->Parent()) {
+    TPoint offset = c->Parent()->ClientOffset();
+    OffsetRect(r, c->Left() + offset.X, c->Top() + offset.Y);
+  }
+  return r;
+}
+
+// What the windows of the tree wait to have painted, as rectangles of
+// `root`, each within its window (a graphic control's invalidation marks
+// the window it shows on); the windows then wait for nothing.
+void TakeInvalidRects(TWinControl* control, const TWinControl* root, std::vector<TRect>& out) {
+  if (control->HandleAllocated()) {
+    std::vector<TRect> rects = TakeWindowRecordInvalidRects(control->Handle());
+    if (control->Showing()) {
+      const TRect window = BoundsInRoot(control, root);
+      for (TRect r : rects) {
+        OffsetRect(r, window.Left, window.Top);
+        if (IntersectRect(r, r, window)) out.push_back(r);
+      }
+    }
+  }
+  for (int i = 0; i < control->ControlCount(); ++i)
+    if (auto* w = DynCast<TWinControl>(control->Controls(i))) TakeInvalidRects(w, root, out);
+}
+
+std::int64_t Area(const TRect& r) { return std::int64_t(r.Width()) * r.Height(); }
+
+// Joins two rectangles wherever the one around both has no more pixels than
+// the two have together (one inside the other, a control moved a little),
+// so that fewer pixels are painted, none twice over.
+std::vector<TRect> Coalesced(std::vector<TRect> rects) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+      for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+        TRect both;
+        UnionRect(both, rects[i], rects[j]);
+        if (Area(both) > Area(rects[i]) + Area(rects[j])) continue;
+        rects[i] = both;
+        rects.erase(rects.begin() + std::ptrdiff_t(j));
+        joined = true;
+      }
+  }
+  return rects;
+}
+}  // namespace
+
+std::vector<TRect> TWindowSurface::Repaint() {
+  lastPainted_ = 0;
+  const TRect whole{0, 0, control_->Width(), control_->Height()};
+  std::vector<TRect> invalid;
+  TakeInvalidRects(control_, control_, invalid);
+  if (backBuffer_.Width() != whole.Width() || backBuffer_.Height() != whole.Height()) {
+    PaintControlTree(control_, &backBuffer_);
+    invalid = {whole};
+  } else {
+    // Each part is painted as the whole tree paints it, clipped to the part.
+    TCanvas* canvas = backBuffer_.Canvas();
+    for (TRect& r : invalid) IntersectRect(r, r, whole);
+    std::erase_if(invalid, [](const TRect& r) { return r.Width() <= 0 || r.Height() <= 0; });
+    invalid = Coalesced(std::move(invalid));
+    for (const TRect& r : invalid) {
+      canvas->SetOrigin(TPoint{0, 0});
+      canvas->SetClipRect(r);
+      control_->PaintTo(canvas, 0, 0);
+    }
+    canvas->ResetClip();
+  }
+  // What the window shows of it, in window coordinates.
+  const TRect shown = WindowSurfaceRect(control_);
+  std::vector<TRect> painted;
+  for (const TRect& r : invalid) {
+    lastPainted_ += Area(r);
+    TRect part;
+    if (!IntersectRect(part, r, shown)) continue;
+    OffsetRect(part, -shown.Left, -shown.Top);
+    painted.push_back(part);
+  }
+  return painted;
+}
+
+void TWindowSurface::CopyShown(TBitmap& out) {
+  TRect shown = WindowSurfaceRect(control_);
+  out.SetSize(shown.Width(), shown.Height());
+  out.Canvas()->CopyRect(TRect{0, 0, shown.Width(), shown.Height()}, backBuffer_.Canvas(),
+                         shown);
 }

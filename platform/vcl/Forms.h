@@ -1,8 +1,10 @@
-// Forms: the application object, scrolling controls, scroll boxes, forms
-// and frames.
+// Forms: the application object, scrolling controls, scroll boxes, forms,
+// frames, and the surface a top-level window shows.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Classes.h"
 #include "Controls.h"
@@ -319,4 +321,36 @@ class TCustomFrame : public TScrollingWinControl {
 
 class TFrame : public TCustomFrame {
   DECLARE_CLASS(TFrame, TCustomFrame)
+};
+
+// ---------------------------------------------------------------------------
+// Window surfaces
+
+// What a top-level window of `control` shows, in the control's own
+// coordinates: a form's client area, any other control whole.
+TRect WindowSurfaceRect(const TWinControl* control);
+
+// The back buffer of a top-level window: its control painted whole through
+// PaintControlTree's road, kept up to date by repainting only where the
+// controls were invalidated. What it shows is what a picture of the
+// control gives (byte for byte).
+class TWindowSurface {
+ public:
+  explicit TWindowSurface(TWinControl* control) : control_(control) {}
+  TWinControl* Control() const { return control_; }
+  // Repaints what was invalidated since the last repaint (everything the
+  // first time, and after the control changed size); gives the rectangles
+  // repainted in window coordinates, each within the surface.
+  std::vector<TRect> Repaint();
+  // The pixels of the back buffer that the last Repaint painted.
+  std::int64_t LastPaintedPixels() const { return lastPainted_; }
+  // The control whole, as last repainted.
+  const TBitmap& BackBuffer() const { return backBuffer_; }
+  // The part the window shows, as last repainted.
+  void CopyShown(TBitmap& out);
+
+ private:
+  TWinControl* control_;
+  TBitmap backBuffer_;
+  std::int64_t lastPainted_ = 0;
 };

@@ -230,15 +230,150 @@ TInputQueue& InputQueue() {
 }
 
 // ---------------------------------------------------------------------------
-// Finding what the input is for
+// Window coordinates and hit-testing
 
 namespace {
 
-[[noreturn]] void RaiseCannotTake(const TCustomForm* form, const TInputEvent& e, const std::string& why) {
-  throw EInvalidOperation(Format("Form '%s' cannot take the %s: %s", {form->Name(), e.Describe(), why}));
+bool Usable(const TControl* c) { return c->Showing() && c->Enabled(); }
+
+TPoint operator+(TPoint a, TPoint b) { return TPoint{a.X + b.X, a.Y + b.Y}; }
+TPoint operator-(TPoint a, TPoint b) { return TPoint{a.X - b.X, a.Y - b.Y}; }
+
+// The innermost showing control under a point of `c`'s client area; the
+// point is made relative to what it returns.
+TControl* ControlAt(TControl* c, TPoint& p) {
+  auto* w = DynCast<TWinControl>(c);
+  if (!w) return c;
+  for (int i = w->ControlCount() - 1; i >= 0; --i) {
+    TControl* child = w->Controls(i);
+    if (!child->Visible() || !PtInRect(child->BoundsRect(), p)) continue;
+    p = p - child->BoundsRect().TopLeft() - child->ClientOffset();
+    return ControlAt(child, p);
+  }
+  return c;
 }
 
-// The first control under `parent`, depth first in child order, that `match` accepts.
+}  // namespace
+
+TPoint ClientToWindow(const TControl* control, TPoint clientPoint, const TWinControl* window) {
+  TPoint p = clientPoint;
+  for (const TControl* c = control; c && c != window; c = c->Parent())
+    p = p + c->ClientOffset() + c->BoundsRect().TopLeft();
+  return p + window->ClientOffset() - WindowSurfaceRect(window).TopLeft();
+}
+
+TControl* ControlAtWindowPoint(TWinControl* window, TPoint windowPoint, TPoint& clientPoint) {
+  clientPoint = windowPoint + WindowSurfaceRect(window).TopLeft() - window->ClientOffset();
+  return PtInRect(window->ClientRect(), clientPoint) ? ControlAt(window, clientPoint) : window;
+}
+
+// ---------------------------------------------------------------------------
+// Dispatching window messages
+
+namespace {
+
+// The mouse capture: the control pressed while a button is held. It
+// follows the control, so that a control freed meanwhile is forgotten.
+class TMouseCapture : public TComponent {
+  DECLARE_CLASS(TMouseCapture, TComponent)
+ public:
+  TControl* Control = nullptr;
+  TSet<TMouseButton> Buttons;  // held since the press
+  void Set(TControl* c) { SetFollowedComponent<TControl>(this, Control, c); }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    inherited::Notification(component, operation);
+    if (operation == opRemove && component == Control) Control = nullptr;
+  }
+};
+DEFINE_PLAIN_CLASS(TMouseCapture, "Messages")
+
+TMouseCapture& Capture() {
+  static TMouseCapture* capture = Construct<TMouseCapture>(nullptr);  // lives as long as the library
+  return *capture;
+}
+
+// Where a control's client coordinates start in window coordinates.
+TPoint WindowOffsetOf(const TControl* c, const TWinControl* window) { return ClientToWindow(c, TPoint{0, 0}, window); }
+
+TShiftState WithButton(TShiftState shift, TMouseButton button) {
+  shift.Include(button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle);
+  return shift;
+}
+
+TWinControl* FocusedIn(TWinControl* window) {
+  TWinControl* f = FocusedControl();
+  return f && window->ContainsControl(f) ? f : nullptr;
+}
+
+// A control takes the focus when clicked if it is a tab stop or a button.
+void FocusOnClick(TControl* c) {
+  auto* w = DynCast<TWinControl>(c);
+  if (w && (w->TabStop() || Is<TButtonControl>(w)) && w->CanFocus()) w->SetFocus();
+}
+
+void MouseDownMessage(TWinControl* window, const TWindowMessage& m) {
+  TPoint p;
+  TControl* c = ControlAtWindowPoint(window, m.Point, p);
+  if (Capture().Control && window->ContainsControl(Capture().Control)) {
+    c = Capture().Control;  // a second button while one is held
+    p = m.Point - WindowOffsetOf(c, window);
+  } else if (!Usable(c)) {
+    return;
+  } else {
+    Capture().Buttons = {};
+    Capture().Set(c);
+  }
+  Capture().Buttons.Include(m.Button);
+  if (m.Button == mbLeft) FocusOnClick(c);
+  TShiftState shift = WithButton(m.Shift, m.Button);
+  if (m.DoubleClick) {
+    shift.Include(ssDouble);
+    if (m.Button == mbLeft) c->DblClick();
+  }
+  c->MouseDown(m.Button, shift, p.X, p.Y);
+}
+
+void MouseUpMessage(TWinControl* window, const TWindowMessage& m) {
+  TControl* c = Capture().Control;
+  if (!c || !window->ContainsControl(c) || !Capture().Buttons.Contains(m.Button)) return;
+  Capture().Buttons.Exclude(m.Button);
+  if (Capture().Buttons.Empty()) Capture().Set(nullptr);
+  TPoint p = m.Point - WindowOffsetOf(c, window);
+  if (m.Button == mbLeft && PtInRect(TRect{0, 0, c->Width(), c->Height()}, p + c->ClientOffset())) c->Click();
+  c->MouseUp(m.Button, m.Shift, p.X, p.Y);
+}
+
+void MouseMoveMessage(TWinControl* window, const TWindowMessage& m) {
+  TPoint p;
+  TControl* c = Capture().Control;
+  if (c && window->ContainsControl(c)) p = m.Point - WindowOffsetOf(c, window);
+  else c = ControlAtWindowPoint(window, m.Point, p);
+  if (Usable(c)) c->MouseMove(m.Shift, p.X, p.Y);
+}
+
+// The wheel's own event first, then a scrolling control's vertical bar.
+bool WheelTurns(TControl* c, const TWindowMessage& m) {
+  bool handled = false;
+  if (c->OnMouseWheel.Assigned()) c->OnMouseWheel(c, m.Shift, m.WheelDelta, m.Point, handled);
+  TMouseWheelUpDownEvent& upDown = m.WheelDelta < 0 ? c->OnMouseWheelDown : c->OnMouseWheelUp;
+  if (!handled && upDown.Assigned()) upDown(c, m.Shift, m.Point, handled);
+  if (handled) return true;
+  auto* scrolling = DynCast<TScrollingWinControl>(c);
+  if (!scrolling || !scrolling->VertScrollBar()->IsScrollBarVisible()) return false;
+  TControlScrollBar* bar = scrolling->VertScrollBar();
+  bar->SetPosition(bar->Position() - m.WheelDelta / 120 * bar->Increment());
+  return true;
+}
+
+void MouseWheelMessage(TWinControl* window, const TWindowMessage& m) {
+  TPoint p;
+  for (TControl* c = ControlAtWindowPoint(window, m.Point, p); c; c = c == window ? nullptr : c->Parent())
+    if (Usable(c) && WheelTurns(c, m)) return;
+}
+
+// The push button that answers Enter (Default) or Escape (Cancel).
 template <class Match>
 TControl* FindInTree(TWinControl* parent, const Match& match) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
@@ -250,27 +385,6 @@ TControl* FindInTree(TWinControl* parent, const Match& match) {
   return nullptr;
 }
 
-TControl* FindNamedControl(TWinControl* parent, std::string_view name) {
-  return FindInTree(parent, [name](const TControl* c) { return SameText(c->Name(), name); });
-}
-
-// The control the input names; the form itself for an empty name.
-TControl* TargetOf(TCustomForm* form, const TInputEvent& e) {
-  if (e.Control.empty() || SameText(e.Control, form->Name())) return form;
-  TControl* c = FindNamedControl(form, e.Control);
-  if (!c) RaiseCannotTake(form, e, "it has no control of that name");
-  if (!c->Showing() || !c->Enabled()) RaiseCannotTake(form, e, "the control is hidden or disabled");
-  return c;
-}
-
-TWinControl* FocusedIn(TCustomForm* form) {
-  TWinControl* f = FocusedControl();
-  return f && form->ContainsControl(f) ? f : nullptr;
-}
-
-bool Usable(const TControl* c) { return c->Showing() && c->Enabled(); }
-
-// The push button of the form that answers Enter (Default) or Escape (Cancel).
 TButton* FindButton(TWinControl* parent, bool (TButton::*flag)() const) {
   return static_cast<TButton*>(FindInTree(parent, [flag](TControl* c) {
     auto* b = DynCast<TButton>(c);
@@ -288,46 +402,15 @@ void CollectTabStops(const TWinControl* parent, std::vector<TWinControl*>& out) 
   }
 }
 
-void FocusNext(TCustomForm* form, bool forward) {
+void FocusNext(TWinControl* window, bool forward) {
   std::vector<TWinControl*> stops;
-  CollectTabStops(form, stops);
+  CollectTabStops(window, stops);
   if (stops.empty()) return;
-  auto at = std::find(stops.begin(), stops.end(), FocusedIn(form));
+  auto at = std::find(stops.begin(), stops.end(), FocusedIn(window));
   std::size_t n = stops.size();
   std::size_t i = at == stops.end() ? (forward ? n - 1 : 0) : std::size_t(at - stops.begin());
   stops[(forward ? i + 1 : i + n - 1) % n]->SetFocus();
 }
-
-// A control takes the focus when clicked if it is a tab stop or a button.
-void FocusOnClick(TControl* c) {
-  auto* w = DynCast<TWinControl>(c);
-  if (w && (w->TabStop() || Is<TButtonControl>(w)) && w->CanFocus()) w->SetFocus();
-}
-
-void PressMouse(TControl* c, TPoint p) {
-  FocusOnClick(c);
-  c->MouseMove(TShiftState{}, p.X, p.Y);
-  c->MouseDown(mbLeft, TShiftState{ssLeft}, p.X, p.Y);
-  c->Click();
-  c->MouseUp(mbLeft, TShiftState{}, p.X, p.Y);
-}
-
-// The innermost showing control under a point of `c`'s client area; the
-// point is made relative to what it returns.
-TControl* ControlAt(TControl* c, TPoint& p) {
-  auto* w = DynCast<TWinControl>(c);
-  if (!w) return c;
-  for (int i = w->ControlCount() - 1; i >= 0; --i) {
-    TControl* child = w->Controls(i);
-    if (!child->Visible() || !PtInRect(child->BoundsRect(), p)) continue;
-    TPoint offset = child->ClientOffset();
-    p = TPoint{p.X - child->Left() - offset.X, p.Y - child->Top() - offset.Y};
-    return ControlAt(child, p);
-  }
-  return c;
-}
-
-TPoint CentreOf(const TControl* c) { return TPoint{c->ClientWidth() / 2, c->ClientHeight() / 2}; }
 
 // The accelerator letter of a caption ("&Finish" gives F), upper case; 0 if none.
 char AcceleratorOf(std::string_view caption) {
@@ -339,8 +422,10 @@ char AcceleratorOf(std::string_view caption) {
   return 0;
 }
 
+using TAction = std::function<void()>;
+
 // What Alt+letter reaches: the first control in child order that answers to it.
-std::function<void()> AcceleratorTarget(TWinControl* parent, char letter) {
+TAction AcceleratorTarget(TWinControl* parent, char letter) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* c = parent->Controls(i);
     if (!Usable(c)) continue;
@@ -361,56 +446,7 @@ std::function<void()> AcceleratorTarget(TWinControl* parent, char letter) {
   return {};
 }
 
-// ---------------------------------------------------------------------------
-// Each kind of input: finding its target (which raises for input the form
-// cannot take) gives what the controls are to do.
-
-using TAction = std::function<void()>;
-
-TAction ClickAction(TCustomForm* form, const TInputEvent& e) {
-  TControl* named = TargetOf(form, e);
-  TPoint p = e.Point ? *e.Point : CentreOf(named);
-  // The click lands on whatever shows at that point, a child of the named control perhaps.
-  TControl* c = ControlAt(named, p);
-  if (!Usable(c)) RaiseCannotTake(form, e, Format("it lands on '%s', which is disabled", {c->Name()}));
-  return [c, p] { PressMouse(c, p); };
-}
-
-TTreeNode* FindNode(TCustomTreeView* tree, const TInputEvent& e) {
-  if (e.ItemIndex >= 0) return e.ItemIndex < tree->Items()->Count() ? tree->Items()->Item(e.ItemIndex) : nullptr;
-  for (TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext())
-    if (n->Text() == e.ItemText) return n;
-  return nullptr;
-}
-
-TRadioButton* FindRadioButton(TCustomRadioGroup* group, const TInputEvent& e) {
-  if (e.ItemIndex >= 0) return e.ItemIndex < group->ButtonCount() ? group->Buttons(e.ItemIndex) : nullptr;
-  for (int i = 0; i < group->Items()->Count(); ++i)
-    if (group->Items()->Strings(i) == e.ItemText && i < group->ButtonCount()) return group->Buttons(i);
-  return nullptr;
-}
-
-TAction ItemClickAction(TCustomForm* form, const TInputEvent& e) {
-  TControl* c = TargetOf(form, e);
-  if (auto* tree = DynCast<TCustomTreeView>(c)) {
-    TTreeNode* node = FindNode(tree, e);
-    if (!node) RaiseCannotTake(form, e, "the tree has no such node");
-    // The user opens the branch and scrolls to the node before clicking it.
-    return [tree, node] {
-      node->MakeVisible();
-      PressMouse(tree, CenterPoint(tree->NodeRect(node, true)));
-    };
-  }
-  if (auto* group = DynCast<TCustomRadioGroup>(c)) {
-    TRadioButton* button = FindRadioButton(group, e);
-    if (!button) RaiseCannotTake(form, e, "the radio group has no such item");
-    return [button] {
-      FocusOnClick(button);
-      button->Click();
-    };
-  }
-  RaiseCannotTake(form, e, "the control has no items");
-}
+bool IsLetterOrDigit(Word key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
 
 // Arrow keys move among the radio buttons of one parent, checking each.
 bool MoveAmongRadioButtons(TRadioButton* from, Word key) {
@@ -429,35 +465,32 @@ bool MoveAmongRadioButtons(TRadioButton* from, Word key) {
   return true;
 }
 
-void PressKey(TCustomForm* form, Word key, TShiftState shift) {
-  TWinControl* focused = FocusedIn(form);
-  if (form->KeyPreview()) form->KeyDown(key, shift);
-  if (key != 0 && focused) focused->KeyDown(key, shift);
+void KeyDownMessage(TWinControl* window, const TWindowMessage& m) {
+  TWinControl* focused = FocusedIn(window);
+  Word key = m.Key;
+  auto* form = DynCast<TCustomForm>(window);
+  if (form && form->KeyPreview()) form->KeyDown(key, m.Shift);
+  if (key != 0 && focused) focused->KeyDown(key, m.Shift);
   if (key == 0) return;
+  if (m.Shift.Contains(ssAlt)) {
+    if (IsLetterOrDigit(key))
+      if (TAction reach = AcceleratorTarget(window, char(key))) reach();
+    return;
+  }
   switch (key) {
-    case VK_TAB: FocusNext(form, !shift.Contains(ssShift)); break;
+    case VK_TAB: FocusNext(window, !m.Shift.Contains(ssShift)); break;
     case VK_RETURN: {
       auto* button = DynCast<TButton>(focused);
-      if (!button) button = FindButton(form, &TButton::Default);
+      if (!button) button = FindButton(window, &TButton::Default);
       if (button) button->Click();
       break;
     }
     case VK_ESCAPE:
-      if (TButton* cancel = FindButton(form, &TButton::Cancel)) cancel->Click();
-      else form->SetModalResult(mrCancel);
+      if (TButton* cancel = FindButton(window, &TButton::Cancel)) cancel->Click();
+      else if (form) form->SetModalResult(mrCancel);
       break;
     case VK_SPACE:
       if (auto* b = DynCast<TButtonControl>(focused)) b->Click();
-      else if (focused) {
-        char c = ' ';
-        focused->KeyPress(c);
-      }
-      break;
-    case VK_BACK:
-      if (focused) {
-        char c = '\b';
-        focused->KeyPress(c);
-      }
       break;
     case VK_UP:
     case VK_DOWN:
@@ -467,85 +500,260 @@ void PressKey(TCustomForm* form, Word key, TShiftState shift) {
       break;
     default: break;
   }
-  if (TWinControl* now = FocusedIn(form)) {
-    Word up = key;
-    now->KeyUp(up, shift);
+}
+
+void KeyUpMessage(TWinControl* window, const TWindowMessage& m) {
+  if (TWinControl* focused = FocusedIn(window)) {
+    Word key = m.Key;
+    focused->KeyUp(key, m.Shift);
   }
 }
 
-TAction KeyAction(TCustomForm* form, const TInputEvent& e) {
-  return [form, key = e.Key, shift = e.Shift] { PressKey(form, key, shift); };
-}
-
-// Text goes to the focused edit box, or to the tree whose node is being edited.
-TAction TextAction(TCustomForm* form, const TInputEvent& e) {
-  TWinControl* focused = FocusedIn(form);
-  if (auto* edit = DynCast<TCustomEdit>(focused)) return [edit, text = e.Text] { edit->TypeText(text); };
-  auto* tree = DynCast<TCustomTreeView>(focused);
-  if (!tree || !tree->IsEditing()) RaiseCannotTake(form, e, "no edit box has the focus");
-  return [tree, text = e.Text] {
-    for (char c : text) tree->KeyPress(c);
-  };
-}
-
-TAction AcceleratorAction(TCustomForm* form, const TInputEvent& e) {
-  char letter = e.Text.empty() ? 0 : char(std::toupper(static_cast<unsigned char>(e.Text[0])));
-  TAction action = letter ? AcceleratorTarget(form, letter) : TAction{};
-  if (!action) RaiseCannotTake(form, e, "no control answers to it");
-  return action;
-}
-
-TAction CloseBoxAction(TCustomForm* form, const TInputEvent& e) {
-  if (form->BorderStyle() == bsNone || !form->BorderIcons().Contains(biSystemMenu))
-    RaiseCannotTake(form, e, "the form has no close box");
-  return [form] { form->Close(); };
-}
-
-TAction ActionFor(TCustomForm* form, const TInputEvent& e) {
-  switch (e.Kind) {
-    case TInputKind::Click: return ClickAction(form, e);
-    case TInputKind::ItemClick: return ItemClickAction(form, e);
-    case TInputKind::Key: return KeyAction(form, e);
-    case TInputKind::Text: return TextAction(form, e);
-    case TInputKind::Accelerator: return AcceleratorAction(form, e);
-    case TInputKind::CloseBox: return CloseBoxAction(form, e);
+// Characters: each a key press of the focused control (a button takes none).
+void CharMessage(TWinControl* window, const TWindowMessage& m) {
+  TWinControl* focused = FocusedIn(window);
+  if (!focused || Is<TButtonControl>(focused)) return;
+  for (char c : m.Text) {
+    char key = c;
+    focused->KeyPress(key);
+    if (FocusedIn(window) != focused) return;  // a handler moved the focus
   }
-  RaiseCannotTake(form, e, "unknown input");
+}
+
+void CloseMessage(TWinControl* window) {
+  if (auto* form = DynCast<TCustomForm>(window)) form->Close();
+  else window->Hide();
 }
 
 }  // namespace
 
-void DispatchInput(TCustomForm* form, const TInputEvent& event) { ActionFor(form, event)(); }
+TControl* MouseCapture() { return Capture().Control; }
+
+void ReleaseMouseCapture() {
+  Capture().Buttons = {};
+  Capture().Set(nullptr);
+}
+
+void DispatchMessage(TWinControl* window, const TWindowMessage& message) {
+  switch (message.Kind) {
+    case TMessageKind::MouseDown: return MouseDownMessage(window, message);
+    case TMessageKind::MouseUp: return MouseUpMessage(window, message);
+    case TMessageKind::MouseMove: return MouseMoveMessage(window, message);
+    case TMessageKind::MouseWheel: return MouseWheelMessage(window, message);
+    case TMessageKind::KeyDown: return KeyDownMessage(window, message);
+    case TMessageKind::KeyUp: return KeyUpMessage(window, message);
+    case TMessageKind::Char: return CharMessage(window, message);
+    case TMessageKind::Close: return CloseMessage(window);
+  }
+}
+
+void DeliverMessage(TWinControl* window, const TWindowMessage& message) {
+  try {
+    DispatchMessage(window, message);
+  } catch (...) {
+    if (!Application) throw;
+    Application->HandleException(window);
+  }
+}
 
 // ---------------------------------------------------------------------------
-// The modal loop
+// Named input: finding its target (which raises for input the form cannot
+// take) gives the window messages a person's input would give.
 
-void RunModalLoop(TCustomForm* form) {
-  // Input the form could not take was meant for it; none of it is left for
-  // the next form. The form is hidden however the loop ends.
-  struct LoopEnd {
+namespace {
+
+using TMessages = std::vector<TWindowMessage>;
+
+[[noreturn]] void RaiseCannotTake(const TCustomForm* form, const TInputEvent& e, const std::string& why) {
+  throw EInvalidOperation(Format("Form '%s' cannot take the %s: %s", {form->Name(), e.Describe(), why}));
+}
+
+TControl* FindNamedControl(TWinControl* parent, std::string_view name) {
+  return FindInTree(parent, [name](const TControl* c) { return SameText(c->Name(), name); });
+}
+
+// The control the input names; the form itself for an empty name.
+TControl* TargetOf(TCustomForm* form, const TInputEvent& e) {
+  if (e.Control.empty() || SameText(e.Control, form->Name())) return form;
+  TControl* c = FindNamedControl(form, e.Control);
+  if (!c) RaiseCannotTake(form, e, "it has no control of that name");
+  if (!c->Showing() || !c->Enabled()) RaiseCannotTake(form, e, "the control is hidden or disabled");
+  return c;
+}
+
+TPoint CentreOf(const TControl* c) { return TPoint{c->ClientWidth() / 2, c->ClientHeight() / 2}; }
+
+TWindowMessage MouseMessage(TMessageKind kind, TPoint windowPoint) {
+  TWindowMessage m;
+  m.Kind = kind;
+  m.Point = windowPoint;
+  return m;
+}
+
+// A left click at a point of `control`: the pointer moves there, presses and releases.
+TMessages ClickAt(TCustomForm* form, const TControl* control, TPoint clientPoint) {
+  TPoint at = ClientToWindow(control, clientPoint, form);
+  return {MouseMessage(TMessageKind::MouseMove, at), MouseMessage(TMessageKind::MouseDown, at),
+          MouseMessage(TMessageKind::MouseUp, at)};
+}
+
+TWindowMessage KeyMessage(TMessageKind kind, Word key, TShiftState shift) {
+  TWindowMessage m;
+  m.Kind = kind;
+  m.Key = key;
+  m.Shift = shift;
+  return m;
+}
+
+TWindowMessage CharsMessage(std::string text) {
+  TWindowMessage m;
+  m.Kind = TMessageKind::Char;
+  m.Text = std::move(text);
+  return m;
+}
+
+TMessages ClickMessages(TCustomForm* form, const TInputEvent& e) {
+  TControl* named = TargetOf(form, e);
+  TPoint p = e.Point ? *e.Point : CentreOf(named);
+  // The click lands on whatever shows at that point, a child of the named control perhaps.
+  TPoint landing;
+  TControl* c = ControlAtWindowPoint(form, ClientToWindow(named, p, form), landing);
+  if (!Usable(c)) RaiseCannotTake(form, e, Format("it lands on '%s', which is disabled", {c->Name()}));
+  return ClickAt(form, named, p);
+}
+
+TTreeNode* FindNode(TCustomTreeView* tree, const TInputEvent& e) {
+  if (e.ItemIndex >= 0) return e.ItemIndex < tree->Items()->Count() ? tree->Items()->Item(e.ItemIndex) : nullptr;
+  for (TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext())
+    if (n->Text() == e.ItemText) return n;
+  return nullptr;
+}
+
+TRadioButton* FindRadioButton(TCustomRadioGroup* group, const TInputEvent& e) {
+  if (e.ItemIndex >= 0) return e.ItemIndex < group->ButtonCount() ? group->Buttons(e.ItemIndex) : nullptr;
+  for (int i = 0; i < group->Items()->Count(); ++i)
+    if (group->Items()->Strings(i) == e.ItemText && i < group->ButtonCount()) return group->Buttons(i);
+  return nullptr;
+}
+
+TMessages ItemClickMessages(TCustomForm* form, const TInputEvent& e) {
+  TControl* c = TargetOf(form, e);
+  if (auto* tree = DynCast<TCustomTreeView>(c)) {
+    TTreeNode* node = FindNode(tree, e);
+    if (!node) RaiseCannotTake(form, e, "the tree has no such node");
+    // The user opens the branch and scrolls to the node before clicking it.
+    node->MakeVisible();
+    return ClickAt(form, tree, CenterPoint(tree->NodeRect(node, true)));
+  }
+  if (auto* group = DynCast<TCustomRadioGroup>(c)) {
+    TRadioButton* button = FindRadioButton(group, e);
+    if (!button) RaiseCannotTake(form, e, "the radio group has no such item");
+    return ClickAt(form, button, CentreOf(button));
+  }
+  RaiseCannotTake(form, e, "the control has no items");
+}
+
+// A key pressed and released, with the character it types (as the window
+// system translates Space and Backspace).
+TMessages KeyMessages(TCustomForm*, const TInputEvent& e) {
+  TMessages m{KeyMessage(TMessageKind::KeyDown, e.Key, e.Shift)};
+  if (e.Key == VK_SPACE || e.Key == VK_BACK) m.push_back(CharsMessage(std::string(1, char(e.Key))));
+  m.push_back(KeyMessage(TMessageKind::KeyUp, e.Key, e.Shift));
+  return m;
+}
+
+// Text goes to the focused edit box, or to the tree whose node is being edited.
+TMessages TextMessages(TCustomForm* form, const TInputEvent& e) {
+  TWinControl* focused = FocusedIn(form);
+  auto* tree = DynCast<TCustomTreeView>(focused);
+  if (!Is<TCustomEdit>(focused) && (!tree || !tree->IsEditing()))
+    RaiseCannotTake(form, e, "no edit box has the focus");
+  return {CharsMessage(e.Text)};
+}
+
+TMessages AcceleratorMessages(TCustomForm* form, const TInputEvent& e) {
+  char letter = e.Text.empty() ? 0 : char(std::toupper(static_cast<unsigned char>(e.Text[0])));
+  if (!letter || !AcceleratorTarget(form, letter)) RaiseCannotTake(form, e, "no control answers to it");
+  TShiftState alt{ssAlt};
+  return {KeyMessage(TMessageKind::KeyDown, Word(letter), alt), KeyMessage(TMessageKind::KeyUp, Word(letter), alt)};
+}
+
+TMessages CloseBoxMessages(TCustomForm* form, const TInputEvent& e) {
+  if (form->BorderStyle() == bsNone || !form->BorderIcons().Contains(biSystemMenu))
+    RaiseCannotTake(form, e, "the form has no close box");
+  TWindowMessage close;
+  close.Kind = TMessageKind::Close;
+  return {close};
+}
+
+TMessages MessagesFor(TCustomForm* form, const TInputEvent& e) {
+  switch (e.Kind) {
+    case TInputKind::Click: return ClickMessages(form, e);
+    case TInputKind::ItemClick: return ItemClickMessages(form, e);
+    case TInputKind::Key: return KeyMessages(form, e);
+    case TInputKind::Text: return TextMessages(form, e);
+    case TInputKind::Accelerator: return AcceleratorMessages(form, e);
+    case TInputKind::CloseBox: return CloseBoxMessages(form, e);
+  }
+  RaiseCannotTake(form, e, "unknown input");
+}
+
+void Deliver(TCustomForm* form, const TMessages& messages, void (*deliver)(TWinControl*, const TWindowMessage&)) {
+  for (const TWindowMessage& m : messages) deliver(form, m);
+}
+
+}  // namespace
+
+void DispatchInput(TCustomForm* form, const TInputEvent& event) {
+  Deliver(form, MessagesFor(form, event), &DispatchMessage);
+}
+
+// ---------------------------------------------------------------------------
+// Message loops
+
+void RunMessageLoop(TMessageSource& source, const std::function<bool()>& done) {
+  while (!done()) {
+    std::optional<TMessageClock::time_point> next = FireDueTimers(source.Now());
+    if (done()) return;
+    source.WaitAndHandle(next);
+  }
+}
+
+void TInputQueueSource::WaitAndHandle(std::optional<TMessageClock::time_point>) {
+  std::optional<TInputEvent> event = InputQueue().Take();
+  if (!event) throw EInvalidOperation(Format("Form '%s' is waiting for input", {form_->Name()}));
+  Deliver(form_, MessagesFor(form_, *event), &DeliverMessage);
+}
+
+void RunModalLoopOver(TMessageSource& source, TCustomForm* form) {
+  struct Hidden {
     TCustomForm* form;
-    bool completed = false;
-    ~LoopEnd() {
-      if (!completed) InputQueue().Clear();
+    ~Hidden() {
+      ReleaseMouseCapture();
       try {
         form->Hide();
       } catch (...) {
         if (Application) Application->HandleException(form);  // nowhere to report it otherwise
       }
     }
-  } loopEnd{form};
+  } hidden{form};
+  RunMessageLoop(source, [form] { return form->ModalResult() != mrNone; });
+}
 
-  while (form->ModalResult() == mrNone) {
-    std::optional<TInputEvent> event = InputQueue().Take();
-    if (!event) throw EInvalidOperation(Format("Form '%s' is waiting for input", {form->Name()}));
-    TAction action = ActionFor(form, *event);
-    try {
-      action();
-    } catch (...) {
-      if (!Application) throw;
-      Application->HandleException(form);
+void RunModalLoop(TCustomForm* form) {
+  // Input the form could not take was meant for it; none of it is left for
+  // the next form.
+  struct DropRest {
+    bool completed = false;
+    ~DropRest() {
+      if (!completed) InputQueue().Clear();
     }
-  }
-  loopEnd.completed = true;
+  } dropRest;
+  TInputQueueSource source(form);
+  RunModalLoopOver(source, form);
+  dropRest.completed = true;
+}
+
+void RunMainLoop(TMessageSource& source, TWinControl* control) {
+  RunMessageLoop(source, [control] { return !control->Visible(); });
 }

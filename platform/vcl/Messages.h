@@ -1,16 +1,20 @@
-// Messages: the application's queue of user input and the modal loop that a
-// form's ShowModal runs over it. The host and tests post clicks, keys and
-// typed text here; the loop hands them to the controls as the window system
-// would.
+// Messages: what a top-level window reports (mouse, keys, characters, the
+// close request, at window coordinates), hit-tested and handed to its
+// controls; the application's queue of named input, which becomes the same
+// messages; and the message loops, which take input from a source (the
+// queue, or the window system) and fire the timers.
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "Controls.h"
+#include "ExtCtrls.h"
 
 class TCustomForm;
 class TTreeNode;
@@ -82,17 +86,113 @@ class TInputQueue {
 // Raises EConvertError for a line that is none of these.
 TInputEvent ParseInputEvent(std::string_view line);
 
+// ---------------------------------------------------------------------------
+// Window messages
+
+// Window coordinates have their origin at the top-left corner of what the
+// top-level window shows (WindowSurfaceRect).
+// A point of `control`'s client area in the window of `window`, which holds it.
+TPoint ClientToWindow(const TControl* control, TPoint clientPoint, const TWinControl* window);
+// The innermost showing control of `window` under a window point, and the
+// point in its client coordinates; `window` itself off its children.
+TControl* ControlAtWindowPoint(TWinControl* window, TPoint windowPoint, TPoint& clientPoint);
+
+enum class TMessageKind : std::uint8_t {
+  MouseDown, MouseUp, MouseMove, MouseWheel, KeyDown, KeyUp, Char, Close
+};
+
+struct TWindowMessage {
+  TMessageKind Kind = TMessageKind::MouseMove;
+  TPoint Point;                 // mouse messages: window coordinates
+  TMouseButton Button = mbLeft; // MouseDown, MouseUp
+  bool DoubleClick = false;     // MouseDown: the second press of a double click
+  int WheelDelta = 0;           // MouseWheel: 120 a notch, positive away from the user
+  Word Key = 0;                 // KeyDown, KeyUp: a virtual-key code (letters and digits: their upper-case character)
+  TShiftState Shift;            // the shift keys held
+  std::string Text;             // Char: the characters typed (UTF-8)
+};
+
+// Hands one message to the controls of the top-level `window`:
+// - a mouse press goes to the control under the pointer, which takes the
+//   focus if it is a tab stop or a button and captures the mouse until the
+//   last button is up: moves and the release go to it, and a left release
+//   over it clicks it; without capture a move goes to the control under
+//   the pointer; a disabled control takes no mouse input;
+// - the wheel goes to the control under the pointer and up its parents
+//   until one handles it (OnMouseWheel, or a scrolling control that scrolls);
+// - keys go to the focused control (to the form first with KeyPreview),
+//   then Tab moves the focus, Enter presses the default (or focused)
+//   button, Escape the Cancel button (else a form is cancelled), Space a
+//   focused button, arrows move among radio buttons, Alt+letter reaches the
+//   control with that accelerator;
+// - characters go to the focused control as key presses (an edit box, a
+//   tree node being edited);
+// - the close request closes a form (Close) and hides any other control.
+// What the controls' handlers raise goes on to the caller.
+void DispatchMessage(TWinControl* window, const TWindowMessage& message);
+// DispatchMessage, with what the handlers raise going to
+// Application->HandleException: how message sources deliver.
+void DeliverMessage(TWinControl* window, const TWindowMessage& message);
+// The control that has the mouse captured; null when none has.
+TControl* MouseCapture();
+void ReleaseMouseCapture();
+
+// ---------------------------------------------------------------------------
+// The application's queue of named input
+
 // The application's one queue.
 TInputQueue& InputQueue();
 
-// Runs `form` modally: handles queued input one event at a time until the
-// form's ModalResult is set and the form agrees to close. Exceptions from
-// the controls' event handlers go to Application->HandleException and the
-// loop goes on. Input the form cannot take (a control it does not have,
-// text with no edit box focused) and a queue that runs dry while the form
-// waits raise EInvalidOperation; the rest of the queue is then dropped and
-// the form is left hidden. Installed as Application->ModalLoop.
+// Handles one input event for `form` (what the modal loop does with each):
+// finds what it names (raising EInvalidOperation for input the form cannot
+// take: a control it does not have or that is hidden or disabled, text
+// with no edit box focused) and dispatches the window messages a person's
+// input would give (a click: move, press and release at the control's
+// centre or at its point; a key: down, the character it types, up).
+void DispatchInput(TCustomForm* form, const TInputEvent& event);
+
+// ---------------------------------------------------------------------------
+// Message loops
+
+using TMessageClock = TTimerClock;
+
+// Where a message loop gets its input.
+class TMessageSource {
+ public:
+  virtual ~TMessageSource() = default;
+  virtual TMessageClock::time_point Now() const { return TMessageClock::now(); }
+  // Handles the input there is; with none, waits for some until `deadline`
+  // (none: as long as it takes) and handles it. Returns with nothing
+  // handled when the deadline passes.
+  virtual void WaitAndHandle(std::optional<TMessageClock::time_point> deadline) = 0;
+};
+
+// Runs until `done` answers true (asked before each round): input from
+// `source`, and between inputs the timers that are due; the source waits no
+// longer than the next timer. What a source raises ends the loop.
+void RunMessageLoop(TMessageSource& source, const std::function<bool()>& done);
+
+// The input queue as a message source for `form`: each round takes one
+// event and dispatches it; an empty queue raises EInvalidOperation "Form
+// '<name>' is waiting for input" (headless, nothing else would ever come).
+class TInputQueueSource : public TMessageSource {
+ public:
+  explicit TInputQueueSource(TCustomForm* form) : form_(form) {}
+  void WaitAndHandle(std::optional<TMessageClock::time_point> deadline) override;
+
+ private:
+  TCustomForm* form_;
+};
+
+// Runs `form` modally over `source` until its ModalResult is set; the form
+// is hidden however the loop ends.
+void RunModalLoopOver(TMessageSource& source, TCustomForm* form);
+
+// Runs `form` modally over the input queue. Input the form cannot take and
+// a queue that runs dry raise EInvalidOperation; the rest of the queue is
+// then dropped. Installed as Application->ModalLoop.
 void RunModalLoop(TCustomForm* form);
 
-// Handles one input event for `form` (what the loop does with each).
-void DispatchInput(TCustomForm* form, const TInputEvent& event);
+// An application's main loop for a shown control: runs over `source` until
+// the control is hidden (its window closed).
+void RunMainLoop(TMessageSource& source, TWinControl* control);

@@ -382,3 +382,60 @@ TEST_F(DialogTest, AnEmptyRegistryOpensWithNothingSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's back buffer repaints only what changed: a character typed
+// into the class-name box repaints no more than twice the box's area, and
+// the buffer then holds what a fresh picture of the dialog gives.
+TEST_F(DialogTest, ACharacterTypedRepaintsOnlyTheEditBox) {
+  TQzWDialog* d = Open();
+  d->Show();
+  TWindowSurface surface(d);
+  surface.Repaint();
+  EXPECT_EQ(surface.LastPaintedPixels(), std::int64_t(d->Width()) * d->Height());
+  TInputEvent click;
+  click.Kind = TInputKind::Click;
+  click.Control = "QzeditClassName";
+  DispatchInput(d, click);
+  surface.Repaint();
+
+  TInputEvent text;
+  text.Kind = TInputKind::Text;
+  text.Text = "x";
+  DispatchInput(d, text);
+  ASSERT_EQ(d->QzeditClassName->Text(), "Tx");
+  surface.Repaint();
+  const std::int64_t edit = std::int64_t(d->QzeditClassName->Width()) * d->QzeditClassName->Height();
+  EXPECT_GT(surface.LastPaintedPixels(), 0);
+  EXPECT_LE(surface.LastPaintedPixels(), 2 * edit);
+
+  TBitmap fresh;
+  PaintControlTree(d, &fresh);
+  EXPECT_TRUE(SamePixels(fresh, surface.BackBuffer()));
+  surface.Repaint();
+  EXPECT_EQ(surface.LastPaintedPixels(), 0) << "nothing changed, nothing is painted";
+}
+
+// What a person does in the dialog, step by step: after each the back
+// buffer, repainted only where the controls were invalidated, holds what a
+// fresh picture gives. A focus change repaints the control that lost the
+// focus (its focus rectangle goes) and the one that took it.
+TEST_F(DialogTest, EveryStepRepaintsTheBackBufferToAFreshPicture) {
+  TQzWDialog* d = Open();
+  d->Show();
+  TWindowSurface surface(d);
+  surface.Repaint();
+  const std::int64_t whole = std::int64_t(d->Width()) * d->Height();
+  for (const char* step : {"item Qztree TBox", "item Qzradio 1", "click QzeditClassName", "key End", "key Backspace",
+                           "text TMyBox", "key Shift+Tab", "key Tab", "item Qzradio 0", "click QzeditClassName"}) {
+    DispatchInput(d, ParseInputEvent(step));
+    surface.Repaint();
+    EXPECT_LT(surface.LastPaintedPixels(), whole) << step;
+    TBitmap fresh;
+    PaintControlTree(d, &fresh);
+    EXPECT_TRUE(SamePixels(fresh, surface.BackBuffer())) << "after " << step;
+  }
+}
+
+}  // namespace

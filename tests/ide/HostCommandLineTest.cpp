@@ -76,6 +76,8 @@ class HostCommandLine : public ::testing::Test {
       ::dup2(out, 1);
       ::dup2(err, 2);
       ::unsetenv("KALBRIN_PACKAGE_DIR");
+      ::unsetenv("DISPLAY");  // the host's commands here are the headless ones
+      ::unsetenv("WAYLAND_DISPLAY");
       std::vector<char*> argv{const_cast<char*>(KALBRIN_IDE)};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -400,7 +402,7 @@ TEST_F(HostCommandLine, RenderPaintsTheContainerAtItsSize) {
 }
 
 TEST_F(HostCommandLine, HelpOnEveryCommand) {
-  for (const char* command : {"", "new", "dialog", "list", "packages", "render"}) {
+  for (const char* command : {"", "new", "dialog", "list", "packages", "render", "show"}) {
     std::vector<std::string> args;
     if (*command) args.push_back(command);
     args.push_back("--help");
@@ -409,7 +411,19 @@ TEST_F(HostCommandLine, HelpOnEveryCommand) {
     EXPECT_NE(run.Out.find(std::string("Usage: kalbrin-ide") + (*command ? " " : "") + command), std::string::npos)
         << run.Out;
     EXPECT_NE(run.Out.find("KALBRIN_PACKAGE_DIR"), std::string::npos) << command;
+    EXPECT_NE(run.Out.find("need a display"), std::string::npos) << command;
   }
+}
+
+// The window commands without a display: one line, and nothing written.
+TEST_F(HostCommandLine, WindowCommandsNeedADisplay) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"new", "--gui"}, std::vector<std::string>{"show", "TBox"}}) {
+    TRun run = Run(args);
+    EXPECT_EQ(run.Status, 1) << args[0];
+    EXPECT_EQ(run.Err, "kalbrin-ide: no display: set DISPLAY or WAYLAND_DISPLAY\n") << args[0];
+  }
+  EXPECT_TRUE(ProjectFiles().empty());
 }
 
 #ifdef KALBRIN_EXAMPLE_PACKAGE

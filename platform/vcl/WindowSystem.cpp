@@ -1,0 +1,331 @@
+#include "WindowSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+DEFINE_PLAIN_CLASS(ENoDisplay, "WindowSystem")
+
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
+void RequireDisplay() {
+  if (!DisplayAvailable()) throw ENoDisplay("no display: set DISPLAY or WAYLAND_DISPLAY");
+}
+
+namespace {
+
+[[noreturn]] void RaiseWindowSystemError(const char* what) {
+  throw EInvalidOperation(Format("%s: %s", {std::string(what), std::string(SDL_GetError())}));
+}
+
+// The window system is started for the first screen window and stopped
+// when the last one goes.
+class TVideoSession {
+ public:
+  static void Acquire() {
+    if (users_++ > 0) return;
+    RequireDisplay();
+    // The host keeps its signals, and a window needs no screen-saver lock.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window's surface is the system's own framebuffer, not a texture of a GL renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      users_ = 0;
+      RaiseWindowSystemError("Cannot start the window system");
+    }
+    SDL_StartTextInput();
+  }
+  static void Release() {
+    if (--users_ > 0) return;
+    SDL_StopTextInput();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+
+ private:
+  static inline int users_ = 0;
+};
+
+// The open screen windows by window-system id, in the order made.
+std::map<Uint32, TScreenWindow*>& OpenWindows() {
+  static std::map<Uint32, TScreenWindow*> windows;
+  return windows;
+}
+
+}  // namespace
+
+struct TScreenWindow::TImpl {
+  TWindowSurface Surface;
+  SDL_Window* Window = nullptr;
+  std::int64_t Painted = 0;
+  explicit TImpl(TWinControl* control) : Surface(control) {}
+};
+
+TScreenWindow::TScreenWindow(TWinControl* control, const std::string& title)
+    : impl_(std::make_unique<TImpl>(control)) {
+  // The control's own window record is what invalidation marks; one that
+  // is no form hangs under the application's window.
+  if (!control->Parent() && !control->ParentWindow() && !Is<TCustomForm>(control) && Application)
+    control->SetParentWindow(Application->Handle());
+  control->HandleNeeded();
+  TVideoSession::Acquire();
+  TRect shown = WindowSurfaceRect(control);
+  impl_->Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(1, shown.Width()), std::max(1, shown.Height()), SDL_WINDOW_SHOWN);
+  if (!impl_->Window) {
+    TVideoSession::Release();
+    RaiseWindowSystemError("Cannot make a window");
+  }
+  OpenWindows()[SDL_GetWindowID(impl_->Window)] = this;
+  // Everything shows at once; later rounds repaint what changed.
+  Present();
+}
+
+TScreenWindow::~TScreenWindow() {
+  OpenWindows().erase(SDL_GetWindowID(impl_->Window));
+  SDL_DestroyWindow(impl_->Window);
+  TVideoSession::Release();
+}
+
+TWinControl* TScreenWindow::Control() const { return impl_->Surface.Control(); }
+
+std::int64_t TScreenWindow::PaintedPixels() const { return impl_->Painted; }
+
+namespace {
+
+Uint32 SdlFormatOf(const TBitmap& bitmap) {
+  switch (bitmap.PixelFormat()) {
+    case pfDevice:
+    case pf24bit: return SDL_PIXELFORMAT_BGR24;  // B, G, R bytes
+    case pf32bit: return SDL_PIXELFORMAT_ARGB8888;  // B, G, R, A bytes
+    default: throw EInvalidOperation("A window's back buffer holds 24 or 32-bit pixels");
+  }
+}
+
+// Copies the window rectangle `r` of the back buffer (its surface starting
+// at `origin`) to the window's surface.
+void CopyToWindow(const TBitmap& back, TPoint origin, SDL_Surface* target, const TRect& r) {
+  const int bytes = back.PixelFormat() == pf32bit ? 4 : 3;
+  const auto* source = static_cast<const std::uint8_t*>(back.ScanLine(origin.Y + r.Top)) + (origin.X + r.Left) * bytes;
+  auto* dest = static_cast<std::uint8_t*>(target->pixels) + r.Top * target->pitch +
+               r.Left * target->format->BytesPerPixel;
+  SDL_ConvertPixels(r.Width(), r.Height(), SdlFormatOf(back), source, back.BytesPerScanLine(),
+                    target->format->format, dest, target->pitch);
+}
+
+}  // namespace
+
+void TScreenWindow::Present() {
+  std::vector<TRect> painted = impl_->Surface.Repaint();
+  impl_->Painted = impl_->Surface.LastPaintedPixels();
+  if (painted.empty()) return;
+  SDL_Surface* target = SDL_GetWindowSurface(impl_->Window);
+  if (!target) RaiseWindowSystemError("Cannot paint a window");
+  TRect bounds{0, 0, target->w, target->h};
+  TPoint origin = WindowSurfaceRect(Control()).TopLeft();
+  std::vector<SDL_Rect> rects;
+  {
+    const bool locked = SDL_MUSTLOCK(target);
+    if (locked && SDL_LockSurface(target) != 0) RaiseWindowSystemError("Cannot paint a window");
+    for (TRect r : painted) {
+      if (!IntersectRect(r, r, bounds)) continue;
+      CopyToWindow(impl_->Surface.BackBuffer(), origin, target, r);
+      rects.push_back(SDL_Rect{r.Left, r.Top, r.Width(), r.Height()});
+    }
+    if (locked) SDL_UnlockSurface(target);
+  }
+  if (!rects.empty() && SDL_UpdateWindowSurfaceRects(impl_->Window, rects.data(), int(rects.size())) != 0)
+    RaiseWindowSystemError("Cannot paint a window");
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+namespace {
+
+TShiftState ShiftOf(Uint16 mod) {
+  TShiftState shift;
+  if (mod & KMOD_SHIFT) shift.Include(ssShift);
+  if (mod & KMOD_CTRL) shift.Include(ssCtrl);
+  if (mod & KMOD_ALT) shift.Include(ssAlt);
+  return shift;
+}
+
+TShiftState CurrentShift() {
+  TShiftState shift = ShiftOf(Uint16(SDL_GetModState()));
+  Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  if (buttons & SDL_BUTTON_LMASK) shift.Include(ssLeft);
+  if (buttons & SDL_BUTTON_RMASK) shift.Include(ssRight);
+  if (buttons & SDL_BUTTON_MMASK) shift.Include(ssMiddle);
+  return shift;
+}
+
+struct KeyEntry {
+  SDL_Keycode Sdl;
+  Word Key;
+};
+constexpr KeyEntry Keys[] = {
+    {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB},         {SDLK_RETURN, VK_RETURN},   {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_LSHIFT, VK_SHIFT},   {SDLK_RSHIFT, VK_SHIFT},    {SDLK_LCTRL, VK_CONTROL},   {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},      {SDLK_RALT, VK_MENU},       {SDLK_ESCAPE, VK_ESCAPE},   {SDLK_SPACE, VK_SPACE},
+    {SDLK_PAGEUP, VK_PRIOR},   {SDLK_PAGEDOWN, VK_NEXT},   {SDLK_END, VK_END},         {SDLK_HOME, VK_HOME},
+    {SDLK_LEFT, VK_LEFT},      {SDLK_UP, VK_UP},           {SDLK_RIGHT, VK_RIGHT},     {SDLK_DOWN, VK_DOWN},
+    {SDLK_INSERT, VK_INSERT},  {SDLK_DELETE, VK_DELETE},
+};
+
+// The virtual-key code of a key; 0 for one the platform has none for.
+Word VirtualKeyOf(SDL_Keycode sdl) {
+  if (sdl >= SDLK_a && sdl <= SDLK_z) return Word('A' + (sdl - SDLK_a));
+  if (sdl >= SDLK_0 && sdl <= SDLK_9) return Word(sdl);
+  if (sdl >= SDLK_F1 && sdl <= SDLK_F12) return Word(VK_F1 + (sdl - SDLK_F1));
+  for (const KeyEntry& k : Keys)
+    if (k.Sdl == sdl) return k.Key;
+  return 0;
+}
+
+TScreenWindow* WindowOf(Uint32 id) {
+  auto& open = OpenWindows();
+  if (auto at = open.find(id); at != open.end()) return at->second;
+  return nullptr;
+}
+
+// Keys go to the window with the keyboard, else to the newest one (a
+// desktop without a window manager may give the keyboard to none).
+TScreenWindow* KeyboardWindow(Uint32 id) {
+  if (TScreenWindow* w = WindowOf(id)) return w;
+  if (SDL_Window* focus = SDL_GetKeyboardFocus())
+    if (TScreenWindow* w = WindowOf(SDL_GetWindowID(focus))) return w;
+  auto& open = OpenWindows();
+  return open.empty() ? nullptr : open.rbegin()->second;
+}
+
+TMouseButton ButtonOf(Uint8 sdl) { return sdl == SDL_BUTTON_RIGHT ? mbRight : sdl == SDL_BUTTON_MIDDLE ? mbMiddle : mbLeft; }
+
+void Deliver(TScreenWindow* window, const TWindowMessage& m) {
+  if (window) DeliverMessage(window->Control(), m);
+}
+
+TWindowMessage Message(TMessageKind kind) {
+  TWindowMessage m;
+  m.Kind = kind;
+  return m;
+}
+
+void HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: {
+      TWindowMessage m = Message(TMessageKind::MouseMove);
+      m.Point = TPoint{e.motion.x, e.motion.y};
+      m.Shift = CurrentShift();
+      return Deliver(WindowOf(e.motion.windowID), m);
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT &&
+          e.button.button != SDL_BUTTON_MIDDLE)
+        return;
+      TWindowMessage m = Message(e.type == SDL_MOUSEBUTTONDOWN ? TMessageKind::MouseDown : TMessageKind::MouseUp);
+      m.Point = TPoint{e.button.x, e.button.y};
+      m.Button = ButtonOf(e.button.button);
+      m.DoubleClick = e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks >= 2 && e.button.clicks % 2 == 0;
+      m.Shift = ShiftOf(Uint16(SDL_GetModState()));
+      return Deliver(WindowOf(e.button.windowID), m);
+    }
+    case SDL_MOUSEWHEEL: {
+      TWindowMessage m = Message(TMessageKind::MouseWheel);
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      m.Point = TPoint{x, y};
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      m.WheelDelta = notches * 120;
+      m.Shift = CurrentShift();
+      if (m.WheelDelta != 0) Deliver(WindowOf(e.wheel.windowID), m);
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      Word key = VirtualKeyOf(e.key.keysym.sym);
+      if (key == 0) return;
+      TScreenWindow* window = KeyboardWindow(e.key.windowID);
+      TWindowMessage m = Message(e.type == SDL_KEYDOWN ? TMessageKind::KeyDown : TMessageKind::KeyUp);
+      m.Key = key;
+      m.Shift = ShiftOf(e.key.keysym.mod);
+      Deliver(window, m);
+      // Backspace types a character of its own; the window system reports
+      // no text for it.
+      if (e.type == SDL_KEYDOWN && key == VK_BACK) {
+        TWindowMessage c = Message(TMessageKind::Char);
+        c.Text = "\b";
+        Deliver(window, c);
+      }
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      // With Alt or Ctrl held a key is a command, not text.
+      if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) return;
+      TWindowMessage m = Message(TMessageKind::Char);
+      m.Text = e.text.text;
+      return Deliver(KeyboardWindow(e.text.windowID), m);
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) Deliver(WindowOf(e.window.windowID), Message(TMessageKind::Close));
+      else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+        if (WindowOf(e.window.windowID)) SDL_UpdateWindowSurface(SDL_GetWindowFromID(e.window.windowID));
+      return;
+    default: return;
+  }
+}
+
+void PresentAll() {
+  std::vector<TScreenWindow*> windows;
+  for (auto& [id, w] : OpenWindows()) windows.push_back(w);
+  for (TScreenWindow* w : windows) w->Present();
+}
+
+class TScreenEventSource : public TMessageSource {
+ public:
+  void WaitAndHandle(std::optional<TMessageClock::time_point> deadline) override {
+    PresentAll();
+    SDL_Event e;
+    if (!Wait(e, deadline)) return;
+    do {
+      HandleEvent(e);
+    } while (SDL_PollEvent(&e));
+    PresentAll();
+  }
+
+ private:
+  // Blocks for the next event, no longer than the deadline.
+  bool Wait(SDL_Event& e, std::optional<TMessageClock::time_point> deadline) {
+    if (!deadline) return SDL_WaitEvent(&e) == 1;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Now()).count();
+    return SDL_WaitEventTimeout(&e, int(std::clamp<long long>(left, 0, 1 << 30))) == 1;
+  }
+};
+
+}  // namespace
+
+TMessageSource& ScreenEvents() {
+  static TScreenEventSource source;
+  return source;
+}
+
+void RunScreenModalLoop(TCustomForm* form) {
+  TScreenWindow window(form, form->Caption());
+  RunModalLoopOver(ScreenEvents(), form);
+}
+
+void RunScreenWindow(TWinControl* control, const std::string& title) {
+  control->Show();
+  TScreenWindow window(control, title);
+  RunMainLoop(ScreenEvents(), control);
+}
