@@ -85,8 +85,9 @@ void TPicture::SaveToFile(const std::string& path) const {
 
 TBytes TPicture::WriteData() const {
   std::string name = graphic_ ? graphic_->ClassName() : "";
-  TBytes out{std::uint8_t(name.size())};
-  out.insert(out.end(), name.begin(), name.end());
+  TBytes out(1 + name.size());
+  out[0] = std::uint8_t(name.size());
+  std::copy(name.begin(), name.end(), out.begin() + 1);
   if (graphic_) {
     TBytes data = graphic_->WriteData();
     out.insert(out.end(), data.begin(), data.end());
