@@ -96,10 +96,22 @@ void TComponent::SetComponentIndex(int index) {
   list.insert(list.begin() + index, this);
 }
 
+namespace {
+char FoldedLast(std::string_view name) {
+  const char c = name.back();
+  return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+}  // namespace
+
+// Names of one owner are mostly numbered alike ("Edit1", "Edit2"): their
+// length and last letter rule out nearly all before the names are compared.
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : components_)
-    if (SameText(c->name_, name)) return c;
+  const char last = FoldedLast(name);
+  for (TComponent* c : components_) {
+    const std::string& other = c->name_;
+    if (other.size() == name.size() && FoldedLast(other) == last && SameText(other, name)) return c;
+  }
   return nullptr;
 }
 

@@ -62,6 +62,9 @@ void TControl::PaintTo(TCanvas* canvas, int x, int y) {
   TCanvasStateSaver saved(canvas);
   canvas->MoveOrigin(x, y);
   canvas->IntersectClipRect(TRect{0, 0, width_, height_});
+  // Outside the clip nothing of this control or its children would show:
+  // repainting a small part of a window paints only what overlaps it.
+  if (IsRectEmpty(canvas->ClipRect())) return;
   PaintSelf(canvas);
   auto* w = DynCast<TWinControl>(this);
   if (!w) return;

@@ -41,8 +41,14 @@ TRect TCanvas::DeviceClip() const {
   return r;
 }
 
+// Asked for every pixel drawn: tests the point against the surface and
+// the clip without building their intersection.
 bool TCanvas::Visible(std::int32_t deviceX, std::int32_t deviceY) const {
-  return PtInRect(DeviceClip(), {deviceX, deviceY});
+  if (!surface_ || deviceX < 0 || deviceY < 0 || deviceX >= surface_->Width() || deviceY >= surface_->Height())
+    return false;
+  const TRect& clip = state_.Clip;
+  return !state_.Clipped ||
+         (deviceX >= clip.Left && deviceX < clip.Right && deviceY >= clip.Top && deviceY < clip.Bottom);
 }
 
 TRect TCanvas::ClipRect() const {
