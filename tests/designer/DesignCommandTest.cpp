@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "ProgramRun.h"
 #include "Support.h"
+#include "TextFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -26,11 +26,6 @@ TRun RunIn(const fs::path& dir, const std::string& program, const std::vector<st
   argv.insert(argv.end(), args.begin(), args.end());
   const TProgramRun run = RunProgram(argv, {.Dir = dir, .Out = output});
   return {run.Status, run.Err};
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
 }
 
 class DesignCommand : public ::testing::Test {

@@ -28,6 +28,7 @@
 
 #include "CloseRequest.h"
 #include "ProgramRun.h"
+#include "TextFiles.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -37,13 +38,6 @@ namespace {
 // A sanitized build on a two-core machine is slow: bounds are generous,
 // and every wait ends as soon as its condition holds.
 constexpr auto Bound = 90s;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Polls `condition` until it holds or the bound passes.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::steady_clock::duration bound = Bound) {
