@@ -35,13 +35,6 @@ void RunWizard(TPackageSession& session, std::function<void(TCustomForm*)> loop)
   session.Host().Repository().Execute(WizardPage, WizardName);
 }
 
-std::string ReadTextFile(const fs::path& path) {
-  TFileStream file(path.string(), fmOpenRead);
-  TStringStream text;
-  text.CopyFrom(&file, 0);
-  return text.DataString();
-}
-
 // Makes the choices at once, as the dialog opens; a person goes on from there.
 void PreSelect(TCustomForm* dialog, const TDialogChoices& choices) {
   PostChoices(dialog, choices);

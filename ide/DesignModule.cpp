@@ -1,17 +1,11 @@
 #include "DesignModule.h"
 
 #include "Classes.h"
+#include "FileOutput.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadTextFile(const fs::path& path) {
-  TFileStream file(path.string(), fmOpenRead);
-  TStringStream text;
-  text.CopyFrom(&file, 0);
-  return text.DataString();
-}
 
 fs::path WithExtension(fs::path path, const char* extension) { return path.replace_extension(extension); }
 

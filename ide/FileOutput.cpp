@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Classes.h"
 #include "SysUtils.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +34,13 @@ int WriteAll(int fd, std::string_view text) {
 }
 
 }  // namespace
+
+std::string ReadTextFile(const fs::path& path) {
+  TFileStream file(path.string(), fmOpenRead);
+  TStringStream text;
+  text.CopyFrom(&file, 0);
+  return text.DataString();
+}
 
 void CheckTarget(const fs::path& path, bool overwrite) {
   if (!path.has_filename()) RaiseCannotCreate(path, "the name ends in a directory separator");

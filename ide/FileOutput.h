@@ -1,11 +1,16 @@
 // FileOutput: files the host writes appear whole under their name or not at
-// all, and replace an existing file only when asked to.
+// all, and replace an existing file only when asked to; files it reads are
+// read whole.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The whole of a file, bytes as they are; the file stream's EFOpenError
+// when it cannot be opened.
+std::string ReadTextFile(const std::filesystem::path& path);
 
 // Raises EInOutError "Cannot create file ..." unless a file can be written
 // at `path`: a name that is no file's name (it ends in a separator), an

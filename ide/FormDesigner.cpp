@@ -156,21 +156,18 @@ void TFormDesigner::Change(const std::function<void()>& edit) {
   modified_ = true;
 }
 
-void TFormDesigner::Undo() {
-  if (undo_.empty()) return;
-  redo_.push_back(Snapshot());
-  Restore(undo_.back());
-  undo_.pop_back();
+// Undo and redo alike: the latest state of `from` restored, the present
+// one kept on `to`.
+void TFormDesigner::StepBack(std::vector<TSnapshot>& from, std::vector<TSnapshot>& to) {
+  if (from.empty()) return;
+  to.push_back(Snapshot());
+  Restore(from.back());
+  from.pop_back();
   modified_ = true;
 }
 
-void TFormDesigner::Redo() {
-  if (redo_.empty()) return;
-  undo_.push_back(Snapshot());
-  Restore(redo_.back());
-  redo_.pop_back();
-  modified_ = true;
-}
+void TFormDesigner::Undo() { StepBack(undo_, redo_); }
+void TFormDesigner::Redo() { StepBack(redo_, undo_); }
 
 // ---------------------------------------------------------------------------
 // Where things are on the surface

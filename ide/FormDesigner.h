@@ -112,6 +112,7 @@ class TFormDesigner {
 
   TSnapshot Snapshot() const;
   void Restore(const TSnapshot& snapshot);
+  void StepBack(std::vector<TSnapshot>& from, std::vector<TSnapshot>& to);
   void ReadLayout(std::string_view layoutText);
   TComponent* Drop(TComponentClass cls, TPoint from, TPoint to);
   void MoveSelection(int dx, int dy);

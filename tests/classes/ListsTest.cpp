@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ChangeCounter.h"
 #include "Fixtures.h"
 
 using ::testing::ElementsAre;
@@ -178,29 +179,24 @@ TEST(StringList, SortedListFindsAndRefusesDuplicates) {
   EXPECT_EQ(list.Count(), 5);
 }
 
-struct ChangeCounter : TObject {
-  int changes = 0;
-  void Changed(TObject*) { ++changes; }
-};
-
 TEST(StringList, OnChangeWaitsForTheLastEndUpdate) {
   TStringList list;
-  ChangeCounter counter;
-  list.OnChange = MakeEvent<TNotifyEvent, &ChangeCounter::Changed>(&counter);
+  TChangeCounter counter;
+  list.OnChange = counter.Event();
   list.Add("a");
-  EXPECT_EQ(counter.changes, 1);
+  EXPECT_EQ(counter.Count, 1);
   list.BeginUpdate();
   list.BeginUpdate();
   list.Add("b");
   list.Delete(0);
   list.EndUpdate();
-  EXPECT_EQ(counter.changes, 1);
+  EXPECT_EQ(counter.Count, 1);
   list.EndUpdate();
-  EXPECT_EQ(counter.changes, 2);
+  EXPECT_EQ(counter.Count, 2);
   TStringList other;
   other.SetText("x\ny\nz");
   list.Assign(&other);  // one change for the whole assignment
-  EXPECT_EQ(counter.changes, 3);
+  EXPECT_EQ(counter.Count, 3);
   EXPECT_THAT(Lines(list), ElementsAre("x", "y", "z"));
 }
 

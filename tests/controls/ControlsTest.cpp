@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ChangeCounter.h"
 #include "Controls.h"
 #include "Forms.h"
 
@@ -322,17 +323,13 @@ TEST(SizeConstraintsTest, ALimitThatCrossesItsPairMovesTheOtherEnd) {
       {&TSizeConstraints::SetMinWidth, -3, 0, 50, 10, 50, true},
       {&TSizeConstraints::SetMaxHeight, 50, 10, 50, 10, 50, false},
   };
-  struct Counter : TObject {
-    int Count = 0;
-    void Changed(TObject*) { ++Count; }
-  };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     TSizeConstraints limits;
     for (Setter set : {&TSizeConstraints::SetMaxWidth, &TSizeConstraints::SetMaxHeight}) (limits.*set)(50);
     for (Setter set : {&TSizeConstraints::SetMinWidth, &TSizeConstraints::SetMinHeight}) (limits.*set)(10);
-    Counter counter;
-    limits.OnChange = MakeEvent<TNotifyEvent, &Counter::Changed>(&counter);
+    TChangeCounter counter;
+    limits.OnChange = counter.Event();
     (limits.*c.Set)(c.Value);
     EXPECT_EQ(limits.MinWidth(), c.MinWidth) << "case " << i;
     EXPECT_EQ(limits.MaxWidth(), c.MaxWidth) << "case " << i;
@@ -343,12 +340,9 @@ TEST(SizeConstraintsTest, ALimitThatCrossesItsPairMovesTheOtherEnd) {
 }
 
 TEST_F(ControlsTest, SizeChangesRaiseOnResizeOnce) {
-  struct Counter : TObject {
-    int Count = 0;
-    void Resized(TObject*) { ++Count; }
-  } counter;
+  TChangeCounter counter;
   TProbe* c = Make(nullptr, Bounds(0, 0, 50, 50));
-  c->OnResize = MakeEvent<TNotifyEvent, &Counter::Resized>(&counter);
+  c->OnResize = counter.Event();
   c->SetLeft(10);
   EXPECT_EQ(counter.Count, 0);
   c->SetBounds(10, 0, 60, 70);

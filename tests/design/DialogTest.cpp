@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "Qzreg.h"
 #include "ObjectText.h"
+#include "Pixels.h"
 #include "Qzwdlg.h"
 #include "Support.h"
 
@@ -70,14 +71,6 @@ std::string Shape(TTreeNode* first) {
     if (node->HasChildren()) out += "(" + Shape(node->GetFirstChild()) + ")";
   }
   return out;
-}
-
-bool SamePixels(const TBitmap& a, const TBitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.PixelColor(x, y) != b.PixelColor(x, y)) return false;
-  return true;
 }
 
 // The number of the image list's picture that the image shows; -1 for none.

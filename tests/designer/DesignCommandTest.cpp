@@ -1,17 +1,14 @@
 // kalbrin-ide design, end to end: the built host run over copies of the
 // wizard's unit, what it saves compiled with Free Pascal and read by its
 // reader, and bad input that must leave every file as it was.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "ProgramRun.h"
 #include "Support.h"
+#include "TextFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -25,30 +22,10 @@ struct TRun {
 // Runs `program` with `args` in `dir`; standard output goes to a file beside it.
 TRun RunIn(const fs::path& dir, const std::string& program, const std::vector<std::string>& args,
            const fs::path& output) {
-  const fs::path errPath = dir / "stderr.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || ::chdir(dir.c_str()) != 0) _exit(127);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errPath)};
-  fs::remove(errPath);
-  return run;
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const TProgramRun run = RunProgram(argv, {.Dir = dir, .Out = output});
+  return {run.Status, run.Err};
 }
 
 class DesignCommand : public ::testing::Test {

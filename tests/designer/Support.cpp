@@ -1,18 +1,8 @@
 #include "Support.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "Boxes.h"
 #include "WCtlForm.h"
 #include "StandardComponents.h"
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string ReadFixture(const std::string& name) { return ReadFile(std::string(DESIGNER_FIXTURES) + "/" + name); }
 

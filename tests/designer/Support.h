@@ -10,9 +10,9 @@
 #include "ComponentPalette.h"
 #include "DesignerWindow.h"
 #include "FormDesigner.h"
+#include "TextFiles.h"
 
 std::string ReadFixture(const std::string& name);
-std::string ReadFile(const std::string& path);
 
 class DesignerTest : public ::testing::Test {
  protected:

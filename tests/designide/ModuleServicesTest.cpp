@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "DMForm.h"
 #include "FakeCreator.h"
@@ -12,6 +10,7 @@
 #include "IDEServices.h"
 #include "ObjectText.h"
 #include "SysInit.h"
+#include "TextFiles.h"
 #include "WCtlForm.h"
 
 namespace fs = std::filesystem;
@@ -34,15 +33,6 @@ class TTestRoot : public TComponent {
 DEFINE_PLAIN_CLASS(TTestRoot, "ModuleServicesTest")
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::vector<std::string> DirectoryListing(const fs::path& dir) {
   std::vector<std::string> names;

@@ -12,6 +12,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Messages.h"
+#include "Pixels.h"
 #include "StdCtrls.h"
 
 namespace {
@@ -227,14 +228,6 @@ struct TStopper : TObject {
     for (TTimer* t : timers) t->SetEnabled(false);
   }
 };
-
-bool SamePixels(const TBitmap& a, const TBitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.PixelColor(x, y) != b.PixelColor(x, y)) return false;
-  return true;
-}
 
 std::int64_t Area(const TControl* c) { return std::int64_t(c->Width()) * c->Height(); }
 

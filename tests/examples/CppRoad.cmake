@@ -7,11 +7,8 @@
 # cannot read fails it, naming the file and the line.
 #   cmake -D BUILD_DIR=... -D WORK_DIR=... -D GENERATOR=... -D CXX_COMPILER=...
 #         -D PICTURE_DIFF=... -P CppRoad.cmake
-foreach(var BUILD_DIR WORK_DIR GENERATOR CXX_COMPILER PICTURE_DIFF)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "CppRoad.cmake needs -D ${var}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Steps.cmake)
+require_definitions(CppRoad.cmake BUILD_DIR WORK_DIR GENERATOR CXX_COMPILER PICTURE_DIFF)
 
 set(prefix ${WORK_DIR}/prefix)
 set(project ${WORK_DIR}/MyBoxes)
@@ -19,21 +16,6 @@ set(build ${project}/build)
 set(host ${prefix}/bin/kalbrin-ide)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${project})
-
-function(run output)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "failed (${result}): ${command}\n${out}${err}")
-  endif()
-  set(${output} "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect_equal actual expected what)
-  if(NOT actual STREQUAL expected)
-    message(FATAL_ERROR "${what}:\n${actual}\nexpected:\n${expected}")
-  endif()
-endfunction()
 
 run(ignored ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 if(NOT EXISTS ${host} OR NOT EXISTS ${prefix}/lib/kalbrin70dsg.so)
@@ -52,16 +34,11 @@ run(written ${host} new --language c++ --dir ${project})
 expect_equal("${written}" "${project}/Unit5.h\n${project}/Unit5.cpp\n${project}/Unit5.dfm\n${project}/CMakeLists.txt\n"
              "new TForm")
 
-run(ignored ${CMAKE_COMMAND} -S ${project} -B ${build} -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Werror")
-run(ignored ${CMAKE_COMMAND} --build ${build})
+build_against_install(${project} ${build} ${prefix} "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Werror")
 set(package ${build}/lib/MyBoxes.so)
 
 run(listed ${host} --package ${package} list)
-string(FIND "${listed}" "5\tTControlScrollBox\tBoxes\t5\n6\tTPlainBox\tUnit2\t3\n7\tTPlainGroup\tUnit4\t4\n" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "list lacks the package's container classes:\n${listed}")
-endif()
+expect_contains("${listed}" "5\tTControlScrollBox\tBoxes\t5\n6\tTPlainBox\tUnit2\t3\n7\tTPlainGroup\tUnit4\t4\n" "list")
 run(ignored ${host} --package ${package} render TControlGroupBox3 --png ${WORK_DIR}/group.png)
 run(ignored ${host} --package ${package} render TBox1 --png ${WORK_DIR}/box-before.png)
 
@@ -115,7 +92,4 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} RESULT_VARIABLE result
 if(result EQUAL 0)
   message(FATAL_ERROR "the build took a broken layout")
 endif()
-string(FIND "${out}${err}" "kalbrin-layoutc: ${project}/Unit1.dfm: 'end' expected on line 4" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "the failed build does not name the layout and its line:\n${out}${err}")
-endif()
+expect_contains("${out}${err}" "kalbrin-layoutc: ${project}/Unit1.dfm: 'end' expected on line 4" "the failed build")

@@ -2,24 +2,14 @@
 # line: its classes in `list`, a unit drawn from its custom container class,
 # and its designed box rendered.
 #   cmake -D HOST=<kalbrin-ide> -D PACKAGE=<AddressPack.so> -D WORK_DIR=... -P HostRun.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/Steps.cmake)
+require_definitions(HostRun.cmake HOST PACKAGE WORK_DIR)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
 function(host output)
-  execute_process(COMMAND ${HOST} --package ${PACKAGE} ${ARGN}
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "kalbrin-ide ${command} failed (${result}): ${err}")
-  endif()
+  run(out ${HOST} --package ${PACKAGE} ${ARGN})
   set(${output} "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect_contains text expected what)
-  string(FIND "${text}" "${expected}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${what} lacks \"${expected}\":\n${text}")
-  endif()
 endfunction()
 
 host(listed list)

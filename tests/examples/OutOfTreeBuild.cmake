@@ -4,36 +4,23 @@
 # build has the host and the design package.
 #   cmake -D BUILD_DIR=... -D SOURCE_DIR=... -D WORK_DIR=... -D GENERATOR=...
 #         -D CXX_COMPILER=... -D TEST_PROGRAM=... -P OutOfTreeBuild.cmake
-foreach(var BUILD_DIR SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER TEST_PROGRAM)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "OutOfTreeBuild.cmake needs -D ${var}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Steps.cmake)
+require_definitions(OutOfTreeBuild.cmake BUILD_DIR SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER TEST_PROGRAM)
 
 set(prefix ${WORK_DIR}/prefix)
 set(example_build ${WORK_DIR}/build)
 file(REMOVE_RECURSE ${WORK_DIR})
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "failed (${result}): ${command}")
-  endif()
-endfunction()
-
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples -B ${example_build} -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix})
-run(${CMAKE_COMMAND} --build ${example_build})
+run(ignored ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+build_against_install(${SOURCE_DIR}/examples ${example_build} ${prefix})
 
 set(package ${example_build}/lib/AddressPack.so)
 if(NOT EXISTS ${package})
   message(FATAL_ERROR "the out-of-tree build left no ${package}")
 endif()
-run(${CMAKE_COMMAND} -E env KALBRIN_ADDRESS_PACKAGE=${package} ${TEST_PROGRAM})
+run(ignored ${CMAKE_COMMAND} -E env KALBRIN_ADDRESS_PACKAGE=${package} ${TEST_PROGRAM})
 
 if(EXISTS ${prefix}/bin/kalbrin-ide AND EXISTS ${prefix}/lib/kalbrin70dsg.so)
-  run(${CMAKE_COMMAND} -D HOST=${prefix}/bin/kalbrin-ide -D PACKAGE=${package} -D WORK_DIR=${WORK_DIR}/host-run
+  run(ignored ${CMAKE_COMMAND} -D HOST=${prefix}/bin/kalbrin-ide -D PACKAGE=${package} -D WORK_DIR=${WORK_DIR}/host-run
       -P ${CMAKE_CURRENT_LIST_DIR}/HostRun.cmake)
 endif()

@@ -25,12 +25,12 @@ TEST(ConvertTool, ConvertsBothWays) {
   TScratchDir dir;
   std::string text = Fixture("dialog");
   WriteFile(dir / "in.dfm", text);
-  TRunResult toBinary = RunProgram({Tool, "--to-binary", (dir / "in.dfm").string(), (dir / "out.bin").string()});
+  TProgramRun toBinary = RunProgram({Tool, "--to-binary", (dir / "in.dfm").string(), (dir / "out.bin").string()});
   EXPECT_EQ(toBinary.Status, 0) << toBinary.Err;
   EXPECT_EQ(toBinary.Err, "");
   EXPECT_EQ(ReadFile(dir / "out.bin"), ObjectTextToBinary(text));
 
-  TRunResult toText = RunProgram({Tool, "--to-text", (dir / "out.bin").string(), (dir / "out.dfm").string()});
+  TProgramRun toText = RunProgram({Tool, "--to-text", (dir / "out.bin").string(), (dir / "out.dfm").string()});
   EXPECT_EQ(toText.Status, 0) << toText.Err;
   EXPECT_EQ(ReadFile(dir / "out.dfm"), ObjectBinaryToText(ObjectTextToBinary(text)));
   EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"in.dfm", "out.bin", "out.dfm"}));
@@ -38,7 +38,7 @@ TEST(ConvertTool, ConvertsBothWays) {
   // The resource build converts layouts with this tool: one saved with a
   // byte order mark gives the same stream.
   WriteFile(dir / "bom.dfm", "\xEF\xBB\xBF" + text);
-  TRunResult bom = RunProgram({Tool, "--to-binary", (dir / "bom.dfm").string(), (dir / "bom.bin").string()});
+  TProgramRun bom = RunProgram({Tool, "--to-binary", (dir / "bom.dfm").string(), (dir / "bom.bin").string()});
   EXPECT_EQ(bom.Status, 0) << bom.Err;
   EXPECT_EQ(ReadFile(dir / "bom.bin"), ObjectTextToBinary(text));
 }
@@ -60,7 +60,7 @@ TEST(ConvertTool, BadInputExitsOneAndWritesNothing) {
     TScratchDir dir;
     WriteFile(dir / "in", c.Input);
     WriteFile(dir / "out", "previous");
-    TRunResult r = RunProgram({Tool, c.Mode, (dir / "in").string(), (dir / "out").string()});
+    TProgramRun r = RunProgram({Tool, c.Mode, (dir / "in").string(), (dir / "out").string()});
     EXPECT_EQ(r.Status, 1) << c.Input;
     EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
@@ -98,7 +98,7 @@ TEST(ConvertTool, UnreadableInputOrUnwritableOutputExitsOne) {
       {dir / "in.dfm", "/dev/null", "not a regular file"},
   };
   for (const auto& c : cases) {
-    TRunResult r = RunProgram({Tool, "--to-binary", c.In.string(), c.Out.string()});
+    TProgramRun r = RunProgram({Tool, "--to-binary", c.In.string(), c.Out.string()});
     EXPECT_EQ(r.Status, 1) << c.In << " " << c.Out;
     EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
@@ -117,7 +117,7 @@ TEST(ConvertTool, BadUsageExitsTwoWithUsageLine) {
   for (const auto& args : usages) {
     std::vector<std::string> argv{Tool};
     argv.insert(argv.end(), args.begin(), args.end());
-    TRunResult r = RunProgram(argv);
+    TProgramRun r = RunProgram(argv);
     EXPECT_EQ(r.Status, 2) << testing::PrintToString(args);
     EXPECT_EQ(r.Err.rfind("usage: kalbrin-convert", 0), 0u) << r.Err;
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
@@ -125,7 +125,7 @@ TEST(ConvertTool, BadUsageExitsTwoWithUsageLine) {
 }
 
 TEST(ConvertTool, HelpPrintsUsageAndExitsZero) {
-  TRunResult r = RunProgram({Tool, "--help"});
+  TProgramRun r = RunProgram({Tool, "--help"});
   EXPECT_EQ(r.Status, 0);
   EXPECT_EQ(r.Out.rfind("usage: kalbrin-convert --to-binary|--to-text IN OUT\n", 0), 0u) << r.Out;
   EXPECT_EQ(r.Err, "");

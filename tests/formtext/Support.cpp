@@ -5,8 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace formtext {
 
@@ -45,29 +43,12 @@ TScratchDir::~TScratchDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-TRunResult RunProgram(const std::vector<std::string>& argv) {
-  TScratchDir dir;
-  std::string command;
-  for (const auto& a : argv) {
-    std::string quoted = "'";
-    for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    command += quoted + "' ";
-  }
-  command += ">'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
-  int status = std::system(command.c_str());
-  TRunResult r;
-  r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.Out = ReadFile(dir / "out");
-  r.Err = ReadFile(dir / "err");
-  return r;
-}
-
 bool HaveReference() { return std::string_view(FORMCONV_PATH) != ""; }
 
 std::optional<std::string> Reference(std::string_view mode, std::string_view input) {
   TScratchDir dir;
   WriteFile(dir / "in", input);
-  TRunResult r = RunProgram({FORMCONV_PATH, std::string(mode), (dir / "in").string(), (dir / "out").string()});
+  TProgramRun r = RunProgram({FORMCONV_PATH, std::string(mode), (dir / "in").string(), (dir / "out").string()});
   if (r.Status != 0) return std::nullopt;
   return ReadFile(dir / "out");
 }

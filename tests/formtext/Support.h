@@ -1,5 +1,5 @@
 // Helpers of the layout conversion tests: fixtures, a scratch directory,
-// running programs, and building binary form streams byte by byte.
+// the reference converter, and building binary form streams byte by byte.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ProgramRun.h"
 
 namespace formtext {
 
@@ -30,12 +32,6 @@ class TScratchDir {
  private:
   std::filesystem::path path_;
 };
-
-struct TRunResult {
-  int Status = -1;  // exit status; -1 when the program did not exit normally
-  std::string Out, Err;
-};
-TRunResult RunProgram(const std::vector<std::string>& argv);
 
 // The reference converter: empty when it was not built.
 bool HaveReference();

@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "ChangeCounter.h"
 #include "Graphics.h"
 
 namespace {
-
-class ChangeCounter : public TObject {
- public:
-  void Changed(TObject*) { ++count; }
-  TNotifyEvent Event() { return MakeEvent<TNotifyEvent, &ChangeCounter::Changed>(this); }
-  int count = 0;
-};
 
 TEST(FontTest, DefaultsAreThoseOfThePlatform) {
   TFont f;
@@ -51,7 +45,7 @@ TEST(FontTest, AssignCopiesEveryAttributeAndReportsTheChange) {
   source.SetStyle({fsBold, fsItalic});
 
   TFont target;
-  ChangeCounter counter;
+  TChangeCounter counter;
   target.OnChange = counter.Event();
   EXPECT_FALSE(target.IsEqual(&source));
   target.Assign(&source);
@@ -59,12 +53,12 @@ TEST(FontTest, AssignCopiesEveryAttributeAndReportsTheChange) {
   EXPECT_EQ(target.Name(), "Arial");
   EXPECT_EQ(target.Size(), 12);
   EXPECT_EQ(target.Style(), TFontStyles({fsBold, fsItalic}));
-  EXPECT_EQ(counter.count, 1);
+  EXPECT_EQ(counter.Count, 1);
 
   target.SetColor(clRed);  // unchanged: no report
-  EXPECT_EQ(counter.count, 1);
+  EXPECT_EQ(counter.Count, 1);
   target.SetColor(clBlue);
-  EXPECT_EQ(counter.count, 2);
+  EXPECT_EQ(counter.Count, 2);
 
   TBrush brush;
   EXPECT_THROW(target.Assign(&brush), EConvertError);

@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "ChangeCounter.h"
 #include "Graphics.h"
 #include "PixelGrid.h"
 
 namespace {
-
-class ChangeCounter : public TObject {
- public:
-  void Changed(TObject*) { ++count; }
-  TNotifyEvent Event() { return MakeEvent<TNotifyEvent, &ChangeCounter::Changed>(this); }
-  int count = 0;
-};
 
 TIcon* SmallIcon(TPicture& p) {
   TBitmap image;
@@ -21,7 +15,7 @@ TIcon* SmallIcon(TPicture& p) {
 
 TEST(PictureTest, AskingForTheBitmapMakesThePictureABitmap) {
   TPicture p;
-  ChangeCounter counter;
+  TChangeCounter counter;
   p.OnChange = counter.Event();
   EXPECT_EQ(p.Graphic(), nullptr);
   TBitmap* b = p.Bitmap();
@@ -36,16 +30,16 @@ TEST(PictureTest, AskingForTheBitmapMakesThePictureABitmap) {
   TBitmap* fresh = p.Bitmap();
   EXPECT_TRUE(Is<TBitmap>(p.Graphic()));
   EXPECT_TRUE(fresh->Empty());
-  EXPECT_GE(counter.count, 3);
+  EXPECT_GE(counter.Count, 3);
 }
 
 TEST(PictureTest, ChangesOfTheGraphicReachThePicture) {
   TPicture p;
-  ChangeCounter counter;
+  TChangeCounter counter;
   TBitmap* b = p.Bitmap();
   p.OnChange = counter.Event();
   b->SetSize(4, 4);
-  EXPECT_EQ(counter.count, 1);
+  EXPECT_EQ(counter.Count, 1);
 }
 
 TEST(PictureTest, AssigningABitmapCopiesIt) {

@@ -1,34 +1,18 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "ProgramRun.h"
+#include "TextFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Lines joined by CR LF, as the unit templates are.
 std::string CrLfLines(std::initializer_list<const char*> lines) {
@@ -66,27 +50,13 @@ class HostCommandLine : public ::testing::Test {
 
   // Runs the host in the project directory; its standard output goes to
   // `standardOutput` when given.
-  TRun Run(const std::vector<std::string>& args, const char* standardOutput = nullptr) {
-    const fs::path outPath = standardOutput ? fs::path(standardOutput) : dir_ / "stdout", errPath = dir_ / "stderr";
-    pid_t pid = fork();
-    if (pid == 0) {
-      int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (out < 0 || err < 0 || ::chdir(Project().c_str()) != 0) _exit(127);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      ::unsetenv("KALBRIN_PACKAGE_DIR");
-      ::unsetenv("DISPLAY");  // the host's commands here are the headless ones
-      ::unsetenv("WAYLAND_DISPLAY");
-      std::vector<char*> argv{const_cast<char*>(KALBRIN_IDE)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(KALBRIN_IDE, argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, standardOutput ? "" : ReadFile(outPath), ReadFile(errPath)};
+  TProgramRun Run(const std::vector<std::string>& args, const char* standardOutput = nullptr) {
+    std::vector<std::string> argv{KALBRIN_IDE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    // The host's commands here are the headless ones.
+    return RunProgram(argv, {.Dir = Project(),
+                             .Environment = {{"KALBRIN_PACKAGE_DIR", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                             .Out = standardOutput ? standardOutput : ""});
   }
 
   fs::path Project() const { return dir_ / "project"; }
@@ -107,7 +77,7 @@ using Files = std::vector<std::string>;
 // new
 
 TEST_F(HostCommandLine, NewWithTheDialogsDefaultsWritesAFormUnitAndItsLayout) {
-  TRun run = Run({"new"});
+  TProgramRun run = Run({"new"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "Unit1.pas\nUnit1.dfm\n");
   EXPECT_EQ(run.Err, "");
@@ -118,7 +88,7 @@ TEST_F(HostCommandLine, NewWithTheDialogsDefaultsWritesAFormUnitAndItsLayout) {
 }
 
 TEST_F(HostCommandLine, NewBoxUnitIsTheContainerTemplateFilledIn) {
-  TRun run = Run({"new", "--base", "TBox", "--dir", "out"});
+  TProgramRun run = Run({"new", "--base", "TBox", "--dir", "out"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "out/Unit1.pas\nout/Unit1.dfm\n");
   EXPECT_EQ(ReadFile(Project() / "out/Unit1.pas"),
@@ -170,7 +140,7 @@ class NewChoices : public HostCommandLine, public ::testing::WithParamInterface<
 TEST_P(NewChoices, ReachTheUnit) {
   std::vector<std::string> args{"new"};
   args.insert(args.end(), GetParam().Args.begin(), GetParam().Args.end());
-  TRun run = Run(args);
+  TProgramRun run = Run(args);
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::string unit = ReadFile(Project() / "Unit1.pas");
   for (const std::string& line : GetParam().Present)
@@ -202,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         TNewCase{{"--base", "TBox", "--name", "MyBox"}, {"  MyBox = class(TBox)"}, {}, "object yBox: MyBox"}));
 
 TEST_F(HostCommandLine, NewInCppWritesHeaderSourceLayoutAndTheDirectorysPackage) {
-  TRun run = Run({"new", "--language", "c++", "--base", "TBox", "--dir", "boxes"});
+  TProgramRun run = Run({"new", "--language", "c++", "--base", "TBox", "--dir", "boxes"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "boxes/Unit1.h\nboxes/Unit1.cpp\nboxes/Unit1.dfm\nboxes/CMakeLists.txt\n");
   EXPECT_EQ(run.Err, "");
@@ -220,7 +190,7 @@ TEST_F(HostCommandLine, NewInCppWritesHeaderSourceLayoutAndTheDirectorysPackage)
 
   // A class without a layout adds its unit alone; a form adds both.
   ASSERT_EQ(Run({"new", "--language", "c++", "--base", "TBox", "--mode", "class", "--dir", "boxes"}).Status, 0);
-  TRun form = Run({"new", "--language", "c++", "--dir", "boxes"});
+  TProgramRun form = Run({"new", "--language", "c++", "--dir", "boxes"});
   ASSERT_EQ(form.Status, 0) << form.Err;
   EXPECT_EQ(form.Out, "boxes/Unit3.h\nboxes/Unit3.cpp\nboxes/Unit3.dfm\nboxes/CMakeLists.txt\n");
   EXPECT_NE(ReadFile(Project() / "boxes/CMakeLists.txt").find("  UNITS Unit1 Unit2 Unit3\n  LAYOUTS Unit1.dfm Unit3.dfm\n)\n"),
@@ -230,7 +200,7 @@ TEST_F(HostCommandLine, NewInCppWritesHeaderSourceLayoutAndTheDirectorysPackage)
 TEST_F(HostCommandLine, NewInCppLeavesACMakeListsItDidNotWriteAlone) {
   const std::string mine = "project(Mine)\nadd_library(mine SHARED mine.cpp)\n";
   std::ofstream(Project() / "CMakeLists.txt") << mine;
-  TRun run = Run({"new", "--language", "c++", "--base", "TControlGroupBox"});
+  TProgramRun run = Run({"new", "--language", "c++", "--base", "TControlGroupBox"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "Unit1.h\nUnit1.cpp\nUnit1.dfm\n");
   EXPECT_EQ(run.Err,
@@ -241,13 +211,13 @@ TEST_F(HostCommandLine, NewInCppLeavesACMakeListsItDidNotWriteAlone) {
 
 TEST_F(HostCommandLine, NewInPascalIgnoresTheCppUnitsNumbering) {
   ASSERT_EQ(Run({"new", "--language", "c++", "--base", "TBox"}).Status, 0);
-  TRun pascal = Run({"new", "--base", "TBox", "--language", "pascal"});
+  TProgramRun pascal = Run({"new", "--base", "TBox", "--language", "pascal"});
   ASSERT_EQ(pascal.Status, 0) << pascal.Err;
   EXPECT_EQ(pascal.Out, "Unit2.pas\nUnit2.dfm\n");  // Unit1.dfm is taken; no CMakeLists.txt for Pascal
 }
 
 TEST_F(HostCommandLine, NewCancelledWritesNothing) {
-  TRun run = Run({"new", "--base", "TBox", "--name", "TGone", "--cancel"});
+  TProgramRun run = Run({"new", "--base", "TBox", "--name", "TGone", "--cancel"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(ProjectFiles(), Files{});
@@ -256,7 +226,7 @@ TEST_F(HostCommandLine, NewCancelledWritesNothing) {
 TEST_F(HostCommandLine, SecondNewInTheSameDirectoryTakesTheNextUnitNumber) {
   ASSERT_EQ(Run({"new", "--base", "TBox"}).Status, 0);
   const std::string first = ReadFile(Project() / "Unit1.pas");
-  TRun run = Run({"new", "--base", "TBox"});
+  TProgramRun run = Run({"new", "--base", "TBox"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "Unit2.pas\nUnit2.dfm\n");
   EXPECT_NE(ReadFile(Project() / "Unit2.pas").find("  TBox2 = class(TBox)\r\n"), std::string::npos);
@@ -270,7 +240,7 @@ TEST_F(HostCommandLine, SecondNewInTheSameDirectoryTakesTheNextUnitNumber) {
 class UsageErrors : public HostCommandLine, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
 TEST_P(UsageErrors, ExitWithStatusTwoAndOneLine) {
-  TRun run = Run(GetParam());
+  TProgramRun run = Run(GetParam());
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err.rfind("kalbrin-ide: ", 0), 0u) << run.Err;
@@ -322,7 +292,7 @@ TEST_F(HostCommandLine, FailuresExitWithStatusOneAndLeaveNothingBehind) {
       {{"new", "--dir", "out/deep", "--name", "T" + std::string(300, 'a')}, "Name too long for a stored layout"},
   };
   for (const auto& c : cases) {
-    TRun run = Run(c.Args);
+    TProgramRun run = Run(c.Args);
     EXPECT_EQ(run.Status, 1) << testing::PrintToString(c.Args);
     EXPECT_EQ(run.Err.rfind("kalbrin-ide: ", 0), 0u) << run.Err;
     EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
@@ -339,7 +309,7 @@ TEST_F(HostCommandLine, AFailedWriteOfStandardOutputExitsOne) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, std::vector<std::string>{"packages"},
                                                std::vector<std::string>{"new", "--base", "TBox"},
                                                std::vector<std::string>{"list", "--help"}}) {
-    TRun run = Run(args, "/dev/full");
+    TProgramRun run = Run(args, "/dev/full");
     EXPECT_EQ(run.Status, 1) << args[0];
     EXPECT_EQ(run.Err, "kalbrin-ide: Cannot write to standard output: No space left on device\n");
   }
@@ -347,12 +317,12 @@ TEST_F(HostCommandLine, AFailedWriteOfStandardOutputExitsOne) {
 
 TEST_F(HostCommandLine, PicturesReplaceAFileOnlyWithForce) {
   std::ofstream(Project() / "d.png") << "mine";
-  TRun refused = Run({"dialog", "--png", "d.png"});
+  TProgramRun refused = Run({"dialog", "--png", "d.png"});
   EXPECT_EQ(refused.Status, 1);
   EXPECT_NE(refused.Err.find("the file exists"), std::string::npos) << refused.Err;
   EXPECT_EQ(ReadFile(Project() / "d.png"), "mine");
 
-  TRun forced = Run({"dialog", "--png", "d.png", "--force"});
+  TProgramRun forced = Run({"dialog", "--png", "d.png", "--force"});
   ASSERT_EQ(forced.Status, 0) << forced.Err;
   EXPECT_EQ(PngSize(Project() / "d.png"), (TPictureSize{468, 323}));
   EXPECT_EQ(ProjectFiles(), Files{"d.png"});  // no temporary left beside it
@@ -362,7 +332,7 @@ TEST_F(HostCommandLine, PicturesReplaceAFileOnlyWithForce) {
 // list, packages, dialog, render, help
 
 TEST_F(HostCommandLine, ListShowsTheRegistryInOrder) {
-  TRun run = Run({"list"});
+  TProgramRun run = Run({"list"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out,
             "0\tTForm\tForms\t0\n"
@@ -374,7 +344,7 @@ TEST_F(HostCommandLine, ListShowsTheRegistryInOrder) {
 }
 
 TEST_F(HostCommandLine, PackagesShowTheirDescriptionsAndUnits) {
-  TRun run = Run({"packages"});
+  TProgramRun run = Run({"packages"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out,
             "kalbrin70\tKalbrin5 for Delphi 7\tBoxes Qzreg Qzregprc\n"
@@ -382,7 +352,7 @@ TEST_F(HostCommandLine, PackagesShowTheirDescriptionsAndUnits) {
 }
 
 TEST_F(HostCommandLine, DialogPictureIsTheClientArea) {
-  TRun run = Run({"dialog", "--png", "d.png", "--base", "TControlScrollBox", "--mode", "class", "--name", "TLook"});
+  TProgramRun run = Run({"dialog", "--png", "d.png", "--base", "TControlScrollBox", "--mode", "class", "--name", "TLook"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(PngSize(Project() / "d.png"), (TPictureSize{468, 323}));
@@ -396,7 +366,7 @@ TEST_F(HostCommandLine, DialogPictureIsTheClientArea) {
 TEST_F(HostCommandLine, RenderPaintsTheContainerAtItsSize) {
   ASSERT_EQ(Run({"render", "TBox", "--png", "box.png"}).Status, 0);
   EXPECT_EQ(PngSize(Project() / "box.png"), (TPictureSize{320, 240}));
-  TRun resized = Run({"render", "tcontrolgroupbox", "--png", "group.png", "--width", "200", "--height", "90"});
+  TProgramRun resized = Run({"render", "tcontrolgroupbox", "--png", "group.png", "--width", "200", "--height", "90"});
   ASSERT_EQ(resized.Status, 0) << resized.Err;
   EXPECT_EQ(PngSize(Project() / "group.png"), (TPictureSize{200, 90}));
 }
@@ -406,7 +376,7 @@ TEST_F(HostCommandLine, HelpOnEveryCommand) {
     std::vector<std::string> args;
     if (*command) args.push_back(command);
     args.push_back("--help");
-    TRun run = Run(args);
+    TProgramRun run = Run(args);
     EXPECT_EQ(run.Status, 0) << command;
     EXPECT_NE(run.Out.find(std::string("Usage: kalbrin-ide") + (*command ? " " : "") + command), std::string::npos)
         << run.Out;
@@ -419,7 +389,7 @@ TEST_F(HostCommandLine, HelpOnEveryCommand) {
 TEST_F(HostCommandLine, WindowCommandsNeedADisplay) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"new", "--gui"}, std::vector<std::string>{"show", "TBox"}}) {
-    TRun run = Run(args);
+    TProgramRun run = Run(args);
     EXPECT_EQ(run.Status, 1) << args[0];
     EXPECT_EQ(run.Err, "kalbrin-ide: no display: set DISPLAY or WAYLAND_DISPLAY\n") << args[0];
   }
@@ -430,13 +400,13 @@ TEST_F(HostCommandLine, WindowCommandsNeedADisplay) {
 // A developer's package: its containers join the registry after the base
 // classes and serve as bases of new units.
 TEST_F(HostCommandLine, PackageOptionBringsTheDevelopersContainers) {
-  TRun list = Run({"--package", KALBRIN_EXAMPLE_PACKAGE, "list"});
+  TProgramRun list = Run({"--package", KALBRIN_EXAMPLE_PACKAGE, "list"});
   ASSERT_EQ(list.Status, 0) << list.Err;
   EXPECT_NE(list.Out.find("\n6\tTAddressBoxBase\tAddressBoxes\t3\n7\tTAddressBox\tAddressBoxes\t3\n"),
             std::string::npos)
       << list.Out;
 
-  TRun made = Run({"--package", KALBRIN_EXAMPLE_PACKAGE, "new", "--base", "TAddressBox"});
+  TProgramRun made = Run({"--package", KALBRIN_EXAMPLE_PACKAGE, "new", "--base", "TAddressBox"});
   ASSERT_EQ(made.Status, 0) << made.Err;
   const std::string unit = ReadFile(Project() / "Unit1.pas");
   EXPECT_NE(unit.find("  Forms, Dialogs, Boxes, AddressBoxes;\r\n"), std::string::npos) << unit;

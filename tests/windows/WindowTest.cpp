@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "CloseRequest.h"
+#include "ProgramRun.h"
+#include "TextFiles.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -36,13 +38,6 @@ namespace {
 // A sanitized build on a two-core machine is slow: bounds are generous,
 // and every wait ends as soon as its condition holds.
 constexpr auto Bound = 90s;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Polls `condition` until it holds or the bound passes.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::steady_clock::duration bound = Bound) {
@@ -58,25 +53,8 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::steady_clock::
 class TProcess {
  public:
   TProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-           const fs::path& out, const fs::path& err, const fs::path& dir = {}) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (o < 0 || e < 0 || (!dir.empty() && ::chdir(dir.c_str()) != 0)) _exit(127);
-      ::dup2(o, 1);
-      ::dup2(e, 2);
-      for (const auto& [name, value] : env) {
-        if (value.empty()) ::unsetenv(name.c_str());
-        else ::setenv(name.c_str(), value.c_str(), 1);
-      }
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      ::execvp(args[0], args.data());
-      _exit(127);
-    }
-  }
+           const fs::path& out, const fs::path& err, const fs::path& dir = {})
+      : pid_(StartProgram(argv, {.Dir = dir, .Environment = env, .Out = out, .Err = err})) {}
   ~TProcess() {
     if (pid_ > 0 && !status_) {
       ::kill(pid_, SIGKILL);
@@ -90,7 +68,7 @@ class TProcess {
   std::optional<int> Poll() {
     if (status_) return status_;
     int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = ExitStatus(status);
     return status_;
   }
   std::optional<int> WaitForExit() {

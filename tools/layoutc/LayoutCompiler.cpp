@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "CppNames.h"
 #include "Qzreg.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
@@ -221,26 +222,9 @@ class TLayoutReader {
 // ---------------------------------------------------------------------------
 // Names
 
-bool IsCppKeyword(std::string_view name) {
-  static const std::set<std::string_view> keywords = {
-      "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
-      "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
-      "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
-      "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
-      "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
-      "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
-      "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
-      "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
-      "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq"};
-  return keywords.contains(name);
-}
-
-// Identifiers of the text form are C++ identifiers unless they are keywords
-// or reserved (a double underscore, or an underscore and a capital).
+// Identifiers of the text form are C++ identifiers unless C++ keeps them.
 void CheckCppName(const std::string& name, const char* what, int line) {
-  const bool reserved = name.find("__") != std::string::npos ||
-                        (name.size() > 1 && name[0] == '_' && std::isupper(static_cast<unsigned char>(name[1])));
-  if (IsCppKeyword(name) || reserved)
+  if (IsCppReservedName(name))
     LayoutError(Format("The %s name %s cannot be a C++ name", {std::string(what), name}), line);
 }
 
