@@ -400,6 +400,103 @@ TEST_F(WindowTest, EscapeAndTheCloseBoxWriteNothing) {
   }
 }
 
+// The designer's window over the unit `new --base TBox` writes (its
+// picture as `design --png` paints it): the Button item of the palette's
+// Standard page, a point of the design surface (the box's client point
+// (16, 16), where a button drops), the surface's rows, and the Discard
+// button of the question on closing.
+constexpr int ButtonItemX = 213, ButtonItemY = 35;
+constexpr int SurfaceX = 8 + 16, SurfaceY = 58 + 16;
+constexpr int SurfaceTop = 58, SurfaceBottom = 58 + 240;
+constexpr int DiscardX = 169, DiscardY = 60;
+constexpr const char* DesignerTitle = "Unit1.pas - Designer";
+
+class DesignerWindowTest : public WindowTest {
+ protected:
+  // The wizard's box unit and its layout in the project, written headless.
+  void WriteBoxUnit() {
+    TProcess run({KALBRIN_IDE, "new", "--base", "TBox"}, HostEnvironment(false), dir_ / "new.out", dir_ / "new.err",
+                 Project());
+    ASSERT_EQ(run.WaitForExit(), 0) << ReadFile(dir_ / "new.err");
+    unit_ = ReadFile(Project() / "Unit1.pas");
+    layout_ = ReadFile(Project() / "Unit1.dfm");
+  }
+  // A button dropped with the mouse: its palette item, then the surface;
+  // gives the window once it shows the button.
+  void DropButton(const std::string& window) {
+    const std::optional<TPixels> before = Screenshot(window);
+    ASSERT_TRUE(before);
+    Click(window, ButtonItemX, ButtonItemY);
+    Click(window, SurfaceX, SurfaceY);
+    // The surface changed, not only the palette.
+    auto dropped = [&](const TPixels& p) {
+      if (p.Width != before->Width || p.Height != before->Height) return false;
+      for (int y = SurfaceTop; y < SurfaceBottom; ++y)
+        for (int x = 0; x < p.Width; ++x)
+          if (p.Rgb[std::size_t(y * p.Width + x)] != before->Rgb[std::size_t(y * p.Width + x)]) return true;
+      return false;
+    };
+    ASSERT_TRUE(dropped(WaitForPixels(window, dropped))) << "the drop never showed";
+  }
+
+  std::string unit_, layout_;
+};
+
+TEST_F(DesignerWindowTest, AButtonDroppedWithTheMouseIsSavedWithCtrlS) {
+  WriteBoxUnit();
+  StartHost({"design", "Unit1.pas", "--gui"});
+  const std::string window = WaitForWindow(DesignerTitle);
+  ASSERT_FALSE(window.empty()) << HostErr();
+  DropButton(window);
+  Keys(window, {"ctrl+s"});
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.dfm").find("object Button1: TButton") != std::string::npos; }))
+      << ReadFile(Project() / "Unit1.dfm") << HostErr();
+  const std::string layout = ReadFile(Project() / "Unit1.dfm");
+  EXPECT_NE(layout.find("Left = 16"), std::string::npos) << layout;
+  EXPECT_NE(ReadFile(Project() / "Unit1.pas").find("    Button1: TButton;"), std::string::npos);
+  // Saved: the close box closes at once.
+  RequestClose(window);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+  EXPECT_EQ(ProjectFiles(), (Files{"Unit1.dfm", "Unit1.pas"}));
+}
+
+TEST_F(DesignerWindowTest, ClosingWithUnsavedChangesAsksEscapeStaysAndDiscardWritesNothing) {
+  WriteBoxUnit();
+  StartHost({"design", "Unit1.pas", "--gui"});
+  const std::string window = WaitForWindow(DesignerTitle);
+  ASSERT_FALSE(window.empty()) << HostErr();
+  DropButton(window);
+
+  RequestClose(window);
+  std::string question = WaitForWindow("Save Changes");
+  ASSERT_FALSE(question.empty()) << HostErr();
+  Keys(question, {"Escape"});
+  EXPECT_TRUE(WaitFor([&] { return FindWindow("Save Changes").empty(); })) << "Escape left the question open";
+  EXPECT_FALSE(host_->Poll()) << "Escape closed the designer: " << HostErr();
+
+  RequestClose(window);
+  question = WaitForWindow("Save Changes");
+  ASSERT_FALSE(question.empty()) << HostErr();
+  Click(question, DiscardX, DiscardY);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+  EXPECT_EQ(ReadFile(Project() / "Unit1.pas"), unit_);
+  EXPECT_EQ(ReadFile(Project() / "Unit1.dfm"), layout_);
+  EXPECT_EQ(ProjectFiles(), (Files{"Unit1.dfm", "Unit1.pas"}));
+}
+
+TEST_F(WindowTest, FinishingTheWizardOpensTheDesignerOnTheNewModule) {
+  StartHost({"new", "--gui", "--base", "TBox"});
+  const std::string dialog = WaitForWindow("New Container");
+  ASSERT_FALSE(dialog.empty()) << HostErr();
+  Keys(dialog, {"Return"});
+  const std::string window = WaitForWindow(DesignerTitle);
+  ASSERT_FALSE(window.empty()) << HostErr();
+  EXPECT_TRUE(WaitFor([&] { return HostOut() == "Unit1.pas\nUnit1.dfm\n"; })) << HostOut();
+  EXPECT_FALSE(host_->Poll()) << "the command ended with the designer open";
+  RequestClose(window);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+}
+
 #ifdef KALBRIN_EXAMPLE_PACKAGE
 // The rows of the example box's summary label (its layout's Top and Height,
 // a pixel either side).
