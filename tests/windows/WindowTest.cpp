@@ -348,6 +348,8 @@ using Files = std::vector<std::string>;
 constexpr int BoxNodeX = 300, BoxNodeY = 105;
 constexpr int ClassModeX = 60, ClassModeY = 285;
 constexpr int NameBoxX = 372, NameBoxY = 258;
+// Finishing opens the designer on the new unit in a window of this title.
+constexpr const char* DesignerTitle = "Unit1.pas - Designer";
 
 TEST_F(WindowTest, TheDialogShowsWhatItsHeadlessPictureShows) {
   StartHost({"new", "--gui"});
@@ -364,7 +366,7 @@ TEST_F(WindowTest, TheDialogShowsWhatItsHeadlessPictureShows) {
   EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
 }
 
-TEST_F(WindowTest, ClicksAndTypingMakeTheChoicesAndEnterWritesTheFiles) {
+TEST_F(WindowTest, ClicksAndTypingMakeTheChoicesAndEnterWritesTheFilesAndOpensTheDesigner) {
   StartHost({"new", "--gui"});
   const std::string window = WaitForWindow("New Container");
   ASSERT_FALSE(window.empty()) << HostErr();
@@ -379,9 +381,12 @@ TEST_F(WindowTest, ClicksAndTypingMakeTheChoicesAndEnterWritesTheFiles) {
                                   << Compared(shown, expected);
 
   Keys(window, {"Return"});
-  ASSERT_EQ(host_->WaitForExit(), 0) << HostErr();
+  const std::string designer = WaitForWindow(DesignerTitle);
+  ASSERT_FALSE(designer.empty()) << HostErr();
   EXPECT_EQ(HostOut(), "Unit1.pas\nUnit1.dfm\n");
   EXPECT_NE(ReadFile(Project() / "Unit1.pas").find("TMyBox = class(TBox)"), std::string::npos);
+  RequestClose(designer);
+  ASSERT_EQ(host_->WaitForExit(), 0) << HostErr();
 }
 
 TEST_F(WindowTest, EscapeAndTheCloseBoxWriteNothing) {
@@ -409,7 +414,6 @@ constexpr int ButtonItemX = 213, ButtonItemY = 35;
 constexpr int SurfaceX = 8 + 16, SurfaceY = 58 + 16;
 constexpr int SurfaceTop = 58, SurfaceBottom = 58 + 240;
 constexpr int DiscardX = 169, DiscardY = 60;
-constexpr const char* DesignerTitle = "Unit1.pas - Designer";
 
 class DesignerWindowTest : public WindowTest {
  protected:
@@ -482,19 +486,6 @@ TEST_F(DesignerWindowTest, ClosingWithUnsavedChangesAsksEscapeStaysAndDiscardWri
   EXPECT_EQ(ReadFile(Project() / "Unit1.pas"), unit_);
   EXPECT_EQ(ReadFile(Project() / "Unit1.dfm"), layout_);
   EXPECT_EQ(ProjectFiles(), (Files{"Unit1.dfm", "Unit1.pas"}));
-}
-
-TEST_F(WindowTest, FinishingTheWizardOpensTheDesignerOnTheNewModule) {
-  StartHost({"new", "--gui", "--base", "TBox"});
-  const std::string dialog = WaitForWindow("New Container");
-  ASSERT_FALSE(dialog.empty()) << HostErr();
-  Keys(dialog, {"Return"});
-  const std::string window = WaitForWindow(DesignerTitle);
-  ASSERT_FALSE(window.empty()) << HostErr();
-  EXPECT_TRUE(WaitFor([&] { return HostOut() == "Unit1.pas\nUnit1.dfm\n"; })) << HostOut();
-  EXPECT_FALSE(host_->Poll()) << "the command ended with the designer open";
-  RequestClose(window);
-  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
 }
 
 #ifdef KALBRIN_EXAMPLE_PACKAGE
