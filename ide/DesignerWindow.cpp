@@ -78,8 +78,8 @@ void TDesignerWindow::MouseDown(TPoint p, TShiftState shift) {
     if (!row.empty() && row != inspector_.EditedRow() && !inspector_.Row(row)->ReadOnly) inspector_.BeginEdit(row);
     return;
   }
-  surfacePressed_ = true;
   designer_.MouseDown(OnSurface(p), shift);
+  surfacePressed_ = true;  // a press the designer refused has no release
 }
 
 void TDesignerWindow::MouseMove(TPoint p, TShiftState shift) {
