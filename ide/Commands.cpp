@@ -5,6 +5,7 @@
 
 #include "ContainerRegistry.h"
 #include "DesignModule.h"
+#include "DesignerForm.h"
 #include "DesignScript.h"
 #include "FileOutput.h"
 #include "Messages.h"
@@ -63,6 +64,50 @@ std::string JoinUnitNames(const TPackageInfo& info) {
   return names;
 }
 
+// The unit and its layout, all written out before any takes its name.
+void WriteModuleFiles(const std::vector<TModuleFile>& saved) {
+  std::vector<std::unique_ptr<TPendingFile>> files;
+  for (const TModuleFile& file : saved) CheckTarget(file.Path, true);
+  for (const TModuleFile& file : saved) {
+    files.push_back(std::make_unique<TPendingFile>(file.Path));
+    files.back()->Write(file.Text);
+  }
+  for (const auto& file : files) file->Publish(true);
+}
+
+// The designer over a module's unit and layout, as the session's palette offers components.
+class TOpenDesigner {
+ public:
+  TOpenDesigner(TPackageSession& session, const fs::path& unit) : module_(unit) {
+    const TUnitDeclaration& declaration = module_.Declaration();
+    TClass ancestor = TContainerRegistry(session.RuntimePackage()).Find(declaration.AncestorName);
+    if (!ancestor)
+      throw EUnknownContainer(Format("%s descends from %s, which is no registered container class",
+                                     {declaration.ClassName, declaration.AncestorName}));
+    designer_.emplace(ancestor, ModuleKindFor(ancestor), declaration, module_.LayoutText());
+  }
+  TDesignModule& Module() { return module_; }
+  TFormDesigner& Designer() { return *designer_; }
+
+ private:
+  TDesignModule module_;
+  std::optional<TFormDesigner> designer_;
+};
+
+// Shows the designer in a window of the desktop until it is closed; each
+// save writes the unit and its layout at once.
+void RunDesignerWindow(TPackageSession& session, const fs::path& unit) {
+  TOpenDesigner open(session, unit);
+  TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
+    WriteModuleFiles(open.Module().Save(d.UnitDesign(), d.LayoutText()));
+  });
+  const std::string name = unit.filename().string();
+  Owned<TDesignerForm> form = TDesignerForm::Make(window, name + " - Designer", name);
+  // The question on closing is a window of its own.
+  TModalLoopOverride modal(&RunScreenModalLoop);
+  RunScreenWindow(form.get(), form->Caption());
+}
+
 }  // namespace
 
 void RunNew(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out) {
@@ -83,10 +128,15 @@ void RunNew(const std::vector<std::string>& packages, const TNewOptions& options
     RunModalLoop(dialog);
   });
   if (modules.ModuleCount() > before) {
-    for (const std::string& file : modules.Module(modules.ModuleCount() - 1).FileNames()) out << file << '\n';
+    const std::vector<std::string> files = modules.Module(modules.ModuleCount() - 1).FileNames();
+    for (const std::string& file : files) out << file << '\n';
     const TProjectUpdate& project = modules.LastProjectUpdate();
     if (project.Changed) out << project.File.string() << '\n';
     if (!project.Note.empty()) std::cerr << "kalbrin-ide: " << project.Note << '\n';
+    if (options.Gui) {
+      out.flush();  // the files are named before the designer opens on them
+      RunDesignerWindow(session, fs::path(options.Directory) / fs::path(files.front()).filename());
+    }
   }
   session.Close();
 }
@@ -137,33 +187,23 @@ void RunRender(const std::vector<std::string>& packages, const TRenderOptions& o
 }
 
 void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& options) {
+  if (options.Gui) RequireDisplay();
   const std::vector<TDesignStep> steps =
       options.Script.empty() ? std::vector<TDesignStep>{} : ParseDesignScript(ReadTextFile(options.Script));
   const fs::path unitPath = options.Unit;
-  TDesignModule module(unitPath);
   if (!options.PictureFile.empty()) CheckTarget(options.PictureFile, options.Force);
 
   TPackageSession session(unitPath.parent_path().empty() ? fs::current_path() : unitPath.parent_path(), packages);
-  {
-    const TUnitDeclaration& unit = module.Declaration();
-    TClass ancestor = TContainerRegistry(session.RuntimePackage()).Find(unit.AncestorName);
-    if (!ancestor)
-      throw EUnknownContainer(Format("%s descends from %s, which is no registered container class",
-                                     {unit.ClassName, unit.AncestorName}));
-    TFormDesigner designer(ancestor, ModuleKindFor(ancestor), unit, module.LayoutText());
+  if (options.Gui) {
+    RunDesignerWindow(session, unitPath);
+  } else {
+    TOpenDesigner open(session, unitPath);
     std::vector<TModuleFile> saved;
-    TDesignerWindow window(designer, session.Host().Palette(), [&](const TFormDesigner& d) {
-      saved = module.Save(d.UnitDesign(), d.LayoutText());
+    TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
+      saved = open.Module().Save(d.UnitDesign(), d.LayoutText());
     });
     RunDesignScript(steps, window);
-    // Every file is written out before any takes its name.
-    std::vector<std::unique_ptr<TPendingFile>> files;
-    for (const TModuleFile& file : saved) CheckTarget(file.Path, true);
-    for (const TModuleFile& file : saved) {
-      files.push_back(std::make_unique<TPendingFile>(file.Path));
-      files.back()->Write(file.Text);
-    }
-    for (const auto& file : files) file->Publish(true);
+    WriteModuleFiles(saved);
     if (!options.PictureFile.empty()) {
       TBitmap picture;
       window.Paint(picture);

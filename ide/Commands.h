@@ -35,6 +35,7 @@ struct TDesignOptions {
   std::string Script;       // a file of design script lines; none: nothing is done
   std::string PictureFile;  // the designer's window as PNG, after the script
   bool Force = false;       // the picture may replace a file
+  bool Gui = false;         // the designer in a window of the desktop, run by a person
 };
 
 struct TRenderOptions {
@@ -47,7 +48,8 @@ struct TRenderOptions {
 // new module got, one a line: unit then layout, a C++ unit's header first,
 // then the project's CMakeLists.txt when it was written or extended. With
 // Gui the choices only pre-select, and a person finishes the dialog in a
-// window (ENoDisplay without a display).
+// window (ENoDisplay without a display); once it wrote the module, the
+// designer opens on it in a window until that is closed.
 void RunNew(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out);
 // Saves the wizard's dialog, as it shows after the choices, as a PNG picture.
 void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& choices,
@@ -63,7 +65,9 @@ void RunRender(const std::vector<std::string>& packages, const TRenderOptions& o
 // Opens the unit in the designer and runs the script over it. The unit and
 // its layout are written once the whole script has run, as its last save
 // left them; a script line that cannot be read or is refused raises
-// EDesignScriptError and nothing is written.
+// EDesignScriptError and nothing is written. With Gui the designer shows
+// in a window instead until a person closes it, and each Ctrl+S writes the
+// unit and its layout (ENoDisplay without a display).
 void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& options);
 // Creates a registered class as RunRender does and shows it live in a
 // window titled with the class name until the window is closed; it is then

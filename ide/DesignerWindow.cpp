@@ -1,6 +1,7 @@
 #include "DesignerWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Messages.h"
 
@@ -13,6 +14,7 @@ constexpr int InspectorWidth = 260;
 constexpr int InspectorNameWidth = 120;
 constexpr int RowHeight = 16;
 constexpr int MinimumHeight = 480;
+constexpr int RowsTop = PaletteHeight + RowHeight + 4;  // the inspector's first row, below its title
 
 std::string WithoutT(const std::string& className) {
   return className.size() > 1 && (className[0] == 'T' || className[0] == 't') ? className.substr(1) : className;
@@ -40,9 +42,53 @@ void TDesignerWindow::ChoosePaletteItem(const std::string& className) {
 
 void TDesignerWindow::KeyDown(Word key, TShiftState shift) {
   if (shift.Contains(ssCtrl) && key == 'S') return Save();
-  if (inspector_.Editing() && key == VK_RETURN) return inspector_.Commit();
-  if (inspector_.Editing() && key == VK_ESCAPE) return inspector_.Cancel();
+  if (inspector_.Editing()) {
+    if (key == VK_RETURN) inspector_.Commit();
+    else if (key == VK_ESCAPE) inspector_.Cancel();
+    return;
+  }
   designer_.KeyDown(key, shift);
+}
+
+void TDesignerWindow::KeyPress(char key) {
+  if (!inspector_.Editing()) return;
+  if (key == '\b') return inspector_.Erase();
+  if (static_cast<unsigned char>(key) >= 0x20 && key != 0x7F) inspector_.Type(std::string(1, key));
+}
+
+TPoint TDesignerWindow::OnSurface(TPoint p) const {
+  const TPoint origin = SurfaceOrigin();
+  return TPoint{p.X - origin.X, p.Y - origin.Y};
+}
+
+void TDesignerWindow::MouseDown(TPoint p, TShiftState shift) {
+  const std::string row = RowAt(p);
+  if (inspector_.Editing() && row != inspector_.EditedRow()) inspector_.Commit();
+  if (p.Y < PaletteHeight) {
+    for (const TPaletteItem& tab : PageTabs())
+      if (PtInRect(tab.Bounds, p)) page_ = tab.Text;
+    const std::vector<TComponentClass> classes = palette_.ClassesOn(page_);
+    const std::vector<TPaletteItem> items = PageItems(page_);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (PtInRect(items[i].Bounds, p))
+        designer_.ChoosePaletteClass(classes[i] == designer_.PaletteChoice() ? nullptr : classes[i]);
+    return;
+  }
+  if (p.X >= InspectorLeft()) {
+    if (!row.empty() && row != inspector_.EditedRow() && !inspector_.Row(row)->ReadOnly) inspector_.BeginEdit(row);
+    return;
+  }
+  designer_.MouseDown(OnSurface(p), shift);
+  surfacePressed_ = true;  // a press the designer refused has no release
+}
+
+void TDesignerWindow::MouseMove(TPoint p, TShiftState shift) {
+  if (surfacePressed_) designer_.MouseMove(OnSurface(p), shift);
+}
+
+void TDesignerWindow::MouseUp(TPoint p, TShiftState shift) {
+  if (!std::exchange(surfacePressed_, false)) return;
+  designer_.MouseUp(OnSurface(p), shift);
 }
 
 void TDesignerWindow::Save() {
@@ -59,16 +105,34 @@ TPoint TDesignerWindow::SurfaceOrigin() const {
   return TPoint{Margin + offset.X, PaletteHeight + Margin + offset.Y};
 }
 
-void TDesignerWindow::Paint(TBitmap& bitmap) {
-  const TRect surface = designer_.SurfaceRect(designer_.Root());
-  auto* rootControl = DynCast<TControl>(designer_.Root());
-  const int rootWidth = rootControl ? rootControl->Width() : surface.Right;
-  const int rootHeight = rootControl ? rootControl->Height() : surface.Bottom;
-  const int inspectorLeft = Margin + rootWidth + Margin;
-  const int width = std::max(inspectorLeft + InspectorWidth, PaletteWidth());
+int TDesignerWindow::PictureHeight() const {
+  if (shownHeight_ > 0) return shownHeight_;
   const int rows = int(inspector_.Rows().size()) + 1;
-  const int height = std::max({MinimumHeight, PaletteHeight + Margin + rootHeight + Margin,
-                               PaletteHeight + 4 + rows * RowHeight + 4});
+  return std::max({MinimumHeight, SurfaceBottom(), PaletteHeight + 4 + rows * RowHeight + 4});
+}
+
+int TDesignerWindow::SurfaceBottom() const {
+  auto* rootControl = DynCast<TControl>(designer_.Root());
+  const int rootHeight = rootControl ? rootControl->Height() : designer_.SurfaceRect(designer_.Root()).Bottom;
+  return PaletteHeight + Margin + rootHeight + Margin;
+}
+
+int TDesignerWindow::ShownRows() const { return std::max(0, (PictureHeight() - RowsTop) / RowHeight); }
+
+void TDesignerWindow::ScrollInspector(int rows) {
+  const int last = std::max(0, int(inspector_.Rows().size()) - ShownRows());
+  firstRow_ = std::clamp(firstRow_ + rows, 0, last);
+}
+
+bool TDesignerWindow::InInspector(TPoint p) const {
+  return p.Y >= PaletteHeight && p.X >= InspectorLeft() && p.X < InspectorLeft() + InspectorWidth;
+}
+
+void TDesignerWindow::Paint(TBitmap& bitmap) {
+  ScrollInspector(0);  // a selection with fewer rows shows its last ones
+  const int inspectorLeft = InspectorLeft();
+  const int width = std::max(inspectorLeft + InspectorWidth, PaletteWidth(page_));
+  const int height = PictureHeight();
   bitmap.SetSize(width, height);
   TCanvas* canvas = bitmap.Canvas();
   FillWithColor(canvas, TRect{0, 0, width, height}, clAppWorkSpace);
@@ -77,39 +141,100 @@ void TDesignerWindow::Paint(TBitmap& bitmap) {
   PaintInspector(canvas, inspectorLeft, height);
 }
 
-int TDesignerWindow::PaletteWidth() const {
+std::vector<TDesignerWindow::TPaletteItem> TDesignerWindow::PageTabs() const {
   TCanvas measuring;
-  int width = 4;
-  for (TComponentClass cls : palette_.ClassesOn(page_)) width += measuring.TextWidth(WithoutT(cls->Name)) + 12 + 2;
-  return width + 2;
+  std::vector<TPaletteItem> tabs;
+  int x = 4;
+  for (const std::string& page : palette_.Pages()) {
+    const int w = measuring.TextWidth(page) + 12;
+    tabs.push_back({page, TRect{x, 2, x + w, PaletteTabsHeight}});
+    x += w + 2;
+  }
+  return tabs;
+}
+
+std::vector<TDesignerWindow::TPaletteItem> TDesignerWindow::PageItems(const std::string& page) const {
+  TCanvas measuring;
+  std::vector<TPaletteItem> items;
+  int x = 4;
+  for (TComponentClass cls : palette_.ClassesOn(page)) {
+    const std::string text = WithoutT(cls->Name);
+    items.push_back({text, TRect{x, PaletteTabsHeight + 3, x + measuring.TextWidth(text) + 12, PaletteHeight - 3}});
+    x = items.back().Bounds.Right + 2;
+  }
+  return items;
+}
+
+TRect TDesignerWindow::PaletteItemRect(const std::string& className) const {
+  const std::vector<TComponentClass> classes = palette_.ClassesOn(page_);
+  const std::vector<TPaletteItem> items = PageItems(page_);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (classes[i]->ClassNameIs(className)) return items[i].Bounds;
+  return {};
+}
+
+int TDesignerWindow::PaletteWidth(const std::string& page) const {
+  const std::vector<TPaletteItem> items = PageItems(page);
+  return items.empty() ? 6 : items.back().Bounds.Right + 4;
+}
+
+int TDesignerWindow::WidestPicture() const {
+  int width = InspectorLeft() + InspectorWidth;
+  for (const std::string& page : palette_.Pages()) width = std::max(width, PaletteWidth(page));
+  return width;
+}
+
+int TDesignerWindow::InspectorLeft() const {
+  auto* rootControl = DynCast<TControl>(designer_.Root());
+  return Margin + (rootControl ? rootControl->Width() : designer_.SurfaceRect(designer_.Root()).Right) + Margin;
+}
+
+TRect TDesignerWindow::PaletteTabRect(const std::string& page) const {
+  for (const TPaletteItem& tab : PageTabs())
+    if (SameText(tab.Text, page)) return tab.Bounds;
+  return {};
+}
+
+TRect TDesignerWindow::InspectorRowRect(const std::string& row) const {
+  const std::vector<TInspectorRow> rows = inspector_.Rows();
+  const int left = InspectorLeft(), shown = ShownRows();
+  for (int i = firstRow_; i < int(rows.size()) && i < firstRow_ + shown; ++i)
+    if (rows[std::size_t(i)].Name == row) {
+      const int y = RowsTop + (i - firstRow_) * RowHeight;
+      return TRect{left, y, left + InspectorWidth, y + RowHeight};
+    }
+  return {};
+}
+
+std::string TDesignerWindow::RowAt(TPoint p) const {
+  if (p.Y < RowsTop || !InInspector(p)) return {};
+  const int at = (p.Y - RowsTop) / RowHeight;
+  const std::vector<TInspectorRow> rows = inspector_.Rows();
+  if (at >= ShownRows() || firstRow_ + at >= int(rows.size())) return {};
+  return rows[std::size_t(firstRow_ + at)].Name;
 }
 
 void TDesignerWindow::PaintPalette(TCanvas* canvas, int width) {
   FillWithColor(canvas, TRect{0, 0, width, PaletteHeight}, clBtnFace);
   canvas->Brush()->SetStyle(bsClear);
   canvas->Font()->SetColor(clBtnText);
-  int x = 4;
-  for (const std::string& page : palette_.Pages()) {
-    const int w = canvas->TextWidth(page) + 12;
-    const TRect tab{x, 2, x + w, PaletteTabsHeight};
-    if (SameText(page, page_)) DrawRaisedFace(canvas, tab);
+  for (const TPaletteItem& tab : PageTabs()) {
+    if (SameText(tab.Text, page_)) DrawRaisedFace(canvas, tab.Bounds);
     canvas->Brush()->SetStyle(bsClear);
-    canvas->TextOut(x + 6, 4, page);
-    x += w + 2;
+    canvas->TextOut(tab.Bounds.Left + 6, 4, tab.Text);
   }
-  x = 4;
-  for (TComponentClass cls : palette_.ClassesOn(page_)) {
-    const std::string text = WithoutT(cls->Name);
-    const TRect item{x, PaletteTabsHeight + 3, x + canvas->TextWidth(text) + 12, PaletteHeight - 3};
-    if (cls == designer_.PaletteChoice()) {
+  const std::vector<TComponentClass> classes = palette_.ClassesOn(page_);
+  const std::vector<TPaletteItem> items = PageItems(page_);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TRect& item = items[i].Bounds;
+    if (classes[i] == designer_.PaletteChoice()) {
       FillWithColor(canvas, item, clBtnHighlight);
       DrawClientEdge(canvas, item);
     } else {
       DrawButtonFace(canvas, item);
     }
     canvas->Brush()->SetStyle(bsClear);
-    canvas->TextOut(item.Left + 6, item.Top + 6, text);
-    x = item.Right + 2;
+    canvas->TextOut(item.Left + 6, item.Top + 6, items[i].Text);
   }
 }
 
@@ -174,15 +299,37 @@ void TDesignerWindow::PaintInspector(TCanvas* canvas, int left, int height) {
                                 ? first->Name() + ": " + (first == designer_.Root() ? designer_.ClassName() : first->ClassName())
                                 : IntToStr(std::int64_t(designer_.Selection().size())) + " components";
   canvas->TextOut(left + 4, PaletteHeight + 2, title);
-  int y = PaletteHeight + RowHeight + 4;
-  for (const TInspectorRow& row : inspector_.Rows()) {
+  int y = RowsTop;
+  const std::string edited = inspector_.EditedRow();
+  const std::vector<TInspectorRow> rows = inspector_.Rows();
+  const int shown = ShownRows();
+  for (int i = firstRow_; i < int(rows.size()) && i < firstRow_ + shown; ++i) {
+    const TInspectorRow& row = rows[std::size_t(i)];
     const TRect value{left + InspectorNameWidth, y, area.Right - 2, y + RowHeight - 1};
     FillWithColor(canvas, value, clWindow);
     canvas->Brush()->SetStyle(bsClear);
     canvas->Font()->SetColor(clBtnText);
     canvas->TextOut(left + 4, y + 1, row.Name);
-    canvas->Font()->SetColor(row.Kind == tkMethod ? clNavy : clWindowText);
-    canvas->TextRect(value, value.Left + 2, y + 1, row.Value);
+    if (row.Name == edited) {
+      // What is typed, with the caret after it, in a frame.
+      const std::string text = inspector_.EditedText();
+      canvas->Font()->SetColor(clWindowText);
+      canvas->TextRect(value, value.Left + 2, y + 1, text);
+      const int caret = std::min(value.Left + 2 + canvas->TextWidth(text), value.Right - 2);
+      FillWithColor(canvas, TRect{caret, y + 2, caret + 1, y + RowHeight - 3}, clWindowText);
+      canvas->Brush()->SetColor(clWindowText);
+      canvas->FrameRect(value);
+    } else {
+      canvas->Font()->SetColor(row.Kind == tkMethod ? clNavy : clWindowText);
+      canvas->TextRect(value, value.Left + 2, y + 1, row.Value);
+    }
     y += RowHeight;
+  }
+  if (!message_.empty()) {
+    const TRect line{left, height - RowHeight - 2, area.Right, height};
+    FillWithColor(canvas, line, clInfoBk);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Font()->SetColor(clMaroon);
+    canvas->TextRect(line, left + 4, line.Top + 1, message_);
   }
 }

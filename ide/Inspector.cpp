@@ -324,6 +324,13 @@ void TInspector::Type(const std::string& text) {
   editing_->Text += text;
 }
 
+void TInspector::Erase() {
+  if (!editing_) throw EDesignError("No row of the inspector is being edited");
+  std::string& text = editing_->Text;
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+  if (!text.empty()) text.pop_back();
+}
+
 void TInspector::Commit() {
   if (!editing_) return;
   const TEdit edit = *std::exchange(editing_, std::nullopt);

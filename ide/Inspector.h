@@ -43,9 +43,14 @@ class TInspector {
   // Enter (Commit) or Escape (Cancel).
   void BeginEdit(const std::string& name);
   void Type(const std::string& text);
+  // Backspace: the last character typed (UTF-8) rubbed out.
+  void Erase();
   void Commit();
   void Cancel() { editing_.reset(); }
   bool Editing() const { return editing_.has_value(); }
+  // The row being edited and what was typed into it; empty when none is.
+  std::string EditedRow() const { return editing_ ? editing_->Row : std::string(); }
+  std::string EditedText() const { return editing_ ? editing_->Text : std::string(); }
 
  private:
   TFormDesigner& designer_;

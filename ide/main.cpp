@@ -14,7 +14,8 @@ constexpr const char* Footer =
     "Packages: kalbrin70.so and kalbrin70dsg.so are loaded from $KALBRIN_PACKAGE_DIR, or else from the\n"
     "lib directory beside the executable's directory; then each --package in the order given. A package's\n"
     "registration procedure is its exported entry `Register`, called once it is loaded.\n"
-    "Windows: new --gui and show need a display (DISPLAY or WAYLAND_DISPLAY); without one they fail.\n"
+    "Windows: new --gui, design --gui and show need a display (DISPLAY or WAYLAND_DISPLAY); without one they\n"
+    "fail.\n"
     "Exit status: 0 on success, 1 on failure, 2 for a bad command line or an unknown container class.";
 
 int Fail(const std::string& message, int status) {
@@ -88,7 +89,8 @@ int Run(int argc, char** argv) {
   newCommand
       ->add_flag("--gui", newOptions.Gui,
                  "show the dialog in a window (needs a display): the other choices only pre-select, a person "
-                 "finishes (Finish or Enter) or cancels (Cancel, Escape or the close box: nothing is written)")
+                 "finishes (Finish or Enter) or cancels (Cancel, Escape or the close box: nothing is written); "
+                 "once finished, the designer opens on the new module until its window is closed")
       ->excludes(cancel);
 
   TDialogChoices dialogChoices;
@@ -110,11 +112,19 @@ int Run(int argc, char** argv) {
   AddPictureOptions(*renderCommand, render.Picture);
 
   TDesignOptions design;
-  CLI::App* designCommand = app.add_subcommand("design", "open a unit and its layout in the designer, driven by a script");
+  CLI::App* designCommand = app.add_subcommand("design", "open a unit and its layout in the designer, driven by a script or in a window");
   designCommand->add_option("UNIT", design.Unit, "the unit (Unit1.pas, or Unit1.h or Unit1.cpp); its layout (Unit1.dfm) is beside it")->required();
-  designCommand->add_option("--script", design.Script, "design input, one line each (see the README)")->type_name("FILE");
-  designCommand->add_option("--png", design.PictureFile, "save the designer's window after the script")->type_name("OUT");
+  CLI::Option* script =
+      designCommand->add_option("--script", design.Script, "design input, one line each (see the README)")->type_name("FILE");
+  CLI::Option* designPicture =
+      designCommand->add_option("--png", design.PictureFile, "save the designer's window after the script")->type_name("OUT");
   designCommand->add_flag("--force", design.Force, "replace an existing picture");
+  designCommand
+      ->add_flag("--gui", design.Gui,
+                 "show the designer in a window (needs a display) until it is closed: Ctrl+S saves the unit and "
+                 "its layout; closing with unsaved changes asks to save (Enter), discard or stay (Escape)")
+      ->excludes(script)
+      ->excludes(designPicture);
 
   TContainerOptions show;
   CLI::App* showCommand = app.add_subcommand(

@@ -388,7 +388,8 @@ TEST_F(HostCommandLine, HelpOnEveryCommand) {
 // The window commands without a display: one line, and nothing written.
 TEST_F(HostCommandLine, WindowCommandsNeedADisplay) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"new", "--gui"}, std::vector<std::string>{"show", "TBox"}}) {
+       {std::vector<std::string>{"new", "--gui"}, std::vector<std::string>{"show", "TBox"},
+        std::vector<std::string>{"design", "Unit1.pas", "--gui"}}) {
     TProgramRun run = Run(args);
     EXPECT_EQ(run.Status, 1) << args[0];
     EXPECT_EQ(run.Err, "kalbrin-ide: no display: set DISPLAY or WAYLAND_DISPLAY\n") << args[0];

@@ -326,6 +326,8 @@ using Files = std::vector<std::string>;
 constexpr int BoxNodeX = 300, BoxNodeY = 105;
 constexpr int ClassModeX = 60, ClassModeY = 285;
 constexpr int NameBoxX = 372, NameBoxY = 258;
+// Finishing opens the designer on the new unit in a window of this title.
+constexpr const char* DesignerTitle = "Unit1.pas - Designer";
 
 TEST_F(WindowTest, TheDialogShowsWhatItsHeadlessPictureShows) {
   StartHost({"new", "--gui"});
@@ -342,7 +344,7 @@ TEST_F(WindowTest, TheDialogShowsWhatItsHeadlessPictureShows) {
   EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
 }
 
-TEST_F(WindowTest, ClicksAndTypingMakeTheChoicesAndEnterWritesTheFiles) {
+TEST_F(WindowTest, ClicksAndTypingMakeTheChoicesAndEnterWritesTheFilesAndOpensTheDesigner) {
   StartHost({"new", "--gui"});
   const std::string window = WaitForWindow("New Container");
   ASSERT_FALSE(window.empty()) << HostErr();
@@ -357,9 +359,12 @@ TEST_F(WindowTest, ClicksAndTypingMakeTheChoicesAndEnterWritesTheFiles) {
                                   << Compared(shown, expected);
 
   Keys(window, {"Return"});
-  ASSERT_EQ(host_->WaitForExit(), 0) << HostErr();
+  const std::string designer = WaitForWindow(DesignerTitle);
+  ASSERT_FALSE(designer.empty()) << HostErr();
   EXPECT_EQ(HostOut(), "Unit1.pas\nUnit1.dfm\n");
   EXPECT_NE(ReadFile(Project() / "Unit1.pas").find("TMyBox = class(TBox)"), std::string::npos);
+  RequestClose(designer);
+  ASSERT_EQ(host_->WaitForExit(), 0) << HostErr();
 }
 
 TEST_F(WindowTest, EscapeAndTheCloseBoxWriteNothing) {
@@ -376,6 +381,89 @@ TEST_F(WindowTest, EscapeAndTheCloseBoxWriteNothing) {
     // find this window.
     EXPECT_TRUE(WaitFor([&] { return FindWindow("New Container").empty(); })) << "the window outlived its host";
   }
+}
+
+// The designer's window over the unit `new --base TBox` writes (its
+// picture as `design --png` paints it): the Button item of the palette's
+// Standard page, a point of the design surface (the box's client point
+// (16, 16), where a button drops), the surface's rows, and the Discard
+// button of the question on closing.
+constexpr int ButtonItemX = 213, ButtonItemY = 35;
+constexpr int SurfaceX = 8 + 16, SurfaceY = 58 + 16;
+constexpr int SurfaceTop = 58, SurfaceBottom = 58 + 240;
+constexpr int DiscardX = 169, DiscardY = 60;
+
+class DesignerWindowTest : public WindowTest {
+ protected:
+  // The wizard's box unit and its layout in the project, written headless.
+  void WriteBoxUnit() {
+    TProcess run({KALBRIN_IDE, "new", "--base", "TBox"}, HostEnvironment(false), dir_ / "new.out", dir_ / "new.err",
+                 Project());
+    ASSERT_EQ(run.WaitForExit(), 0) << ReadFile(dir_ / "new.err");
+    unit_ = ReadFile(Project() / "Unit1.pas");
+    layout_ = ReadFile(Project() / "Unit1.dfm");
+  }
+  // A button dropped with the mouse: its palette item, then the surface;
+  // gives the window once it shows the button.
+  void DropButton(const std::string& window) {
+    const std::optional<TPixels> before = Screenshot(window);
+    ASSERT_TRUE(before);
+    Click(window, ButtonItemX, ButtonItemY);
+    Click(window, SurfaceX, SurfaceY);
+    // The surface changed, not only the palette.
+    auto dropped = [&](const TPixels& p) {
+      if (p.Width != before->Width || p.Height != before->Height) return false;
+      for (int y = SurfaceTop; y < SurfaceBottom; ++y)
+        for (int x = 0; x < p.Width; ++x)
+          if (p.Rgb[std::size_t(y * p.Width + x)] != before->Rgb[std::size_t(y * p.Width + x)]) return true;
+      return false;
+    };
+    ASSERT_TRUE(dropped(WaitForPixels(window, dropped))) << "the drop never showed";
+  }
+
+  std::string unit_, layout_;
+};
+
+TEST_F(DesignerWindowTest, AButtonDroppedWithTheMouseIsSavedWithCtrlS) {
+  WriteBoxUnit();
+  StartHost({"design", "Unit1.pas", "--gui"});
+  const std::string window = WaitForWindow(DesignerTitle);
+  ASSERT_FALSE(window.empty()) << HostErr();
+  DropButton(window);
+  Keys(window, {"ctrl+s"});
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.dfm").find("object Button1: TButton") != std::string::npos; }))
+      << ReadFile(Project() / "Unit1.dfm") << HostErr();
+  const std::string layout = ReadFile(Project() / "Unit1.dfm");
+  EXPECT_NE(layout.find("Left = 16"), std::string::npos) << layout;
+  EXPECT_NE(ReadFile(Project() / "Unit1.pas").find("    Button1: TButton;"), std::string::npos);
+  // Saved: the close box closes at once.
+  RequestClose(window);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+  EXPECT_EQ(ProjectFiles(), (Files{"Unit1.dfm", "Unit1.pas"}));
+}
+
+TEST_F(DesignerWindowTest, ClosingWithUnsavedChangesAsksEscapeStaysAndDiscardWritesNothing) {
+  WriteBoxUnit();
+  StartHost({"design", "Unit1.pas", "--gui"});
+  const std::string window = WaitForWindow(DesignerTitle);
+  ASSERT_FALSE(window.empty()) << HostErr();
+  DropButton(window);
+
+  RequestClose(window);
+  std::string question = WaitForWindow("Save Changes");
+  ASSERT_FALSE(question.empty()) << HostErr();
+  Keys(question, {"Escape"});
+  EXPECT_TRUE(WaitFor([&] { return FindWindow("Save Changes").empty(); })) << "Escape left the question open";
+  EXPECT_FALSE(host_->Poll()) << "Escape closed the designer: " << HostErr();
+
+  RequestClose(window);
+  question = WaitForWindow("Save Changes");
+  ASSERT_FALSE(question.empty()) << HostErr();
+  Click(question, DiscardX, DiscardY);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+  EXPECT_EQ(ReadFile(Project() / "Unit1.pas"), unit_);
+  EXPECT_EQ(ReadFile(Project() / "Unit1.dfm"), layout_);
+  EXPECT_EQ(ProjectFiles(), (Files{"Unit1.dfm", "Unit1.pas"}));
 }
 
 #ifdef KALBRIN_EXAMPLE_PACKAGE
