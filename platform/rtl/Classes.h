@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "SysUtils.h"
@@ -738,7 +739,12 @@ class TReader : public TFiler {
     std::size_t Created, Fixups, Loaded;
   };
   class NestingGuard;
+  // The properties one instance's list named, by place: the next instance of
+  // the class mostly lists the same ones in the same order.
+  using TPropOrder = std::vector<const TPropInfo*>;
 
+  void ReadProperty(TPersistent* instance, TPropOrder* order, std::size_t place);
+  const TPropInfo* FindProperty(TPersistent* instance, std::string_view name, TPropOrder* order, std::size_t place);
   void ReadPropValue(TPersistent* instance, const TPropInfo* prop);
   void ReadOrdValue(TPersistent* instance, const TPropInfo* prop);
   void ReadFloatValue(TPersistent* instance, const TPropInfo* prop);
@@ -765,6 +771,7 @@ class TReader : public TFiler {
   std::vector<TComponent*>* loaded_ = nullptr;
   int readDataDepth_ = 0;
   int nesting_ = 0;
+  std::unordered_map<TClass, TPropOrder> propOrders_;
 
   // What was read ahead from the stream and not yet consumed: bytes
   // bufferPos_ to bufferEnd_.

@@ -378,7 +378,19 @@ void TReader::DefineBinaryProperty(const std::string& name, const TStreamProc& r
   propName_.clear();
 }
 
-void TReader::ReadProperty(TPersistent* instance) {
+void TReader::ReadProperty(TPersistent* instance) { ReadProperty(instance, nullptr, 0); }
+
+const TPropInfo* TReader::FindProperty(TPersistent* instance, std::string_view name, TPropOrder* order,
+                                       std::size_t place) {
+  if (!order) return GetPropInfo(instance, name);
+  if (place < order->size() && (*order)[place] && SameText((*order)[place]->Name, name)) return (*order)[place];
+  const TPropInfo* found = GetPropInfo(instance, name);
+  if (place >= order->size()) order->resize(place + 1);
+  (*order)[place] = found;
+  return found;
+}
+
+void TReader::ReadProperty(TPersistent* instance, TPropOrder* order, std::size_t place) {
   std::string path = ReadStr();
   try {
     // "Font.Name": walk the class properties to the object that holds the last part.
@@ -394,7 +406,7 @@ void TReader::ReadProperty(TPersistent* instance) {
       target = next;
     }
     const std::string_view name = std::string_view(path).substr(start);
-    if (const TPropInfo* p = GetPropInfo(target, name)) {
+    if (const TPropInfo* p = FindProperty(target, name, target == instance ? order : nullptr, place)) {
       ReadPropValue(target, p);
       return;
     }
@@ -546,7 +558,8 @@ void TReader::ReadCollection(TCollection* collection) {
       if (v == vaInt8 || v == vaInt16 || v == vaInt32) ReadInteger();  // the item's order; unused
       TCollectionItem* item = collection->Add();
       ReadListBegin();
-      while (!EndOfList()) ReadProperty(item);
+      TPropOrder& order = propOrders_[item->ClassType()];
+      for (std::size_t place = 0; !EndOfList(); ++place) ReadProperty(item, &order, place);
       ReadListEnd();
     }
     ReadListEnd();
@@ -684,7 +697,8 @@ TComponent* TReader::ReadComponent(TComponent* component) {
 
 void TReader::ReadData(TComponent* instance) {
   TRestore depth(readDataDepth_, readDataDepth_ + 1);
-  while (!EndOfList()) ReadProperty(instance);
+  TPropOrder& order = propOrders_[instance->ClassType()];
+  for (std::size_t place = 0; !EndOfList(); ++place) ReadProperty(instance, &order, place);
   ReadListEnd();
   {
     TRestore keepParent(parent_, instance->GetChildParent());
