@@ -380,10 +380,21 @@ void TReader::DefineBinaryProperty(const std::string& name, const TStreamProc& r
 
 void TReader::ReadProperty(TPersistent* instance) { ReadProperty(instance, nullptr, 0); }
 
+namespace {
+// A layout names a property as it is declared; another spelling takes the
+// class's lookup, which ignores letter case.
+bool SpelledAs(const char* declared, std::string_view name) {
+  std::size_t i = 0;
+  for (; i < name.size(); ++i)
+    if (declared[i] != name[i] || !declared[i]) return false;
+  return !declared[i];
+}
+}  // namespace
+
 const TPropInfo* TReader::FindProperty(TPersistent* instance, std::string_view name, TPropOrder* order,
                                        std::size_t place) {
   if (!order) return GetPropInfo(instance, name);
-  if (place < order->size() && (*order)[place] && SameText((*order)[place]->Name, name)) return (*order)[place];
+  if (place < order->size() && (*order)[place] && SpelledAs((*order)[place]->Name, name)) return (*order)[place];
   const TPropInfo* found = GetPropInfo(instance, name);
   if (place >= order->size()) order->resize(place + 1);
   (*order)[place] = found;
