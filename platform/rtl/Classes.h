@@ -752,7 +752,7 @@ class TReader : public TFiler {
   void ReadMethodValue(TPersistent* instance, const TPropInfo* prop);
   std::int64_t ReadSet(PTypeInfo setType);
   std::uint32_t ReadLength();
-  TClass FindComponentClass(const std::string& className) const;
+  TClass FindComponentClass(const std::string& className);
   TComponent* CreateChild(TClass cls, TFilerFlags flags);
   void SetComponentName(TComponent* component, const std::string& name);
   void DoFixupReferences();
@@ -772,6 +772,14 @@ class TReader : public TFiler {
   int readDataDepth_ = 0;
   int nesting_ = 0;
   std::unordered_map<TClass, TPropOrder> propOrders_;
+  // The classes found for the names a layout gave, with the classes of the
+  // roots whose fields were searched: a layout names few classes many times.
+  struct ClassHit {
+    std::string Name;
+    TClass Root, LookupRoot;
+    TClass Class;
+  };
+  std::vector<ClassHit> classHits_;
 
   // What was read ahead from the stream and not yet consumed: bytes
   // bufferPos_ to bufferEnd_.

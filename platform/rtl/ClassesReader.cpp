@@ -577,7 +577,11 @@ void TReader::ReadCollection(TCollection* collection) {
   });
 }
 
-TClass TReader::FindComponentClass(const std::string& className) const {
+TClass TReader::FindComponentClass(const std::string& className) {
+  const TClass rootClass = root_ ? root_->ClassType() : nullptr;
+  const TClass lookupRootClass = lookupRoot_ ? lookupRoot_->ClassType() : nullptr;
+  for (const ClassHit& hit : classHits_)
+    if (hit.Root == rootClass && hit.LookupRoot == lookupRootClass && hit.Name == className) return hit.Class;
   TClass found = nullptr;
   // The classes of the root's published fields come first, as the
   // compiler's field class table does.
@@ -585,7 +589,8 @@ TClass TReader::FindComponentClass(const std::string& className) const {
     if (r && !found) found = r->ClassType()->FindFieldClass(className);
   if (!found) found = GetClass(className);
   if (!found) RaiseRes<EClassNotFound>(SClassNotFound, {className});
-  return CheckCreatable(found);
+  classHits_.push_back({className, rootClass, lookupRootClass, CheckCreatable(found)});
+  return found;
 }
 
 TComponent* TReader::CreateChild(TClass cls, TFilerFlags flags) {
