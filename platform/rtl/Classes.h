@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "SysUtils.h"
@@ -738,7 +739,12 @@ class TReader : public TFiler {
     std::size_t Created, Fixups, Loaded;
   };
   class NestingGuard;
+  // The properties one instance's list named, by place: the next instance of
+  // the class mostly lists the same ones in the same order.
+  using TPropOrder = std::vector<const TPropInfo*>;
 
+  void ReadProperty(TPersistent* instance, TPropOrder* order, std::size_t place);
+  const TPropInfo* FindProperty(TPersistent* instance, std::string_view name, TPropOrder* order, std::size_t place);
   void ReadPropValue(TPersistent* instance, const TPropInfo* prop);
   void ReadOrdValue(TPersistent* instance, const TPropInfo* prop);
   void ReadFloatValue(TPersistent* instance, const TPropInfo* prop);
@@ -746,7 +752,7 @@ class TReader : public TFiler {
   void ReadMethodValue(TPersistent* instance, const TPropInfo* prop);
   std::int64_t ReadSet(PTypeInfo setType);
   std::uint32_t ReadLength();
-  TClass FindComponentClass(const std::string& className) const;
+  TClass FindComponentClass(const std::string& className);
   TComponent* CreateChild(TClass cls, TFilerFlags flags);
   void SetComponentName(TComponent* component, const std::string& name);
   void DoFixupReferences();
@@ -765,6 +771,15 @@ class TReader : public TFiler {
   std::vector<TComponent*>* loaded_ = nullptr;
   int readDataDepth_ = 0;
   int nesting_ = 0;
+  std::unordered_map<TClass, TPropOrder> propOrders_;
+  // The classes found for the names a layout gave, with the classes of the
+  // roots whose fields were searched: a layout names few classes many times.
+  struct ClassHit {
+    std::string Name;
+    TClass Root, LookupRoot;
+    TClass Class;
+  };
+  std::vector<ClassHit> classHits_;
 
   // What was read ahead from the stream and not yet consumed: bytes
   // bufferPos_ to bufferEnd_.

@@ -378,7 +378,30 @@ void TReader::DefineBinaryProperty(const std::string& name, const TStreamProc& r
   propName_.clear();
 }
 
-void TReader::ReadProperty(TPersistent* instance) {
+void TReader::ReadProperty(TPersistent* instance) { ReadProperty(instance, nullptr, 0); }
+
+namespace {
+// A layout names a property as it is declared; another spelling takes the
+// class's lookup, which ignores letter case.
+bool SpelledAs(const char* declared, std::string_view name) {
+  std::size_t i = 0;
+  for (; i < name.size(); ++i)
+    if (declared[i] != name[i] || !declared[i]) return false;
+  return !declared[i];
+}
+}  // namespace
+
+const TPropInfo* TReader::FindProperty(TPersistent* instance, std::string_view name, TPropOrder* order,
+                                       std::size_t place) {
+  if (!order) return GetPropInfo(instance, name);
+  if (place < order->size() && (*order)[place] && SpelledAs((*order)[place]->Name, name)) return (*order)[place];
+  const TPropInfo* found = GetPropInfo(instance, name);
+  if (place >= order->size()) order->resize(place + 1);
+  (*order)[place] = found;
+  return found;
+}
+
+void TReader::ReadProperty(TPersistent* instance, TPropOrder* order, std::size_t place) {
   std::string path = ReadStr();
   try {
     // "Font.Name": walk the class properties to the object that holds the last part.
@@ -394,7 +417,7 @@ void TReader::ReadProperty(TPersistent* instance) {
       target = next;
     }
     const std::string_view name = std::string_view(path).substr(start);
-    if (const TPropInfo* p = GetPropInfo(target, name)) {
+    if (const TPropInfo* p = FindProperty(target, name, target == instance ? order : nullptr, place)) {
       ReadPropValue(target, p);
       return;
     }
@@ -546,14 +569,19 @@ void TReader::ReadCollection(TCollection* collection) {
       if (v == vaInt8 || v == vaInt16 || v == vaInt32) ReadInteger();  // the item's order; unused
       TCollectionItem* item = collection->Add();
       ReadListBegin();
-      while (!EndOfList()) ReadProperty(item);
+      TPropOrder& order = propOrders_[item->ClassType()];
+      for (std::size_t place = 0; !EndOfList(); ++place) ReadProperty(item, &order, place);
       ReadListEnd();
     }
     ReadListEnd();
   });
 }
 
-TClass TReader::FindComponentClass(const std::string& className) const {
+TClass TReader::FindComponentClass(const std::string& className) {
+  const TClass rootClass = root_ ? root_->ClassType() : nullptr;
+  const TClass lookupRootClass = lookupRoot_ ? lookupRoot_->ClassType() : nullptr;
+  for (const ClassHit& hit : classHits_)
+    if (hit.Root == rootClass && hit.LookupRoot == lookupRootClass && hit.Name == className) return hit.Class;
   TClass found = nullptr;
   // The classes of the root's published fields come first, as the
   // compiler's field class table does.
@@ -561,7 +589,8 @@ TClass TReader::FindComponentClass(const std::string& className) const {
     if (r && !found) found = r->ClassType()->FindFieldClass(className);
   if (!found) found = GetClass(className);
   if (!found) RaiseRes<EClassNotFound>(SClassNotFound, {className});
-  return CheckCreatable(found);
+  classHits_.push_back({className, rootClass, lookupRootClass, CheckCreatable(found)});
+  return found;
 }
 
 TComponent* TReader::CreateChild(TClass cls, TFilerFlags flags) {
@@ -684,7 +713,8 @@ TComponent* TReader::ReadComponent(TComponent* component) {
 
 void TReader::ReadData(TComponent* instance) {
   TRestore depth(readDataDepth_, readDataDepth_ + 1);
-  while (!EndOfList()) ReadProperty(instance);
+  TPropOrder& order = propOrders_[instance->ClassType()];
+  for (std::size_t place = 0; !EndOfList(); ++place) ReadProperty(instance, &order, place);
   ReadListEnd();
   {
     TRestore keepParent(parent_, instance->GetChildParent());

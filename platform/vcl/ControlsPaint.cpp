@@ -16,17 +16,19 @@ HWND TControl::ShowingWindow() const {
 void TControl::Invalidate() { InvalidateBoundsRect(TRect{0, 0, width_, height_}); }
 
 void TControl::InvalidateBoundsRect(const TRect& rect) {
-  // Up to the control that has the window, in each parent's bounds.
+  // Up to the control that has the window, in each parent's bounds. Controls
+  // being read or built have no window above them yet: look for it first.
+  // Only the control itself may be windowless: parents are windowed controls.
+  const TWinControl* window = DynCast<TWinControl>(this);
+  if (!window || !window->HandleAllocated())
+    for (window = parent_; window && !window->HandleAllocated();) window = window->parent_;
+  if (!window) return;
   TRect r = rect;
-  for (const TControl* c = this; c; c = c->parent_) {
-    if (auto* w = DynCast<TWinControl>(c); w && w->HandleAllocated()) {
-      InvalidateWindowRecord(w->handle_, r);
-      return;
-    }
-    if (!c->parent_) return;
+  for (const TControl* c = this; c != window; c = c->parent_) {
     TPoint offset = c->parent_->ClientOffset();
     OffsetRect(r, c->left_ + offset.X, c->top_ + offset.Y);
   }
+  InvalidateWindowRecord(window->handle_, r);
 }
 
 void TControl::InvalidateInParent(const TRect& rect) {
