@@ -92,6 +92,9 @@ void TDesignerWindow::MouseUp(TPoint p, TShiftState shift) {
 }
 
 void TDesignerWindow::Save() {
+  // What is typed into a row is part of the module, as Enter would take it;
+  // a value refused leaves nothing saved.
+  inspector_.Commit();
   save_(designer_);
   designer_.MarkSaved();
 }

@@ -30,6 +30,8 @@ class TDesignerWindow {
   // A character typed: into the inspector row being edited (backspace
   // rubs out), else nowhere.
   void KeyPress(char key);
+  // Takes the inspector edit in progress first (EDesignError when its value
+  // is refused, and then nothing is saved).
   void Save();
 
   // The mouse, in the window's coordinates: a press on a palette page's

@@ -199,6 +199,28 @@ TEST_F(DesignerForm, KeysMoveTheSelectionTypingGoesIntoTheInspectorAndCtrlSSaves
   EXPECT_TRUE(window_->Message().empty()) << "the next input takes the message away";
 }
 
+TEST_F(DesignerForm, CtrlSTakesTheRowBeingEditedFirstAndARefusedValueSavesNothing) {
+  ChooseOnPalette("Standard", "TButton");
+  ClickAt(OnSurface(16, 16));
+  ClickAt(Centre(window_->InspectorRowRect("Caption")));
+  Chars("Go");
+  Key('S', TShiftState{ssCtrl});
+  ASSERT_EQ(saved_.size(), 1u);
+  EXPECT_NE(saved_[0].find("Caption = 'Go'"), std::string::npos) << saved_[0];
+  EXPECT_FALSE(window_->Inspector().Editing());
+  EXPECT_FALSE(designer_->Modified());
+
+  ClickAt(Centre(window_->InspectorRowRect("Left")));
+  Chars("far");
+  Key('S', TShiftState{ssCtrl});
+  EXPECT_EQ(saved_.size(), 1u) << "a refused value saves nothing";
+  EXPECT_EQ(ControlNamed("Button1")->Left(), 16);
+  EXPECT_EQ(window_->Message(), "'far' is not a valid value for Left");
+  EXPECT_FALSE(window_->Inspector().Editing()) << "as Enter would, the edit is over";
+  surface_->Repaint();
+  EXPECT_TRUE(ShowsThePicture());
+}
+
 TEST_F(DesignerForm, ClosingAsksOnlyWithUnsavedChangesAndDoesWhatTheAnswerSays) {
   struct Case {
     bool Change;
