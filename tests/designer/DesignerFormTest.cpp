@@ -267,6 +267,36 @@ TEST_F(DesignerForm, TheComponentChooserSelectsWhatTheSurfaceCannotReach) {
   EXPECT_TRUE(window_->ComponentListDropped());
 }
 
+TEST_F(DesignerForm, TheWindowFollowsTheDesignRootsSize) {
+  const int width = form_->ClientWidth();
+  EditRow("Height", "700");
+  EXPECT_EQ(form_->ClientHeight(), window_->SurfaceBottom());
+  EXPECT_GT(form_->ClientHeight(), 700);
+  EXPECT_EQ(form_->ClientWidth(), width);
+  surface_->Repaint();
+  EXPECT_TRUE(ShowsThePicture());
+
+  TWindowMessage wheel;
+  wheel.Kind = TMessageKind::MouseWheel;
+  wheel.Point = Centre(window_->InspectorRowRect("Align"));
+  wheel.WheelDelta = -120 * 30;
+  DispatchMessage(form_.get(), wheel);
+  EditRow("Width", "900");
+  EXPECT_EQ(DynCast<TControl>(designer_->Root())->Width(), 900);
+  EXPECT_EQ(form_->ClientWidth(), window_->WidestPicture());
+  EXPECT_GT(form_->ClientWidth(), 900);
+  surface_->Repaint();
+  EXPECT_TRUE(ShowsThePicture()) << "nothing of the picture is cut off";
+
+  // Smaller again: as small as it was, and never below what fits a small screen.
+  Key('Z', TShiftState{ssCtrl});
+  Key('Z', TShiftState{ssCtrl});
+  EXPECT_EQ(form_->ClientWidth(), width);
+  EXPECT_EQ(form_->ClientHeight(), 600);
+  surface_->Repaint();
+  EXPECT_TRUE(ShowsThePicture());
+}
+
 TEST_F(DesignerForm, ClosingAsksOnlyWithUnsavedChangesAndDoesWhatTheAnswerSays) {
   struct Case {
     bool Change;
