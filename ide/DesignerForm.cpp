@@ -119,9 +119,7 @@ void TDesignerView::Create(TComponent* owner) {
 
 void TDesignerView::Attach(TDesignerWindow* window) {
   window_ = window;
-  window_->SetShownHeight(std::max(MinimumViewHeight, window_->SurfaceBottom()));
-  window_->Paint(shown_);
-  SetBounds(0, 0, std::max(window_->WidestPicture(), shown_.Width()), shown_.Height());
+  PaintFitted(shown_);
   OnMouseWheel = MakeEvent<TMouseWheelEvent, &TDesignerView::WheelTurned>(this);
   Invalidate();
 }
@@ -132,9 +130,20 @@ void TDesignerView::WheelTurned(TObject*, TShiftState, int delta, TPoint at, boo
   Take([&] { window_->ScrollInspector(-delta / 120 * WheelRows); });
 }
 
+void TDesignerView::PaintFitted(TBitmap& picture) {
+  window_->SetShownHeight(std::max(MinimumViewHeight, window_->SurfaceBottom()));
+  window_->Paint(picture);
+  const int width = std::max(window_->WidestPicture(), picture.Width()), height = picture.Height();
+  SetBounds(0, 0, width, height);
+  if (auto* form = DynCast<TCustomForm>(Parent())) {
+    form->SetClientWidth(width);
+    form->SetClientHeight(height);
+  }
+}
+
 void TDesignerView::ShowChanges() {
   TBitmap next;
-  window_->Paint(next);
+  PaintFitted(next);
   for (const TRect& part : ChangedParts(shown_, next)) InvalidateBoundsRect(part);
   shown_.Assign(&next);
 }
@@ -210,8 +219,6 @@ Owned<TDesignerForm> TDesignerForm::Make(TDesignerWindow& window, const std::str
   form->view_->SetName("View");
   form->view_->SetParent(form.get());
   form->view_->Attach(&window);
-  form->SetClientWidth(form->view_->Width());
-  form->SetClientHeight(form->view_->Height());
   form->SetActiveControl(form->view_);
   form->OnCloseQuery = MakeEvent<TCloseQueryEvent, &TDesignerForm::QueryClose>(form.get());
   return form;

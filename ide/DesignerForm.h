@@ -34,7 +34,8 @@ class TDesignerView : public TCustomControl {
   // Shows `window` from now on, sized to hold its picture.
   void Attach(TDesignerWindow* window);
   // Paints the designer's picture again and marks where it differs from
-  // what was shown as waiting for painting.
+  // what was shown as waiting for painting; when the design root changed
+  // size, the view and its form follow the picture's size.
   void ShowChanges();
 
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -49,6 +50,8 @@ class TDesignerView : public TCustomControl {
  private:
   // Runs one input; what the designer refuses becomes the window's message.
   void Take(const std::function<void()>& input);
+  // The designer's picture, the view (and the form it fills) sized to it.
+  void PaintFitted(TBitmap& picture);
   void WheelTurned(TObject* sender, TShiftState shift, int delta, TPoint at, bool& handled);
   TDesignerWindow* window_ = nullptr;
   TBitmap shown_;

@@ -20,6 +20,11 @@ std::string WithoutT(const std::string& className) {
   return className.size() > 1 && (className[0] == 'T' || className[0] == 't') ? className.substr(1) : className;
 }
 
+// "Button1: TButton"; the root by the unit's class.
+std::string Titled(const TFormDesigner& designer, const TComponent* c) {
+  return c->Name() + ": " + (c == designer.Root() ? designer.ClassName() : std::string(c->ClassName()));
+}
+
 TRect Offset(TRect r, TPoint by) { return TRect{r.Left + by.X, r.Top + by.Y, r.Right + by.X, r.Bottom + by.Y}; }
 
 }  // namespace
@@ -42,6 +47,10 @@ void TDesignerWindow::ChoosePaletteItem(const std::string& className) {
 
 void TDesignerWindow::KeyDown(Word key, TShiftState shift) {
   if (shift.Contains(ssCtrl) && key == 'S') return Save();
+  if (listDropped_) {
+    if (key == VK_ESCAPE) listDropped_ = false;
+    return;
+  }
   if (inspector_.Editing()) {
     if (key == VK_RETURN) inspector_.Commit();
     else if (key == VK_ESCAPE) inspector_.Cancel();
@@ -64,6 +73,18 @@ TPoint TDesignerWindow::OnSurface(TPoint p) const {
 void TDesignerWindow::MouseDown(TPoint p, TShiftState shift) {
   const std::string row = RowAt(p);
   if (inspector_.Editing() && row != inspector_.EditedRow()) inspector_.Commit();
+  if (listDropped_) {
+    // A press off the list only closes it.
+    const std::string listed = ListedAt(p);
+    listDropped_ = false;
+    if (!listed.empty()) inspector_.SelectComponent(listed);
+    return;
+  }
+  if (PtInRect(ComponentChooserRect(), p)) {
+    listDropped_ = true;
+    firstListed_ = 0;
+    return;
+  }
   if (p.Y < PaletteHeight) {
     for (const TPaletteItem& tab : PageTabs())
       if (PtInRect(tab.Bounds, p)) page_ = tab.Text;
@@ -92,6 +113,9 @@ void TDesignerWindow::MouseUp(TPoint p, TShiftState shift) {
 }
 
 void TDesignerWindow::Save() {
+  // What is typed into a row is part of the module, as Enter would take it;
+  // a value refused leaves nothing saved.
+  inspector_.Commit();
   save_(designer_);
   designer_.MarkSaved();
 }
@@ -120,8 +144,9 @@ int TDesignerWindow::SurfaceBottom() const {
 int TDesignerWindow::ShownRows() const { return std::max(0, (PictureHeight() - RowsTop) / RowHeight); }
 
 void TDesignerWindow::ScrollInspector(int rows) {
-  const int last = std::max(0, int(inspector_.Rows().size()) - ShownRows());
-  firstRow_ = std::clamp(firstRow_ + rows, 0, last);
+  int& first = listDropped_ ? firstListed_ : firstRow_;
+  const std::size_t count = listDropped_ ? inspector_.ComponentNames().size() : inspector_.Rows().size();
+  first = std::clamp(first + rows, 0, std::max(0, int(count) - ShownRows()));
 }
 
 bool TDesignerWindow::InInspector(TPoint p) const {
@@ -195,23 +220,56 @@ TRect TDesignerWindow::PaletteTabRect(const std::string& page) const {
   return {};
 }
 
+TRect TDesignerWindow::ShownRowRect(int shownIndex) const {
+  const int left = InspectorLeft(), y = RowsTop + shownIndex * RowHeight;
+  return TRect{left, y, left + InspectorWidth, y + RowHeight};
+}
+
 TRect TDesignerWindow::InspectorRowRect(const std::string& row) const {
+  if (listDropped_) return {};
   const std::vector<TInspectorRow> rows = inspector_.Rows();
-  const int left = InspectorLeft(), shown = ShownRows();
-  for (int i = firstRow_; i < int(rows.size()) && i < firstRow_ + shown; ++i)
-    if (rows[std::size_t(i)].Name == row) {
-      const int y = RowsTop + (i - firstRow_) * RowHeight;
-      return TRect{left, y, left + InspectorWidth, y + RowHeight};
-    }
+  for (int i = firstRow_; i < int(rows.size()) && i < firstRow_ + ShownRows(); ++i)
+    if (rows[std::size_t(i)].Name == row) return ShownRowRect(i - firstRow_);
   return {};
 }
 
+TRect TDesignerWindow::ComponentChooserRect() const {
+  const int left = InspectorLeft();
+  return TRect{left + 2, PaletteHeight + 1, left + InspectorWidth - 2, RowsTop - 2};
+}
+
+TRect TDesignerWindow::ComponentListRect(const std::string& name) const {
+  if (!listDropped_) return {};
+  const std::vector<std::string> names = inspector_.ComponentNames();
+  for (int i = firstListed_; i < int(names.size()) && i < firstListed_ + ShownRows(); ++i)
+    if (SameText(names[std::size_t(i)], name)) return ShownRowRect(i - firstListed_);
+  return {};
+}
+
+namespace {
+
+// Which of `count` items, the first shown being `first`, shows at a window
+// point `y` of the rows; -1 for none.
+int ShownItemAt(int y, int first, std::size_t count, int shown) {
+  if (y < RowsTop) return -1;
+  const int at = (y - RowsTop) / RowHeight;
+  return at < shown && first + at < int(count) ? first + at : -1;
+}
+
+}  // namespace
+
 std::string TDesignerWindow::RowAt(TPoint p) const {
-  if (p.Y < RowsTop || !InInspector(p)) return {};
-  const int at = (p.Y - RowsTop) / RowHeight;
+  if (listDropped_ || !InInspector(p)) return {};
   const std::vector<TInspectorRow> rows = inspector_.Rows();
-  if (at >= ShownRows() || firstRow_ + at >= int(rows.size())) return {};
-  return rows[std::size_t(firstRow_ + at)].Name;
+  const int at = ShownItemAt(p.Y, firstRow_, rows.size(), ShownRows());
+  return at < 0 ? std::string() : rows[std::size_t(at)].Name;
+}
+
+std::string TDesignerWindow::ListedAt(TPoint p) const {
+  if (!listDropped_ || !InInspector(p)) return {};
+  const std::vector<std::string> names = inspector_.ComponentNames();
+  const int at = ShownItemAt(p.Y, firstListed_, names.size(), ShownRows());
+  return at < 0 ? std::string() : names[std::size_t(at)];
 }
 
 void TDesignerWindow::PaintPalette(TCanvas* canvas, int width) {
@@ -292,13 +350,7 @@ void TDesignerWindow::PaintSurface(TCanvas* canvas) {
 void TDesignerWindow::PaintInspector(TCanvas* canvas, int left, int height) {
   const TRect area{left, PaletteHeight, left + InspectorWidth, height};
   FillWithColor(canvas, area, clBtnFace);
-  const TComponent* first = designer_.Selection().front();
-  canvas->Font()->SetColor(clBtnText);
-  canvas->Brush()->SetStyle(bsClear);
-  const std::string title = designer_.Selection().size() == 1
-                                ? first->Name() + ": " + (first == designer_.Root() ? designer_.ClassName() : first->ClassName())
-                                : IntToStr(std::int64_t(designer_.Selection().size())) + " components";
-  canvas->TextOut(left + 4, PaletteHeight + 2, title);
+  PaintComponentChooser(canvas);
   int y = RowsTop;
   const std::string edited = inspector_.EditedRow();
   const std::vector<TInspectorRow> rows = inspector_.Rows();
@@ -325,6 +377,7 @@ void TDesignerWindow::PaintInspector(TCanvas* canvas, int left, int height) {
     }
     y += RowHeight;
   }
+  if (listDropped_) PaintComponentList(canvas);
   if (!message_.empty()) {
     const TRect line{left, height - RowHeight - 2, area.Right, height};
     FillWithColor(canvas, line, clInfoBk);
@@ -332,4 +385,41 @@ void TDesignerWindow::PaintInspector(TCanvas* canvas, int left, int height) {
     canvas->Font()->SetColor(clMaroon);
     canvas->TextRect(line, left + 4, line.Top + 1, message_);
   }
+}
+
+void TDesignerWindow::PaintComponentChooser(TCanvas* canvas) {
+  const TRect box = ComponentChooserRect();
+  FillWithColor(canvas, box, clWindow);
+  DrawClientEdge(canvas, box);
+  const std::vector<TComponent*>& selection = designer_.Selection();
+  const std::string title = selection.size() == 1 ? Titled(designer_, selection.front())
+                                                  : IntToStr(std::int64_t(selection.size())) + " components";
+  // The drop-down button at its right end, with its arrow.
+  const TRect button{box.Right - 2 - RowHeight, box.Top + 2, box.Right - 2, box.Bottom - 2};
+  DrawButtonFace(canvas, button);
+  const int middle = (button.Left + button.Right) / 2, top = (button.Top + button.Bottom) / 2 - 2;
+  for (int i = 0; i < 4; ++i) FillWithColor(canvas, TRect{middle - 3 + i, top + i, middle + 4 - i, top + i + 1}, clBtnText);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->SetColor(clWindowText);
+  canvas->TextRect(TRect{box.Left + 2, box.Top + 2, button.Left - 1, box.Bottom - 2}, box.Left + 4, box.Top + 2, title);
+}
+
+void TDesignerWindow::PaintComponentList(TCanvas* canvas) {
+  const std::vector<std::string> names = inspector_.ComponentNames();
+  const std::vector<TComponent*>& selection = designer_.Selection();
+  TComponent* root = designer_.Root();
+  const int shown = std::min(ShownRows(), int(names.size()) - firstListed_);
+  for (int i = 0; i < shown; ++i) {
+    const std::string& name = names[std::size_t(firstListed_ + i)];
+    const TComponent* c = SameText(name, root->Name()) ? root : root->FindComponent(name);
+    const bool chosen = selection.size() == 1 && selection.front() == c;
+    const TRect item = ShownRowRect(i);
+    FillWithColor(canvas, item, chosen ? clHighlight : clWindow);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Font()->SetColor(chosen ? clHighlightText : clWindowText);
+    canvas->TextRect(item, item.Left + 4, item.Top + 1, Titled(designer_, c));
+  }
+  if (shown <= 0) return;
+  canvas->Brush()->SetColor(clWindowFrame);
+  canvas->FrameRect(TRect{ShownRowRect(0).Left, RowsTop, ShownRowRect(0).Right, RowsTop + shown * RowHeight});
 }

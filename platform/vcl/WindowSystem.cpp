@@ -67,6 +67,8 @@ struct TScreenWindow::TImpl {
   TWindowSurface Surface;
   SDL_Window* Window = nullptr;
   std::int64_t Painted = 0;
+  TPoint Shown;  // the size of the control's surface the window was made or last resized for
+  TPoint Copied;  // the size of the window's surface last copied to
   explicit TImpl(TWinControl* control) : Surface(control) {}
 };
 
@@ -79,6 +81,7 @@ TScreenWindow::TScreenWindow(TWinControl* control, const std::string& title)
   control->HandleNeeded();
   TVideoSession::Acquire();
   TRect shown = WindowSurfaceRect(control);
+  impl_->Shown = TPoint{shown.Width(), shown.Height()};
   impl_->Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(1, shown.Width()), std::max(1, shown.Height()), SDL_WINDOW_SHOWN);
   if (!impl_->Window) {
@@ -122,16 +125,44 @@ void CopyToWindow(const TBitmap& back, TPoint origin, SDL_Surface* target, const
                     target->format->format, dest, target->pitch);
 }
 
+// Moves a window that reaches past its display's edges back onto it, as far
+// as it fits (a window grown in place from the centre).
+void KeepOnDisplay(SDL_Window* window) {
+  SDL_Rect display;
+  const int index = SDL_GetWindowDisplayIndex(window);
+  if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  const int left = std::max(display.x, std::min(x, display.x + display.w - w));
+  const int top = std::max(display.y, std::min(y, display.y + display.h - h));
+  if (left != x || top != y) SDL_SetWindowPosition(window, left, top);
+}
+
 }  // namespace
 
 void TScreenWindow::Present() {
+  // The window follows its control when the control's surface changed size
+  // (a form's client area set larger in code).
+  const TRect shown = WindowSurfaceRect(Control());
+  if (const TPoint size{shown.Width(), shown.Height()}; size.X != impl_->Shown.X || size.Y != impl_->Shown.Y) {
+    impl_->Shown = size;
+    SDL_SetWindowSize(impl_->Window, std::max(1, size.X), std::max(1, size.Y));
+    KeepOnDisplay(impl_->Window);
+  }
   std::vector<TRect> painted = impl_->Surface.Repaint();
   impl_->Painted = impl_->Surface.LastPaintedPixels();
-  if (painted.empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(impl_->Window);
   if (!target) RaiseWindowSystemError("Cannot paint a window");
   TRect bounds{0, 0, target->w, target->h};
-  TPoint origin = WindowSurfaceRect(Control()).TopLeft();
+  // A window surface of another size (the window resized) holds nothing yet:
+  // all that it shows of the control is copied.
+  if (target->w != impl_->Copied.X || target->h != impl_->Copied.Y) {
+    impl_->Copied = TPoint{target->w, target->h};
+    painted = {TRect{0, 0, shown.Width(), shown.Height()}};
+  }
+  if (painted.empty()) return;
+  TPoint origin = shown.TopLeft();
   std::vector<SDL_Rect> rects;
   {
     const bool locked = SDL_MUSTLOCK(target);

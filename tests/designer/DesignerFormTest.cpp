@@ -199,6 +199,104 @@ TEST_F(DesignerForm, KeysMoveTheSelectionTypingGoesIntoTheInspectorAndCtrlSSaves
   EXPECT_TRUE(window_->Message().empty()) << "the next input takes the message away";
 }
 
+TEST_F(DesignerForm, CtrlSTakesTheRowBeingEditedFirstAndARefusedValueSavesNothing) {
+  ChooseOnPalette("Standard", "TButton");
+  ClickAt(OnSurface(16, 16));
+  ClickAt(Centre(window_->InspectorRowRect("Caption")));
+  Chars("Go");
+  Key('S', TShiftState{ssCtrl});
+  ASSERT_EQ(saved_.size(), 1u);
+  EXPECT_NE(saved_[0].find("Caption = 'Go'"), std::string::npos) << saved_[0];
+  EXPECT_FALSE(window_->Inspector().Editing());
+  EXPECT_FALSE(designer_->Modified());
+
+  ClickAt(Centre(window_->InspectorRowRect("Left")));
+  Chars("far");
+  Key('S', TShiftState{ssCtrl});
+  EXPECT_EQ(saved_.size(), 1u) << "a refused value saves nothing";
+  EXPECT_EQ(ControlNamed("Button1")->Left(), 16);
+  EXPECT_EQ(window_->Message(), "'far' is not a valid value for Left");
+  EXPECT_FALSE(window_->Inspector().Editing()) << "as Enter would, the edit is over";
+  surface_->Repaint();
+  EXPECT_TRUE(ShowsThePicture());
+}
+
+TEST_F(DesignerForm, TheComponentChooserSelectsWhatTheSurfaceCannotReach) {
+  ChooseOnPalette("Standard", "TButton");
+  ClickAt(OnSurface(16, 16));
+  EditRow("Left", "-200");  // off the surface: no click there reaches it
+  ChooseOnPalette("System", "TTimer");
+  ClickAt(OnSurface(200, 150));
+  ASSERT_EQ(SelectedNames(), std::vector<std::string>{"Timer1"});
+  surface_->Repaint();
+
+  // The chooser names the selection; a press drops the module's components over the rows.
+  ClickAt(Centre(window_->ComponentChooserRect()));
+  ASSERT_TRUE(window_->ComponentListDropped());
+  EXPECT_EQ(window_->InspectorRowRect("Name").Bottom, 0) << "the list covers the rows";
+  for (const char* name : {"Box1", "Button1", "Timer1"}) EXPECT_GT(window_->ComponentListRect(name).Bottom, 0) << name;
+  surface_->Repaint();
+  EXPECT_GT(surface_->LastPaintedPixels(), 0);
+  EXPECT_TRUE(ShowsThePicture());
+
+  ClickAt(Centre(window_->ComponentListRect("Button1")));
+  EXPECT_FALSE(window_->ComponentListDropped());
+  EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Button1"});
+  EditRow("Left", "24");
+  EXPECT_EQ(ControlNamed("Button1")->Left(), 24);
+  surface_->Repaint();
+  EXPECT_TRUE(ShowsThePicture());
+
+  // While the list is dropped keys go nowhere but Escape closes it; a press
+  // off the list only closes it, even on the surface.
+  ClickAt(Centre(window_->ComponentChooserRect()));
+  Key(VK_DELETE);
+  EXPECT_NE(Find("Button1"), nullptr);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(window_->ComponentListDropped());
+  ClickAt(Centre(window_->ComponentChooserRect()));
+  ClickAt(OnSurface(200, 150));
+  EXPECT_FALSE(window_->ComponentListDropped());
+  EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Button1"});
+
+  // A row being edited is taken before the list drops.
+  ClickAt(Centre(window_->InspectorRowRect("Caption")));
+  Chars("Go");
+  ClickAt(Centre(window_->ComponentChooserRect()));
+  EXPECT_EQ(ControlNamed("Button1")->Caption(), "Go");
+  EXPECT_TRUE(window_->ComponentListDropped());
+}
+
+TEST_F(DesignerForm, TheWindowFollowsTheDesignRootsSize) {
+  const int width = form_->ClientWidth();
+  EditRow("Height", "700");
+  EXPECT_EQ(form_->ClientHeight(), window_->SurfaceBottom());
+  EXPECT_GT(form_->ClientHeight(), 700);
+  EXPECT_EQ(form_->ClientWidth(), width);
+  surface_->Repaint();
+  EXPECT_TRUE(ShowsThePicture());
+
+  TWindowMessage wheel;
+  wheel.Kind = TMessageKind::MouseWheel;
+  wheel.Point = Centre(window_->InspectorRowRect("Align"));
+  wheel.WheelDelta = -120 * 30;
+  DispatchMessage(form_.get(), wheel);
+  EditRow("Width", "900");
+  EXPECT_EQ(DynCast<TControl>(designer_->Root())->Width(), 900);
+  EXPECT_EQ(form_->ClientWidth(), window_->WidestPicture());
+  EXPECT_GT(form_->ClientWidth(), 900);
+  surface_->Repaint();
+  EXPECT_TRUE(ShowsThePicture()) << "nothing of the picture is cut off";
+
+  // Smaller again: as small as it was, and never below what fits a small screen.
+  Key('Z', TShiftState{ssCtrl});
+  Key('Z', TShiftState{ssCtrl});
+  EXPECT_EQ(form_->ClientWidth(), width);
+  EXPECT_EQ(form_->ClientHeight(), 600);
+  surface_->Repaint();
+  EXPECT_TRUE(ShowsThePicture());
+}
+
 TEST_F(DesignerForm, ClosingAsksOnlyWithUnsavedChangesAndDoesWhatTheAnswerSays) {
   struct Case {
     bool Change;

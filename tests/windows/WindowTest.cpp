@@ -392,6 +392,11 @@ constexpr int ButtonItemX = 213, ButtonItemY = 35;
 constexpr int SurfaceX = 8 + 16, SurfaceY = 58 + 16;
 constexpr int SurfaceTop = 58, SurfaceBottom = 58 + 240;
 constexpr int DiscardX = 169, DiscardY = 60;
+// The box's Height row in the inspector (the root selected), and the
+// window's height once the box is 700 pixels tall: the palette, the box and
+// its margins.
+constexpr int HeightRowX = 400, HeightRowY = 574;
+constexpr int GrownHeight = 50 + 8 + 700 + 8;
 
 class DesignerWindowTest : public WindowTest {
  protected:
@@ -440,6 +445,33 @@ TEST_F(DesignerWindowTest, AButtonDroppedWithTheMouseIsSavedWithCtrlS) {
   RequestClose(window);
   EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
   EXPECT_EQ(ProjectFiles(), (Files{"Unit1.dfm", "Unit1.pas"}));
+}
+
+TEST_F(DesignerWindowTest, TheWindowGrowsWithTheBoxSoNothingIsCutOff) {
+  WriteBoxUnit();
+  StartHost({"design", "Unit1.pas", "--gui"});
+  const std::string window = WaitForWindow(DesignerTitle);
+  ASSERT_FALSE(window.empty()) << HostErr();
+  const std::optional<TPixels> before = Screenshot(window);
+  ASSERT_TRUE(before);
+  ASSERT_LT(before->Height, GrownHeight);
+  Click(window, HeightRowX, HeightRowY);
+  Type(window, "700");
+  Keys(window, {"Return"});
+  // The window is as tall as the box now, and shows the box's bottom (the
+  // box's face beside the work space of the margin).
+  auto grown = [&](const TPixels& p) {
+    if (p.Width != before->Width || p.Height != GrownHeight) return false;
+    const int y = GrownHeight - 8 - 5;
+    return p.Rgb[std::size_t(y * p.Width + 8 + 3)] != p.Rgb[std::size_t(y * p.Width + 3)];
+  };
+  const TPixels shown = WaitForPixels(window, grown);
+  EXPECT_TRUE(grown(shown)) << "the window is " << shown.Width << " by " << shown.Height << ": " << HostErr();
+  RequestClose(window);
+  const std::string question = WaitForWindow("Save Changes");
+  ASSERT_FALSE(question.empty()) << HostErr();
+  Click(question, DiscardX, DiscardY);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
 }
 
 TEST_F(DesignerWindowTest, ClosingWithUnsavedChangesAsksEscapeStaysAndDiscardWritesNothing) {
