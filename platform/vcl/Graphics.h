@@ -564,6 +564,10 @@ class TCanvas : public TPersistent {
   TRect DeviceClip() const;
   bool Visible(std::int32_t deviceX, std::int32_t deviceY) const;
   void FillSolid(const TRect& r, TColor color);
+  // Blends `rgb` over `count` pixels from device (x, y) rightwards, each
+  // with its coverage; the run lies inside the device clip.
+  void BlendRun(std::int32_t deviceX, std::int32_t deviceY, const std::uint8_t* coverage, std::int32_t count,
+                TColor rgb);
   void FillPolygon(std::span<const TPoint> points);
   void PenPixel(std::int32_t x, std::int32_t y);
   void PenLine(TPoint from, TPoint to, int& patternPos);

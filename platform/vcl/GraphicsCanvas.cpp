@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <span>
+#include <utility>
 #include <vector>
 
 using namespace GraphicsInternal;
@@ -86,18 +88,40 @@ void TCanvas::SetPixels(std::int32_t x, std::int32_t y, TColor color) {
 void TCanvas::BlendPixel(std::int32_t x, std::int32_t y, TColor color, std::uint8_t coverage) {
   x += state_.Origin.X;
   y += state_.Origin.Y;
-  if (coverage == 0 || !Visible(x, y)) return;
-  const TColor over = PlainRgb(color);
-  if (coverage == 255) {
-    surface_->SetPixelColor(x, y, over);
+  if (Visible(x, y)) BlendRun(x, y, &coverage, 1, PlainRgb(color));
+}
+
+namespace {
+std::uint8_t Mix(std::uint8_t over, std::uint8_t under, std::uint8_t coverage) {
+  return std::uint8_t((over * coverage + under * (255 - coverage) + 127) / 255);
+}
+}  // namespace
+
+void TCanvas::BlendRun(std::int32_t deviceX, std::int32_t deviceY, const std::uint8_t* coverage, std::int32_t count,
+                       TColor rgb) {
+  const std::uint8_t r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+  const int bytesPerPixel = DirectBytesPerPixel(surface_->PixelFormat());
+  if (bytesPerPixel == 0) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t x = deviceX + i;
+      if (coverage[i] == 0) continue;
+      const TColor under = surface_->PixelColor(x, deviceY);
+      surface_->SetPixelColor(x, deviceY,
+                              RGB(Mix(r, GetRValue(under), coverage[i]), Mix(g, GetGValue(under), coverage[i]),
+                                  Mix(b, GetBValue(under), coverage[i])));
+    }
     return;
   }
-  const TColor under = surface_->PixelColor(x, y);
-  auto mix = [&](std::uint8_t s, std::uint8_t d) {
-    return std::uint8_t((s * coverage + d * (255 - coverage) + 127) / 255);
-  };
-  surface_->SetPixelColor(x, y, RGB(mix(GetRValue(over), GetRValue(under)), mix(GetGValue(over), GetGValue(under)),
-                                    mix(GetBValue(over), GetBValue(under))));
+  // Blue, green, red, then in 32 bits an alpha byte that is written as 0.
+  auto* pixel = static_cast<std::uint8_t*>(surface_->ScanLine(deviceY)) + std::size_t(deviceX) * bytesPerPixel;
+  for (std::int32_t i = 0; i < count; ++i, pixel += bytesPerPixel) {
+    const std::uint8_t c = coverage[i];
+    if (c == 0) continue;
+    pixel[0] = Mix(b, pixel[0], c);
+    pixel[1] = Mix(g, pixel[1], c);
+    pixel[2] = Mix(r, pixel[2], c);
+    if (bytesPerPixel == 4) pixel[3] = 0;
+  }
 }
 
 void TCanvas::FillSolid(const TRect& r, TColor color) {
@@ -180,6 +204,14 @@ std::span<const int> DashPattern(TPenStyle style) {
   }
 }
 
+// The pixels a line from `from` to `to` passes along one axis, end point
+// excluded, as a half-open range; a pixel past the largest coordinate lies
+// on no surface.
+std::pair<std::int32_t, std::int32_t> PassedPixels(std::int32_t from, std::int32_t to) {
+  if (from < to) return {from, to};
+  return {from == to ? from : to + 1, std::int32_t(std::min<std::int64_t>(std::int64_t(from) + 1, INT32_MAX))};
+}
+
 bool PatternOn(std::span<const int> pattern, int position) {
   int period = 0;
   for (int run : pattern) period += run;
@@ -228,6 +260,15 @@ void TCanvas::PenLine(TPoint from, TPoint to, int& patternPos) {
   if (pen_->Style() == psClear) return;
   const std::int32_t width = std::max(pen_->Width(), 1);
   const std::span<const int> pattern = width == 1 ? DashPattern(pen_->Style()) : std::span<const int>{};
+  // A plain one-pixel line along a row or a column is a fill of the pixels
+  // it passes, written a row at a time.
+  if (width == 1 && pattern.empty() && pen_->Mode() == pmCopy && (from.X == to.X || from.Y == to.Y)) {
+    if (from.X == to.X && from.Y == to.Y) return;
+    const auto [left, right] = PassedPixels(from.X, to.X);
+    const auto [top, bottom] = PassedPixels(from.Y, to.Y);
+    FillSolid(Rect(left, top, right, bottom), pen_->Color());
+    return;
+  }
   auto plot = [&](std::int32_t x, std::int32_t y) {
     if (width == 1) {
       if (pattern.empty() || PatternOn(pattern, patternPos++)) PenPixel(x, y);
@@ -311,9 +352,20 @@ void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
     Polyline(corners);
     return;
   }
-  for (std::int32_t y = y1; y < y2; ++y)
-    for (std::int32_t x = x1; x < x2; ++x)
-      if (!PtInRect(inner, {x, y})) PenPixel(x, y);
+  // The pen's pixels are the bands between the outer and the inner
+  // rectangle, or all of the outer one when the pen leaves no inside.
+  const TRect outer = Rect(x1, y1, x2, y2);
+  const bool hollow = inner.Left < inner.Right && inner.Top < inner.Bottom;
+  const TRect bands[] = {hollow ? Rect(x1, y1, x2, inner.Top) : outer, Rect(x1, inner.Bottom, x2, y2),
+                         Rect(x1, inner.Top, inner.Left, inner.Bottom), Rect(inner.Right, inner.Top, x2, inner.Bottom)};
+  for (std::size_t i = 0; i < (hollow ? std::size(bands) : 1); ++i) {
+    if (pen_->Mode() == pmCopy) {
+      FillSolid(bands[i], pen_->Color());
+      continue;
+    }
+    for (std::int32_t y = bands[i].Top; y < bands[i].Bottom; ++y)
+      for (std::int32_t x = bands[i].Left; x < bands[i].Right; ++x) PenPixel(x, y);
+  }
 }
 
 void TCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {

@@ -35,6 +35,13 @@ inline int BitsOf(TPixelFormat f) {
   }
 }
 
+// 3 or 4 for the formats whose pixels are stored as blue, green, red bytes
+// (and an alpha byte), which the canvas writes directly; 0 for the others.
+inline int DirectBytesPerPixel(TPixelFormat f) {
+  const int bits = BitsOf(f);
+  return bits == 24 || bits == 32 ? bits / 8 : 0;
+}
+
 inline bool HasPalette(TPixelFormat f) { return f == pf1bit || f == pf4bit || f == pf8bit; }
 
 // In 64 bits: a width within MaxPixels times 32 bits overflows an int.

@@ -131,6 +131,43 @@ TEST_F(CanvasTest, LinesLeaveOutTheirEndPoint) {
   EXPECT_EQ(Picture(), (Rows{"KKKK.", "K...T", ".K..T", "..K.T"}));
 }
 
+TEST_F(CanvasTest, LinesAlongARowOrAColumnInEveryDirectionAndClipped) {
+  MakeCanvasBitmap(bmp, 5, 4);
+  TCanvas* c = Canvas();
+  c->MoveTo(4, 0);
+  c->LineTo(1, 0);  // leftwards: from 4 down to 2
+  c->MoveTo(0, 3);
+  c->LineTo(0, 0);  // upwards: from 3 up to 1
+  c->Pen()->SetColor(clRed);
+  c->MoveTo(-3, 2);
+  c->LineTo(9, 2);  // past both edges, over the column
+  c->MoveTo(3, 1);
+  c->LineTo(3, 1);  // no length, no pixel
+  c->SetOrigin({1, 0});
+  c->SetClipRect(Rect(1, 0, 3, 4));  // device columns 2 and 3
+  c->Pen()->SetColor(clBlue);
+  c->MoveTo(0, 3);
+  c->LineTo(4, 3);
+  EXPECT_EQ(Picture(), (Rows{"..KKK", "K....", "TTTTT", "K.BB."}));
+}
+
+TEST_F(CanvasTest, RectangleOutlinesWithAnyPenModeAndWidth) {
+  MakeCanvasBitmap(bmp, 6, 5, clBlack);
+  TCanvas* c = Canvas();
+  c->Brush()->SetStyle(bsClear);
+  c->Pen()->SetMode(pmNot);  // black turns white once, and only once
+  c->Rectangle(0, 0, 6, 5);
+  EXPECT_EQ(PixelRows(bmp, {{clWhite, 'W'}, {clBlack, '.'}}), (Rows{"WWWWWW", "W....W", "W....W", "W....W", "WWWWWW"}));
+
+  MakeCanvasBitmap(bmp, 6, 5);
+  c->Pen()->SetMode(pmCopy);
+  c->Pen()->SetWidth(3);  // leaves no inside: all of it is pen
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(clRed);
+  c->Rectangle(0, 0, 5, 4);
+  EXPECT_EQ(Picture(), (Rows{"KKKKK.", "KKKKK.", "KKKKK.", "KKKKK.", "......"}));
+}
+
 TEST_F(CanvasTest, PenStylesWidthAndMode) {
   MakeCanvasBitmap(bmp, 12, 5);
   TCanvas* c = Canvas();

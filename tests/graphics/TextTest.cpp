@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,44 @@ TEST_F(TextTest, BoldIsWiderAndUnderlineDrawsALine) {
     fullLine = n == width;
   }
   EXPECT_TRUE(fullLine);
+}
+
+// Text over colour mixes with it at the glyphs' edges; a 32-bit bitmap
+// gets the 24-bit colours, its alpha byte cleared where ink lands.
+TEST_F(TextTest, BlendedTextIsTheSameIn24And32BitsAndUnderAClip) {
+  auto draw = [](TBitmap& b, TPixelFormat format, const TRect* clip) {
+    b.SetPixelFormat(format);
+    b.SetSize(60, 20);
+    TCanvas* c = b.Canvas();
+    c->Brush()->SetColor(RGB(40, 160, 220));
+    c->FillRect(Rect(0, 0, 60, 20));
+    if (format == pf32bit)
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) static_cast<std::uint8_t*>(b.ScanLine(y))[4 * x + 3] = 0xFF;
+    TCanvasStateSaver saved(c);
+    c->SetOrigin({3, 2});
+    if (clip) c->SetClipRect(*clip);
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetColor(RGB(200, 30, 10));
+    c->TextOut(0, 0, "Wag&y");
+  };
+  TBitmap whole, wide, clipped;
+  const TRect clip = Rect(4, 3, 17, 9);  // through the glyphs, in the origin's terms
+  draw(whole, pf24bit, nullptr);
+  draw(wide, pf32bit, nullptr);
+  draw(clipped, pf32bit, &clip);
+  int mixed = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const TColor ink = whole.PixelColor(x, y), background = RGB(40, 160, 220);
+      mixed += ink != background && ink != RGB(200, 30, 10);
+      EXPECT_EQ(wide.PixelColor(x, y), ink) << x << "," << y;
+      const std::uint8_t alpha = static_cast<const std::uint8_t*>(wide.ScanLine(y))[4 * x + 3];
+      EXPECT_EQ(alpha, ink == background ? 0xFF : 0) << x << "," << y;
+      const bool inside = x >= clip.Left + 3 && x < clip.Right + 3 && y >= clip.Top + 2 && y < clip.Bottom + 2;
+      EXPECT_EQ(clipped.PixelColor(x, y), inside ? ink : background) << x << "," << y;
+    }
+  EXPECT_GT(mixed, 10);
 }
 
 TEST_F(TextTest, TextRectClipsToItsRectangle) {
