@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <map>
 
+// Last, as its macros (None, Bool, ...) would clash with the platform's names.
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+
 DEFINE_PLAIN_CLASS(ENoDisplay, "WindowSystem")
 
 bool DisplayAvailable() {
@@ -23,6 +27,30 @@ namespace {
 [[noreturn]] void RaiseWindowSystemError(const char* what) {
   throw EInvalidOperation(Format("%s: %s", {std::string(what), std::string(SDL_GetError())}));
 }
+
+// The window system wakes its own wait with an event it sends to one of
+// its windows over a second connection to the X server. The server may take
+// that request after the window was destroyed over the first one, and
+// Xlib's default handler ends the program for the error. An event for a
+// window already gone reaches no one: that error is dropped, any other goes
+// to the handler there was before.
+class TXErrorFilter {
+ public:
+  static void Install() {
+    if (std::string(SDL_GetCurrentVideoDriver()) == "x11") previous_ = XSetErrorHandler(&OnError);
+  }
+  static void Remove() {
+    if (previous_) XSetErrorHandler(previous_);
+    previous_ = nullptr;
+  }
+
+ private:
+  static int OnError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    return previous_(display, error);
+  }
+  static inline XErrorHandler previous_ = nullptr;
+};
 
 // The window system is started for the first screen window and stopped
 // when the last one goes.
@@ -42,6 +70,7 @@ class TVideoSession {
       users_ = 0;
       RaiseWindowSystemError("Cannot start the window system");
     }
+    TXErrorFilter::Install();
     SDL_StartTextInput();
   }
   static void Release() {
@@ -49,6 +78,8 @@ class TVideoSession {
     SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
+    // Only now: closing the connections reports what the server refused.
+    TXErrorFilter::Remove();
   }
 
  private:
