@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -718,7 +719,14 @@ class TReader : public TFiler {
   std::string ReadString();  // any of the string kinds; wide text becomes single-byte
   std::string ReadIdent();   // an identifier, False, True, nil or Null
   std::string ReadStr();     // a short string (length byte and bytes)
-  void Read(void* buffer, std::int64_t count);
+  void Read(void* buffer, std::int64_t count) {
+    if (count > 0 && std::uint64_t(count) <= bufferEnd_ - bufferPos_) {
+      std::memcpy(buffer, buffer_.data() + bufferPos_, std::size_t(count));
+      bufferPos_ += std::size_t(count);
+      return;
+    }
+    ReadAcross(buffer, count);
+  }
   // Passes over `count` bytes; EReadError past the end of the stream.
   void Skip(std::int64_t count);
 
@@ -742,7 +750,10 @@ class TReader : public TFiler {
   // The properties one instance's list named, by place: the next instance of
   // the class mostly lists the same ones in the same order.
   using TPropOrder = std::vector<const TPropInfo*>;
+  // Room for a short string, whose length is one byte.
+  using TShortText = std::array<char, 255>;
 
+  std::string_view ReadStr(TShortText& into);
   void ReadProperty(TPersistent* instance, TPropOrder* order, std::size_t place);
   const TPropInfo* FindProperty(TPersistent* instance, std::string_view name, TPropOrder* order, std::size_t place);
   void ReadPropValue(TPersistent* instance, const TPropInfo* prop);
@@ -784,6 +795,7 @@ class TReader : public TFiler {
   // What was read ahead from the stream and not yet consumed: bytes
   // bufferPos_ to bufferEnd_.
   void FillBuffer();
+  void ReadAcross(void* buffer, std::int64_t count);  // Read past what is buffered
   std::int64_t Remaining();  // what is left to read, the buffer's bytes included
   static constexpr std::size_t BufferSize = 4096;
   std::array<unsigned char, BufferSize> buffer_;

@@ -141,7 +141,7 @@ void TReader::FillBuffer() {
   if (bufferEnd_ == 0) RaiseRes<EReadError>(SReadError);
 }
 
-void TReader::Read(void* buffer, std::int64_t count) {
+void TReader::ReadAcross(void* buffer, std::int64_t count) {
   if (count < 0) RaiseRes<EReadError>(SReadError);
   auto* out = static_cast<unsigned char*>(buffer);
   while (count > 0) {
@@ -298,6 +298,12 @@ std::string TReader::ReadStr() {
   return s;
 }
 
+std::string_view TReader::ReadStr(TShortText& into) {
+  const std::size_t n = std::uint8_t(ReadValue());
+  Read(into.data(), std::int64_t(n));
+  return {into.data(), n};
+}
+
 std::string TReader::ReadString() {
   auto longBytes = [this] {
     std::string s(ReadLength(), '\0');
@@ -402,13 +408,14 @@ const TPropInfo* TReader::FindProperty(TPersistent* instance, std::string_view n
 }
 
 void TReader::ReadProperty(TPersistent* instance, TPropOrder* order, std::size_t place) {
-  std::string path = ReadStr();
+  TShortText text;
+  const std::string_view path = ReadStr(text);
   try {
     // "Font.Name": walk the class properties to the object that holds the last part.
     TPersistent* target = instance;
     std::size_t start = 0;
     for (std::size_t dot; (dot = path.find('.', start)) != std::string::npos; start = dot + 1) {
-      const std::string_view part = std::string_view(path).substr(start, dot - start);
+      const std::string_view part = path.substr(start, dot - start);
       const TPropInfo* p = GetPropInfo(target, part);
       if (!p) PropertyError(std::string(part));
       auto* next = p->GetObj && p->PropType && p->PropType->Kind == tkClass ? DynCast<TPersistent>(p->GetObj(target))
@@ -416,7 +423,7 @@ void TReader::ReadProperty(TPersistent* instance, TPropOrder* order, std::size_t
       if (!next) PropValueError();
       target = next;
     }
-    const std::string_view name = std::string_view(path).substr(start);
+    const std::string_view name = path.substr(start);
     if (const TPropInfo* p = FindProperty(target, name, target == instance ? order : nullptr, place)) {
       ReadPropValue(target, p);
       return;
@@ -429,7 +436,8 @@ void TReader::ReadProperty(TPersistent* instance, TPropOrder* order, std::size_t
     static constexpr std::string_view prefix = "Error reading ";
     if (e.Message().starts_with(prefix)) throw;
     std::string owner = instance->GetNamePath();
-    std::string message = std::string(prefix) + (owner.empty() ? "" : owner + ".") + path + ": " + e.Message();
+    std::string message =
+        std::string(prefix) + (owner.empty() ? "" : owner + ".") + std::string(path) + ": " + e.Message();
     if (Is<EFilerError>(&e)) {
       e.SetMessage(message);
       throw;
@@ -603,8 +611,8 @@ TComponent* TReader::CreateChild(TClass cls, TFilerFlags flags) {
 }
 
 void TReader::SetComponentName(TComponent* component, const std::string& name) {
-  if (!name.empty() && !IsValidIdent(name)) RaiseRes<EReadError>(SInvalidName, {name});
-  // SetName refuses a name the owner holds already.
+  // SetName refuses a name that is no identifier or that the owner holds
+  // already; a layout reports it as a read error.
   try {
     component->SetName(name);
   } catch (EComponentError& e) {

@@ -213,7 +213,12 @@ void TControl::SetParentComponent(TComponent* value) {
 
 void TControl::ReadState(TReader* reader) {
   if (auto* p = DynCast<TWinControl>(reader->Parent())) SetParent(p);
+  // A layout sets Left, Top, Width and Height one by one: the parent hears
+  // of the new bounds once, as it does for one SetBounds. A read that fails
+  // may have freed the control, so nothing follows a failure.
+  const TRect before = BoundsRect();
   inherited::ReadState(reader);
+  if (BoundsRect() != before) BoundsChanged(before);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -228,7 +233,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  BoundsChanged(old);
+  if (!ComponentState().Contains(csReading)) BoundsChanged(old);
 }
 
 void TControl::BoundsChanged(const TRect& old) {
@@ -373,6 +378,7 @@ void TControl::SetParentCtl3D(bool v) {
 void TControl::TakeParentFlags() {
   if (!parent_) return;
   bool changed = false;
+  const bool hintChanged = parentShowHint_ && showHint_ != parent_->showHint_;
   if (parentShowHint_) showHint_ = parent_->showHint_;
   if (parentBiDiMode_ && biDiMode_ != parent_->biDiMode_) {
     biDiMode_ = parent_->biDiMode_;
@@ -383,7 +389,7 @@ void TControl::TakeParentFlags() {
     changed = true;
   }
   if (changed) Invalidate();
-  NotifyChildren();
+  if (changed || hintChanged) NotifyChildren();
 }
 
 void TControl::ParentChanged() {

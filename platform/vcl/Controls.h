@@ -294,12 +294,14 @@ class TControl : public TComponent {
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* value) override;
-  // Takes the reader's Parent as its parent before reading its properties.
+  // Takes the reader's Parent as its parent before reading its properties;
+  // what a change of bounds sets off runs once, when the read is done.
   void ReadState(TReader* reader) override;
 
   // Position and size, in the parent's client coordinates. Each setter
   // takes effect at once (constraints applied, window moved, children of
-  // the parent re-aligned).
+  // the parent re-aligned), but for a control being read: its ReadState
+  // does that once, at the end.
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Width() const { return width_; }

@@ -6,6 +6,7 @@
 #include "ChangeCounter.h"
 #include "Controls.h"
 #include "Forms.h"
+#include "ObjectText.h"
 
 namespace {
 
@@ -347,6 +348,22 @@ TEST_F(ControlsTest, SizeChangesRaiseOnResizeOnce) {
   EXPECT_EQ(counter.Count, 0);
   c->SetBounds(10, 0, 60, 70);
   EXPECT_EQ(counter.Count, 1);
+}
+
+// A layout sets the bounds one by one; what they set off comes once, when
+// the control's read is done, and its window is where the layout put it.
+TEST_F(ControlsTest, BoundsReadFromALayoutRaiseOnResizeOnceAndMoveTheWindow) {
+  TProbe* c = Make(nullptr, Bounds(0, 0, 50, 50), "Probe");
+  c->SetParentWindow(Application->Handle());
+  HWND h = c->Handle();
+  TChangeCounter counter;
+  c->OnResize = counter.Event();
+  TStringStream layout(ObjectTextToBinary("object Probe: TProbe\n  Left = 5\n  Top = 6\n  Width = 70\n"
+                                          "  Height = 80\nend\n"));
+  layout.ReadComponent(c);
+  EXPECT_EQ(c->BoundsRect(), Bounds(5, 6, 70, 80));
+  EXPECT_EQ(counter.Count, 1);
+  EXPECT_EQ(FindWindowRecord(h)->Rect, Bounds(5, 6, 70, 80));
 }
 
 // ---------------------------------------------------------------------------
