@@ -6,13 +6,13 @@
 #include <array>
 #include <cstring>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "SysUtils.h"
@@ -747,15 +747,25 @@ class TReader : public TFiler {
     std::size_t Created, Fixups, Loaded;
   };
   class NestingGuard;
-  // The properties one instance's list named, by place: the next instance of
-  // the class mostly lists the same ones in the same order.
-  using TPropOrder = std::vector<const TPropInfo*>;
+  // The properties instances of a class listed, in the order they came: the
+  // next instance mostly lists the same ones, or some of them, in that order.
+  // A cursor is where one instance's list has got to.
+  struct TPropEntry {
+    const TPropInfo* Prop;
+    std::size_t NameLength;
+  };
+  using TPropOrder = std::vector<TPropEntry>;
+  struct TPropCursor {
+    TPropOrder* Order;
+    std::size_t Next = 0;
+  };
   // Room for a short string, whose length is one byte.
   using TShortText = std::array<char, 255>;
 
   std::string_view ReadStr(TShortText& into);
-  void ReadProperty(TPersistent* instance, TPropOrder* order, std::size_t place);
-  const TPropInfo* FindProperty(TPersistent* instance, std::string_view name, TPropOrder* order, std::size_t place);
+  void ReadProperty(TPersistent* instance, TPropCursor* cursor);
+  const TPropEntry* TakeExpectedProperty(TPropCursor* cursor);
+  const TPropInfo* FindProperty(TPersistent* instance, std::string_view name, TPropCursor* cursor);
   void ReadPropValue(TPersistent* instance, const TPropInfo* prop);
   void ReadOrdValue(TPersistent* instance, const TPropInfo* prop);
   void ReadFloatValue(TPersistent* instance, const TPropInfo* prop);
@@ -763,7 +773,7 @@ class TReader : public TFiler {
   void ReadMethodValue(TPersistent* instance, const TPropInfo* prop);
   std::int64_t ReadSet(PTypeInfo setType);
   std::uint32_t ReadLength();
-  TClass FindComponentClass(const std::string& className);
+  TClass FindComponentClass(std::string_view className);
   TComponent* CreateChild(TClass cls, TFilerFlags flags);
   void SetComponentName(TComponent* component, const std::string& name);
   void DoFixupReferences();
@@ -782,7 +792,9 @@ class TReader : public TFiler {
   std::vector<TComponent*>* loaded_ = nullptr;
   int readDataDepth_ = 0;
   int nesting_ = 0;
-  std::unordered_map<TClass, TPropOrder> propOrders_;
+  // A layout names few classes: a short list, whose entries stay put.
+  std::deque<std::pair<TClass, TPropOrder>> propOrders_;
+  TPropOrder& PropOrderOf(TClass cls);
   // The classes found for the names a layout gave, with the classes of the
   // roots whose fields were searched: a layout names few classes many times.
   struct ClassHit {

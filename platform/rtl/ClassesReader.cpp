@@ -384,33 +384,59 @@ void TReader::DefineBinaryProperty(const std::string& name, const TStreamProc& r
   propName_.clear();
 }
 
-void TReader::ReadProperty(TPersistent* instance) { ReadProperty(instance, nullptr, 0); }
+void TReader::ReadProperty(TPersistent* instance) { ReadProperty(instance, nullptr); }
 
-namespace {
-// A layout names a property as it is declared; another spelling takes the
-// class's lookup, which ignores letter case.
-bool SpelledAs(const char* declared, std::string_view name) {
-  std::size_t i = 0;
-  for (; i < name.size(); ++i)
-    if (declared[i] != name[i] || !declared[i]) return false;
-  return !declared[i];
+// The property the cursor expects next, when the stream names it next as
+// it is declared (another spelling takes the class's lookup, which ignores
+// letter case): taken from the buffer without copying its name.
+const TReader::TPropEntry* TReader::TakeExpectedProperty(TPropCursor* cursor) {
+  if (!cursor || cursor->Next >= cursor->Order->size()) return nullptr;
+  const TPropEntry& expected = (*cursor->Order)[cursor->Next];
+  const std::size_t n = expected.NameLength;
+  if (bufferEnd_ - bufferPos_ <= n || buffer_[bufferPos_] != n ||
+      std::memcmp(buffer_.data() + bufferPos_ + 1, expected.Prop->Name, n) != 0)
+    return nullptr;
+  bufferPos_ += n + 1;
+  ++cursor->Next;
+  return &expected;
 }
-}  // namespace
 
-const TPropInfo* TReader::FindProperty(TPersistent* instance, std::string_view name, TPropOrder* order,
-                                       std::size_t place) {
-  if (!order) return GetPropInfo(instance, name);
-  if (place < order->size() && (*order)[place] && SpelledAs((*order)[place]->Name, name)) return (*order)[place];
+const TPropInfo* TReader::FindProperty(TPersistent* instance, std::string_view name, TPropCursor* cursor) {
+  if (!cursor) return GetPropInfo(instance, name);
+  TPropOrder& order = *cursor->Order;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i].NameLength == name.size() && std::memcmp(order[i].Prop->Name, name.data(), name.size()) == 0) {
+      cursor->Next = i + 1;
+      return order[i].Prop;
+    }
   const TPropInfo* found = GetPropInfo(instance, name);
-  if (place >= order->size()) order->resize(place + 1);
-  (*order)[place] = found;
+  if (!found) return nullptr;
+  const auto known = std::find_if(order.begin(), order.end(), [found](const TPropEntry& e) { return e.Prop == found; });
+  if (known != order.end()) {
+    cursor->Next = std::size_t(known - order.begin()) + 1;
+    return found;
+  }
+  const std::size_t place = std::min(cursor->Next, order.size());
+  order.insert(order.begin() + std::ptrdiff_t(place), TPropEntry{found, std::strlen(found->Name)});
+  cursor->Next = place + 1;
   return found;
 }
 
-void TReader::ReadProperty(TPersistent* instance, TPropOrder* order, std::size_t place) {
+TReader::TPropOrder& TReader::PropOrderOf(TClass cls) {
+  for (auto& [known, order] : propOrders_)
+    if (known == cls) return order;
+  return propOrders_.emplace_back(cls, TPropOrder{}).second;
+}
+
+void TReader::ReadProperty(TPersistent* instance, TPropCursor* cursor) {
   TShortText text;
-  const std::string_view path = ReadStr(text);
+  const TPropEntry* expected = TakeExpectedProperty(cursor);
+  const std::string_view path = expected ? std::string_view(expected->Prop->Name, expected->NameLength) : ReadStr(text);
   try {
+    if (expected) {
+      ReadPropValue(instance, expected->Prop);
+      return;
+    }
     // "Font.Name": walk the class properties to the object that holds the last part.
     TPersistent* target = instance;
     std::size_t start = 0;
@@ -424,7 +450,7 @@ void TReader::ReadProperty(TPersistent* instance, TPropOrder* order, std::size_t
       target = next;
     }
     const std::string_view name = path.substr(start);
-    if (const TPropInfo* p = FindProperty(target, name, target == instance ? order : nullptr, place)) {
+    if (const TPropInfo* p = FindProperty(target, name, target == instance ? cursor : nullptr)) {
       ReadPropValue(target, p);
       return;
     }
@@ -577,15 +603,15 @@ void TReader::ReadCollection(TCollection* collection) {
       if (v == vaInt8 || v == vaInt16 || v == vaInt32) ReadInteger();  // the item's order; unused
       TCollectionItem* item = collection->Add();
       ReadListBegin();
-      TPropOrder& order = propOrders_[item->ClassType()];
-      for (std::size_t place = 0; !EndOfList(); ++place) ReadProperty(item, &order, place);
+      TPropCursor cursor{&PropOrderOf(item->ClassType())};
+      while (!EndOfList()) ReadProperty(item, &cursor);
       ReadListEnd();
     }
     ReadListEnd();
   });
 }
 
-TClass TReader::FindComponentClass(const std::string& className) {
+TClass TReader::FindComponentClass(std::string_view className) {
   const TClass rootClass = root_ ? root_->ClassType() : nullptr;
   const TClass lookupRootClass = lookupRoot_ ? lookupRoot_->ClassType() : nullptr;
   for (const ClassHit& hit : classHits_)
@@ -597,7 +623,7 @@ TClass TReader::FindComponentClass(const std::string& className) {
     if (r && !found) found = r->ClassType()->FindFieldClass(className);
   if (!found) found = GetClass(className);
   if (!found) RaiseRes<EClassNotFound>(SClassNotFound, {className});
-  classHits_.push_back({className, rootClass, lookupRootClass, CheckCreatable(found)});
+  classHits_.push_back({std::string(className), rootClass, lookupRootClass, CheckCreatable(found)});
   return found;
 }
 
@@ -690,7 +716,8 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     TFilerFlags flags;
     int position = 0;
     ReadPrefix(flags, position);
-    std::string className = ReadStr();
+    TShortText classText;
+    const std::string_view className = ReadStr(classText);
     std::string name = ReadStr();
     TComponent* existing = component;
     if (!existing && flags.Contains(ffInherited)) {
@@ -721,8 +748,8 @@ TComponent* TReader::ReadComponent(TComponent* component) {
 
 void TReader::ReadData(TComponent* instance) {
   TRestore depth(readDataDepth_, readDataDepth_ + 1);
-  TPropOrder& order = propOrders_[instance->ClassType()];
-  for (std::size_t place = 0; !EndOfList(); ++place) ReadProperty(instance, &order, place);
+  TPropCursor cursor{&PropOrderOf(instance->ClassType())};
+  while (!EndOfList()) ReadProperty(instance, &cursor);
   ReadListEnd();
   {
     TRestore keepParent(parent_, instance->GetChildParent());
