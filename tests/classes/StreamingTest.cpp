@@ -489,6 +489,41 @@ std::function<void(TWriter&)> Prop(std::string name, std::function<void(TWriter&
   };
 }
 
+// Instances of one class that list their properties differently: fewer,
+// in another order, in another letter case, or one the class defines.
+TEST_F(Streaming, EachInstanceGetsItsOwnListWhateverTheOthersListed) {
+  auto integer = [](std::int64_t v) { return [=](TWriter& w) { w.WriteInteger(v); }; };
+  auto text = [](const char* s) { return [=](TWriter& w) { w.WriteString(s); }; };
+  auto props = [](std::initializer_list<std::function<void(TWriter&)>> list) {
+    return [list = std::vector(list)](TWriter& w) {
+      for (const auto& p : list) p(w);
+    };
+  };
+  TStringStream stream(BuildLayout([&](TWriter& w) {
+    Child(w, "TSample", "A", props({Prop("Count", integer(1)), Prop("Limit", integer(2)), Prop("Caption", text("a"))}));
+    Child(w, "TSample", "B", props({Prop("Limit", integer(3)), Prop("Caption", text("b"))}));
+    Child(w, "TSample", "C", props({Prop("Caption", text("c")), Prop("Count", integer(4))}));
+    Child(w, "TSample", "D", props({Prop("count", integer(5)), Prop("LIMIT", integer(6))}));
+    Child(w, "TSample", "E", props({Prop("Count", integer(7)), Prop("Left", integer(8)), Prop("Limit", integer(9))}));
+  }));
+  Owned<TComponent> root(stream.ReadComponent(nullptr));
+  struct Expected {
+    const char* name;
+    std::int32_t count, limit;
+    const char* caption;
+  };
+  for (const Expected& e : {Expected{"A", 1, 2, "a"}, Expected{"B", 0, 3, "b"}, Expected{"C", 4, 10, "c"},
+                            Expected{"D", 5, 6, ""}, Expected{"E", 7, 9, ""}}) {
+    SCOPED_TRACE(e.name);
+    auto* sample = DynCast<TSample>(root->FindComponent(e.name));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->Count, e.count);
+    EXPECT_EQ(sample->Limit, e.limit);
+    EXPECT_EQ(sample->Caption, e.caption);
+  }
+  EXPECT_EQ(DynCast<TSample>(root->FindComponent("E"))->DesignInfo() & 0xFFFF, 8);
+}
+
 TEST_F(Streaming, BadLayoutsAreRefusedCleanly) {
   RegisterClass(TLook::StaticClass());
   auto ident = [](const char* s) { return [=](TWriter& w) { w.WriteIdent(s); }; };
