@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -239,13 +240,16 @@ class TComponent : public TPersistent {
   void RemoveFromList(TComponent* c);
   // Marks this component and its owners, up the chain, as listening.
   void Listen();
+  void ForgetFreeNotification(TComponent* c);  // one side of RemoveFreeNotification
 
   TComponent* owner_ = nullptr;
   std::string name_;
   std::int32_t tag_ = 0;
   std::int32_t designInfo_ = 0;
   std::vector<TComponent*> components_;
-  std::vector<TComponent*> freeNotifies_;
+  // Those to tell when this component goes, and who tell it: few components
+  // have any, so the list is made when the first comes.
+  std::unique_ptr<std::vector<TComponent*>> freeNotifies_;
   TComponentState state_;
   // Set once this component, or one it owns, asked for free notification
   // (either side of it): owners pass the insertion and removal of their

@@ -49,10 +49,10 @@ void TComponent::BeforeDestruction() {
 void TComponent::Destroy() {
   Destroying();
   // Tell everyone who asked; each removes its references to this component.
-  while (!freeNotifies_.empty()) {
-    TComponent* c = freeNotifies_.back();
-    freeNotifies_.pop_back();
-    std::erase(c->freeNotifies_, this);
+  while (freeNotifies_ && !freeNotifies_->empty()) {
+    TComponent* c = freeNotifies_->back();
+    freeNotifies_->pop_back();
+    c->ForgetFreeNotification(this);
     c->Notification(this, opRemove);
   }
   DestroyComponents();
@@ -200,16 +200,22 @@ void TComponent::FreeNotification(TComponent* c) {
   Listen();
   c->Listen();
   if (owner_ && c->owner_ == owner_) return;  // the common owner tells both already
-  if (std::find(freeNotifies_.begin(), freeNotifies_.end(), c) == freeNotifies_.end()) {
-    freeNotifies_.push_back(c);
-    c->freeNotifies_.push_back(this);
+  if (!freeNotifies_) freeNotifies_ = std::make_unique<std::vector<TComponent*>>();
+  if (std::find(freeNotifies_->begin(), freeNotifies_->end(), c) == freeNotifies_->end()) {
+    freeNotifies_->push_back(c);
+    if (!c->freeNotifies_) c->freeNotifies_ = std::make_unique<std::vector<TComponent*>>();
+    c->freeNotifies_->push_back(this);
   }
   state_.Include(csFreeNotification);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* c) {
-  std::erase(freeNotifies_, c);
-  if (c) std::erase(c->freeNotifies_, this);
+  ForgetFreeNotification(c);
+  if (c) c->ForgetFreeNotification(this);
+}
+
+void TComponent::ForgetFreeNotification(TComponent* c) {
+  if (freeNotifies_) std::erase(*freeNotifies_, c);
 }
 
 namespace {
