@@ -93,7 +93,7 @@ TCloseAnswer AskToSave(const std::string& moduleName) {
 }
 
 bool MayClose(TDesignerWindow& window, const std::string& moduleName, const TAskToSave& ask) {
-  if (!window.Designer().Modified()) return true;
+  if (!window.Designer().Modified() && !window.Inspector().EditTyped()) return true;
   switch (ask(moduleName)) {
     case TCloseAnswer::Discard: return true;
     case TCloseAnswer::Stay: return false;

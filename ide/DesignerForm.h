@@ -21,7 +21,8 @@ using TAskToSave = std::function<TCloseAnswer(const std::string& moduleName)>;
 // close box).
 TCloseAnswer AskToSave(const std::string& moduleName);
 
-// Whether the designer may close: at once without unsaved changes, else as
+// Whether the designer may close: at once without unsaved changes (text
+// typed into an inspector row and not yet taken is one), else as
 // `ask` answers (Save saves first, and a save that fails keeps it open with
 // its message shown).
 bool MayClose(TDesignerWindow& window, const std::string& moduleName, const TAskToSave& ask);

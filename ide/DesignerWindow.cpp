@@ -72,7 +72,7 @@ TPoint TDesignerWindow::OnSurface(TPoint p) const {
 
 void TDesignerWindow::MouseDown(TPoint p, TShiftState shift) {
   const std::string row = RowAt(p);
-  if (inspector_.Editing() && row != inspector_.EditedRow()) inspector_.Commit();
+  if (inspector_.Editing() && row != inspector_.EditedRow()) inspector_.Leave();
   if (listDropped_) {
     // A press off the list only closes it.
     const std::string listed = ListedAt(p);
@@ -115,7 +115,7 @@ void TDesignerWindow::MouseUp(TPoint p, TShiftState shift) {
 void TDesignerWindow::Save() {
   // What is typed into a row is part of the module, as Enter would take it;
   // a value refused leaves nothing saved.
-  inspector_.Commit();
+  inspector_.Leave();
   save_(designer_);
   designer_.MarkSaved();
 }

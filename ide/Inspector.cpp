@@ -322,6 +322,7 @@ void TInspector::BeginEdit(const std::string& name) {
 void TInspector::Type(const std::string& text) {
   if (!editing_) throw EDesignError("No row of the inspector is being edited");
   editing_->Text += text;
+  editing_->Typed = true;
 }
 
 void TInspector::Erase() {
@@ -329,10 +330,16 @@ void TInspector::Erase() {
   std::string& text = editing_->Text;
   while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
   if (!text.empty()) text.pop_back();
+  editing_->Typed = true;
 }
 
 void TInspector::Commit() {
   if (!editing_) return;
   const TEdit edit = *std::exchange(editing_, std::nullopt);
   SetValue(edit.Row, edit.Text);
+}
+
+void TInspector::Leave() {
+  if (EditTyped()) Commit();
+  else Cancel();
 }

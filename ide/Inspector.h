@@ -47,7 +47,12 @@ class TInspector {
   void Erase();
   void Commit();
   void Cancel() { editing_.reset(); }
+  // Another row or the surface chosen, or the module saved: what was typed
+  // is taken; a row only chosen keeps its value.
+  void Leave();
   bool Editing() const { return editing_.has_value(); }
+  // Whether anything was typed or rubbed out in the row being edited.
+  bool EditTyped() const { return editing_ && editing_->Typed; }
   // The row being edited and what was typed into it; empty when none is.
   std::string EditedRow() const { return editing_ ? editing_->Row : std::string(); }
   std::string EditedText() const { return editing_ ? editing_->Text : std::string(); }
@@ -56,6 +61,7 @@ class TInspector {
   TFormDesigner& designer_;
   struct TEdit {
     std::string Row, Text;
+    bool Typed = false;
   };
   std::optional<TEdit> editing_;
 };

@@ -298,34 +298,65 @@ TEST_F(DesignerForm, TheWindowFollowsTheDesignRootsSize) {
 }
 
 TEST_F(DesignerForm, ClosingAsksOnlyWithUnsavedChangesAndDoesWhatTheAnswerSays) {
+  enum class Step { None, Drop, ChooseRow, TypeIntoRow };
   struct Case {
-    bool Change;
+    Step Change;
     TCloseAnswer Answer;
     bool Asked, Saved, Closed;
   };
   const Case cases[] = {
-      {false, TCloseAnswer::Stay, false, false, true},
-      {true, TCloseAnswer::Stay, true, false, false},
-      {true, TCloseAnswer::Discard, true, false, true},
-      {true, TCloseAnswer::Save, true, true, true},
+      {Step::None, TCloseAnswer::Stay, false, false, true},
+      {Step::Drop, TCloseAnswer::Stay, true, false, false},
+      {Step::Drop, TCloseAnswer::Discard, true, false, true},
+      {Step::Drop, TCloseAnswer::Save, true, true, true},
+      {Step::ChooseRow, TCloseAnswer::Stay, false, false, true},
+      {Step::TypeIntoRow, TCloseAnswer::Stay, true, false, false},
+      {Step::TypeIntoRow, TCloseAnswer::Save, true, true, true},
   };
   for (const Case& c : cases) {
     TearDown();
     saved_.clear();
     asked_.clear();
     SetUp();
-    if (c.Change) {
+    if (c.Change == Step::Drop) {
       ChooseOnPalette("Standard", "TButton");
       ClickAt(OnSurface(20, 20));
     }
+    if (c.Change == Step::ChooseRow || c.Change == Step::TypeIntoRow) {
+      ClickAt(OnSurface(100, 100));
+      ClickAt(Centre(window_->InspectorRowRect("Color")));
+      ASSERT_TRUE(window_->Inspector().Editing());
+    }
+    if (c.Change == Step::TypeIntoRow) Chars("clRed");
     answer_ = c.Answer;
     Close();
-    const int answer = int(c.Answer);
-    EXPECT_EQ(asked_, c.Asked ? std::vector<std::string>{"Unit1.pas"} : std::vector<std::string>{}) << answer;
-    EXPECT_EQ(saved_.size(), c.Saved ? 1u : 0u) << answer;
-    EXPECT_EQ(form_->Visible(), !c.Closed) << answer;
-    EXPECT_TRUE(form_->View()->Enabled()) << answer;
+    const std::string trace = "change " + std::to_string(int(c.Change)) + ", answer " + std::to_string(int(c.Answer));
+    EXPECT_EQ(asked_, c.Asked ? std::vector<std::string>{"Unit1.pas"} : std::vector<std::string>{}) << trace;
+    EXPECT_EQ(saved_.size(), c.Saved ? 1u : 0u) << trace;
+    EXPECT_EQ(form_->Visible(), !c.Closed) << trace;
+    EXPECT_TRUE(form_->View()->Enabled()) << trace;
+    if (c.Change == Step::TypeIntoRow && c.Saved) EXPECT_NE(saved_[0].find("Color = clRed"), std::string::npos);
   }
+}
+
+// A row chosen and left, by a click elsewhere or a save, keeps its value;
+// what was typed, even all rubbed out, is taken.
+TEST_F(DesignerForm, ARowOnlyChosenKeepsItsValue) {
+  ChooseOnPalette("Standard", "TButton");
+  ClickAt(OnSurface(16, 16));
+  ClickAt(Centre(window_->InspectorRowRect("Caption")));
+  ClickAt(Centre(window_->InspectorRowRect("Left")));
+  Key('S', TShiftState{ssCtrl});
+  EXPECT_EQ(ControlNamed("Button1")->Caption(), "Button1");
+  EXPECT_EQ(ControlNamed("Button1")->Left(), 16);
+  EXPECT_TRUE(window_->Message().empty()) << window_->Message();
+  EXPECT_EQ(saved_.size(), 1u);
+
+  ClickAt(Centre(window_->InspectorRowRect("Caption")));
+  Chars("x");
+  Chars("\b");
+  ClickAt(Centre(window_->InspectorRowRect("Left")));
+  EXPECT_EQ(ControlNamed("Button1")->Caption(), "");
 }
 
 TEST_F(DesignerForm, TheQuestionTakesEnterEscapeItsButtonsAndTheCloseBox) {
