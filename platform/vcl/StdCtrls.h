@@ -255,6 +255,8 @@ class TCustomEdit : public TWinControl {
   void KeyPress(char& key) override;
   // A left click puts the caret at the nearest character boundary.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  // Its border and background cover it (a memo's too).
+  bool PaintsWholeBounds() const override { return true; }
 
   TNotifyEvent OnChange;
 
