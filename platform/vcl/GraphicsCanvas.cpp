@@ -147,8 +147,9 @@ void TCanvas::FillSolid(const TRect& r, TColor color) {
     std::memcpy(first + filled, first, chunk);
     filled += chunk;
   }
-  for (std::int32_t y = area.Top + 1; y < area.Bottom; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(surface_->ScanLine(y)) + offset, first, span);
+  const std::size_t stride = std::size_t(surface_->BytesPerScanLine());
+  std::uint8_t* row = first;
+  for (std::int32_t y = area.Top + 1; y < area.Bottom; ++y) std::memcpy(row += stride, first, span);
 }
 
 namespace {
