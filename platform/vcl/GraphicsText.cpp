@@ -317,9 +317,8 @@ void TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text
   const std::int32_t underline = baseline + face.UnderlineOffset;
   const LineLayout layout = LayoutOf(face, text);
   std::int32_t pen = x + layout.Lead;
-  // Only the part of each glyph inside the clip is blended, a row at a
-  // time: a repaint of a small part of a window passes over the rest of
-  // its text.
+  // Only the part of each glyph inside the clip is blended: a repaint of a
+  // small part of a window passes over the rest of its text.
   const TRect clip = DeviceClip();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const Glyph& g = face.GlyphOf(text[i]);
@@ -327,10 +326,9 @@ void TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text
     const std::int32_t firstRow = std::max(0, clip.Top - top), lastRow = std::min(g.Rows, clip.Bottom - top);
     const std::int32_t firstColumn = std::max(0, clip.Left - left),
                        lastColumn = std::min(g.Width, clip.Right - left);
-    if (firstColumn < lastColumn)
-      for (std::int32_t r = firstRow; r < lastRow; ++r)
-        BlendRun(left + firstColumn, top + r, &g.Coverage[std::size_t(r) * g.Width + firstColumn],
-                 lastColumn - firstColumn, color);
+    if (firstColumn < lastColumn && firstRow < lastRow)
+      BlendBlock(left + firstColumn, top + firstRow, &g.Coverage[std::size_t(firstRow) * g.Width + firstColumn],
+                 g.Width, lastColumn - firstColumn, lastRow - firstRow, color);
     if (int(i) == mnemonic) FillSolid(Rect(pen, underline, pen + g.Advance, underline + face.LineThickness), color);
     pen += g.Advance;
   }
