@@ -152,7 +152,15 @@ void TCanvas::FillSolid(const TRect& r, TColor color) {
   }
   const std::size_t stride = std::size_t(surface_->BytesPerScanLine());
   std::uint8_t* row = first;
-  for (std::int32_t y = area.Top + 1; y < area.Bottom; ++y) std::memcpy(row += stride, first, span);
+  for (std::int32_t y = area.Top + 1; y < area.Bottom; ++y) {
+    row += stride;
+    // A column one pixel wide (a frame's side, a line) is copied byte by
+    // byte: a call per row would cost more than its pixel.
+    if (span <= sizeof(std::uint32_t))
+      for (std::size_t i = 0; i < span; ++i) row[i] = first[i];
+    else
+      std::memcpy(row, first, span);
+  }
 }
 
 namespace {
