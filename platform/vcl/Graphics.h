@@ -578,8 +578,8 @@ class TCanvas : public TPersistent {
   void PenPixel(std::int32_t x, std::int32_t y);
   void PenLine(TPoint from, TPoint to, int& patternPos);
   // One line of text with its cell's top-left at (x, y); the character at
-  // `mnemonic` (if any) is underlined.
-  void DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text, int mnemonic);
+  // `mnemonic` (if any) is underlined. Gives the line's width.
+  std::int32_t DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text, int mnemonic);
 
   TBitmap* surface_ = nullptr;
   Owned<TBrush> brush_;

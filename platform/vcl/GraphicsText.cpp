@@ -224,7 +224,7 @@ class FontCache {
     // A control measures and draws its text in one font: the face used last
     // is asked for most, and found without building a key.
     if (last_ != faces_.end() && last_->first.Height == font.Height() && last_->first.Bold == bold &&
-        last_->first.Italic == italic && SameText(last_->first.Name, font.Name())) {
+        last_->first.Italic == italic && lastName_ == font.Name()) {
       last_->second.LastUse = clock_;
       return *last_->second.Face;
     }
@@ -236,6 +236,7 @@ class FontCache {
     }
     found->second.LastUse = clock_;
     last_ = found;
+    lastName_ = font.Name();
     Trim();
     return *found->second.Face;
   }
@@ -275,6 +276,7 @@ class FontCache {
   FT_Library library_ = nullptr;
   std::map<FaceKey, Entry> faces_;
   std::map<FaceKey, Entry>::iterator last_ = faces_.end();  // Trim keeps it
+  std::string lastName_;                                     // as the font spelt it
   std::uint64_t clock_ = 0;
 };
 
@@ -310,7 +312,7 @@ TSize TCanvas::TextExtent(std::string_view text) const {
   return {TextWidthOf(face, text), face.Ascent + face.Descent};
 }
 
-void TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text, int mnemonic) {
+std::int32_t TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text, int mnemonic) {
   FontFace& face = FontCache::Instance().FaceFor(*font_);
   const TColor color = PlainRgb(font_->Color());
   const std::int32_t baseline = y + face.Ascent;
@@ -339,13 +341,15 @@ void TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text
     const std::int32_t top = baseline - face.StrikeOffset;
     FillSolid(Rect(x, top, right, top + face.StrikeThickness), color);
   }
+  return layout.Width;
 }
 
 void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
-  const TSize extent = TextExtent(text);
-  if (brush_->Style() != bsClear) FillSolid(Bounds(x, y, extent.cx, extent.cy), brush_->Color());
-  DrawTextLine(x, y, text, -1);
-  penPos_ = {x + extent.cx, y};
+  if (brush_->Style() != bsClear) {
+    const TSize extent = TextExtent(text);
+    FillSolid(Bounds(x, y, extent.cx, extent.cy), brush_->Color());
+  }
+  penPos_ = {x + DrawTextLine(x, y, text, -1), y};
 }
 
 void TCanvas::TextRect(const TRect& r, std::int32_t x, std::int32_t y, std::string_view text) {
