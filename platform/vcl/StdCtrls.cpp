@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "Forms.h"
 #include "Messages.h"
@@ -765,8 +766,27 @@ void TCustomEdit::CreateParams(TCreateParams& params) {
   AddWindowBorderStyle(params, borderStyle_, Ctl3D());
 }
 
-std::string TCustomEdit::DisplayText() const {
-  return passwordChar_ ? std::string(Text().size(), passwordChar_) : Text();
+std::string TCustomEdit::DisplayText(const std::string& text) const {
+  return passwordChar_ ? std::string(text.size(), passwordChar_) : text;
+}
+
+// A line's cell takes in what its first glyph reaches left of its origin
+// and what its last reaches past its advance. So the kept characters'
+// origins end no further left than their cell less the cell of the last
+// one, and a changed character's ink reaches left of its origin by no more
+// than its own cell: right of that the box is repainted, and the caret and
+// the selection, which start at the kept characters' cell, lie in it too.
+TRect TCustomEdit::TypedRect(std::string_view before, std::string_view after, int kept) const {
+  if (kept <= 0) return TRect{0, 0, Width(), Height()};
+  TCanvas measuring;
+  measuring.SetFont(Font());
+  const std::string_view keptText = before.substr(0, std::size_t(kept));
+  int reach = 0;
+  for (std::string_view changed : {before.substr(keptText.size()), after.substr(keptText.size())})
+    for (std::size_t i = 0; i < changed.size(); ++i) reach = std::max(reach, measuring.TextWidth(changed.substr(i, 1)));
+  const int left = BorderExtent() + 1 + measuring.TextWidth(keptText) - measuring.TextWidth(keptText.substr(kept - 1)) -
+                   reach;
+  return TRect{std::clamp(left, 0, Width()), 0, Width(), Height()};
 }
 
 void TCustomEdit::SetSelStart(int v) {
@@ -803,11 +823,15 @@ void TCustomEdit::ReplaceSelection(std::string_view with) {
     return;
   }
   pendingCaret_ = caret;
+  pendingRepaint_ = TypedRect(DisplayText(Text()), DisplayText(text), selStart_);
   SetText(text);
 }
 
 void TCustomEdit::TextChanged() {
-  inherited::TextChanged();
+  // Typing repaints what it changed (the control's own TextChanged only
+  // invalidates the whole), text set in code the whole box.
+  if (pendingCaret_ >= 0) InvalidateBoundsRect(std::exchange(pendingRepaint_, TRect{}));
+  else inherited::TextChanged();
   // Text set in code puts the caret at the start, as the platform's edit does.
   selStart_ = std::min(std::max(pendingCaret_, 0), int(Text().size()));
   selLength_ = 0;
@@ -865,7 +889,7 @@ void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   if (button != mbLeft) return;
   TCanvas measuring;
   measuring.SetFont(Font());
-  std::string shown = DisplayText();
+  std::string shown = DisplayText(Text());
   int textLeft = BorderExtent() + 1, best = 0, bestDistance = INT_MAX;
   for (int i = 0; i <= int(shown.size()); ++i) {
     int distance = std::abs(textLeft + measuring.TextWidth(std::string_view(shown).substr(0, std::size_t(i))) - x);
@@ -900,7 +924,7 @@ void TCustomEdit::PaintSelf(TCanvas* canvas) {
   canvas->SetFont(Font());
   if (!Enabled()) canvas->Font()->SetColor(clGrayText);
   canvas->Brush()->SetStyle(bsClear);
-  std::string shown = DisplayText();
+  std::string shown = DisplayText(Text());
   std::string_view view(shown);
   int x = r.Left + 1, y = r.Top + 1;
   canvas->TextOut(x, y, view);

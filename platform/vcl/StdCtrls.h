@@ -269,10 +269,13 @@ class TCustomEdit : public TWinControl {
   void Loaded() override;
   virtual void Change();
   void AdjustHeight();
+  // The part of the box that changes when typing turns the shown text
+  // `before` into `after`, the first `kept` characters staying.
+  virtual TRect TypedRect(std::string_view before, std::string_view after, int kept) const;
 
  private:
   int BorderExtent() const;
-  std::string DisplayText() const;
+  std::string DisplayText(const std::string& text) const;
   void ReplaceSelection(std::string_view with);
   void MoveCaret(int position);
 
@@ -285,6 +288,7 @@ class TCustomEdit : public TWinControl {
   int selStart_ = 0;
   int selLength_ = 0;
   int pendingCaret_ = -1;  // where typing leaves the caret once the new text is set
+  TRect pendingRepaint_;   // and what it repaints then
 };
 
 class TEdit : public TCustomEdit {
@@ -429,6 +433,8 @@ class TCustomMemo : public TCustomEdit {
  protected:
   void PaintSelf(TCanvas* canvas) override;  // a sunken white box, the lines from the top
   void TextChanged() override;
+  // Lines wrap and move: typing repaints the box whole.
+  TRect TypedRect(std::string_view, std::string_view, int) const override { return TRect{0, 0, Width(), Height()}; }
 
  private:
   void LinesChanged(TObject* sender);
