@@ -774,19 +774,24 @@ std::string TCustomEdit::DisplayText(const std::string& text) const {
 // and what its last reaches past its advance. So the kept characters'
 // origins end no further left than their cell less the cell of the last
 // one, and a changed character's ink reaches left of its origin by no more
-// than its own cell: right of that the box is repainted, and the caret and
-// the selection, which start at the kept characters' cell, lie in it too.
-TRect TCustomEdit::TypedRect(std::string_view before, std::string_view after, int kept) const {
-  if (kept <= 0) return TRect{0, 0, Width(), Height()};
+// than its own cell. On the right the old and the new line end within
+// their cells, the old selection within its own cell from the kept ones,
+// and each caret is a column at the end of the characters before it.
+TRect TCustomEdit::TypedRect(std::string_view before, std::string_view after) const {
+  if (selStart_ <= 0) return TRect{0, 0, Width(), Height()};  // the first glyph places the line
   TCanvas measuring;
   measuring.SetFont(Font());
-  const std::string_view keptText = before.substr(0, std::size_t(kept));
+  auto cell = [&](std::string_view text) { return measuring.TextWidth(text); };
+  const std::string_view kept = before.substr(0, std::size_t(selStart_));
   int reach = 0;
-  for (std::string_view changed : {before.substr(keptText.size()), after.substr(keptText.size())})
-    for (std::size_t i = 0; i < changed.size(); ++i) reach = std::max(reach, measuring.TextWidth(changed.substr(i, 1)));
-  const int left = BorderExtent() + 1 + measuring.TextWidth(keptText) - measuring.TextWidth(keptText.substr(kept - 1)) -
-                   reach;
-  return TRect{std::clamp(left, 0, Width()), 0, Width(), Height()};
+  for (std::string_view changed : {before.substr(kept.size()), after.substr(kept.size())})
+    for (std::size_t i = 0; i < changed.size(); ++i) reach = std::max(reach, cell(changed.substr(i, 1)));
+  const int keptCell = cell(kept);
+  const int left = keptCell - cell(kept.substr(kept.size() - 1)) - reach;
+  const int right = std::max({cell(before), cell(after), keptCell + cell(before.substr(kept.size(), std::size_t(selLength_))) + 1,
+                              cell(after.substr(0, std::size_t(pendingCaret_))) + 1});
+  const int x = BorderExtent() + 1;
+  return TRect{std::clamp(x + left, 0, Width()), 0, std::clamp(x + right, 0, Width()), Height()};
 }
 
 void TCustomEdit::SetSelStart(int v) {
@@ -823,7 +828,7 @@ void TCustomEdit::ReplaceSelection(std::string_view with) {
     return;
   }
   pendingCaret_ = caret;
-  pendingRepaint_ = TypedRect(DisplayText(Text()), DisplayText(text), selStart_);
+  pendingRepaint_ = TypedRect(DisplayText(Text()), DisplayText(text));
   SetText(text);
 }
 

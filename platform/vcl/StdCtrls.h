@@ -270,8 +270,9 @@ class TCustomEdit : public TWinControl {
   virtual void Change();
   void AdjustHeight();
   // The part of the box that changes when typing turns the shown text
-  // `before` into `after`, the first `kept` characters staying.
-  virtual TRect TypedRect(std::string_view before, std::string_view after, int kept) const;
+  // `before` into `after`: the selection (or nothing, at the caret) is
+  // replaced, and the caret goes to the end of what was typed.
+  virtual TRect TypedRect(std::string_view before, std::string_view after) const;
 
  private:
   int BorderExtent() const;
@@ -434,7 +435,7 @@ class TCustomMemo : public TCustomEdit {
   void PaintSelf(TCanvas* canvas) override;  // a sunken white box, the lines from the top
   void TextChanged() override;
   // Lines wrap and move: typing repaints the box whole.
-  TRect TypedRect(std::string_view, std::string_view, int) const override { return TRect{0, 0, Width(), Height()}; }
+  TRect TypedRect(std::string_view, std::string_view) const override { return TRect{0, 0, Width(), Height()}; }
 
  private:
   void LinesChanged(TObject* sender);
