@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <utility>
 
 #include "Forms.h"
 #include "Messages.h"
@@ -828,15 +827,16 @@ void TCustomEdit::ReplaceSelection(std::string_view with) {
     return;
   }
   pendingCaret_ = caret;
-  pendingRepaint_ = TypedRect(DisplayText(Text()), DisplayText(text));
+  const TRect typed = TypedRect(DisplayText(Text()), DisplayText(text));
   SetText(text);
+  InvalidateBoundsRect(typed);
 }
 
 void TCustomEdit::TextChanged() {
-  // Typing repaints what it changed (the control's own TextChanged only
-  // invalidates the whole), text set in code the whole box.
-  if (pendingCaret_ >= 0) InvalidateBoundsRect(std::exchange(pendingRepaint_, TRect{}));
-  else inherited::TextChanged();
+  // Typing repaints only what it changed, once the text is set (the
+  // control's own TextChanged would invalidate the whole); text set in code
+  // repaints the whole box.
+  if (pendingCaret_ < 0) inherited::TextChanged();
   // Text set in code puts the caret at the start, as the platform's edit does.
   selStart_ = std::min(std::max(pendingCaret_, 0), int(Text().size()));
   selLength_ = 0;

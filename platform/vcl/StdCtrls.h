@@ -289,7 +289,6 @@ class TCustomEdit : public TWinControl {
   int selStart_ = 0;
   int selLength_ = 0;
   int pendingCaret_ = -1;  // where typing leaves the caret once the new text is set
-  TRect pendingRepaint_;   // and what it repaints then
 };
 
 class TEdit : public TCustomEdit {
