@@ -435,6 +435,11 @@ class TControl : public TComponent {
   // Paints the control and its visible children onto `canvas`, the
   // control's top-left corner at (x, y), clipped to its bounds.
   void PaintTo(TCanvas* canvas, int x, int y);
+  // True for a class whose PaintSelf sets every pixel of its bounds, with
+  // whatever brush, pen and font the canvas holds (a descendant that paints
+  // otherwise must say so again): where it holds all of a repaint, what lies
+  // beneath it is not painted.
+  virtual bool PaintsWholeBounds() const { return false; }
   void BringToFront();
   void SendToBack();
 

@@ -60,20 +60,51 @@ TRect ClientAreaInBounds(const TControl* control) {
 }
 }  // namespace
 
+namespace {
+bool ContainsRect(const TRect& outer, const TRect& inner) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom;
+}
+
+// Where painting `children` starts: at the topmost that paints all of
+// `clip` (in the parent's bounds, children `offset` into them), since it
+// hides the parent and the children beneath it; past the end when none does.
+std::size_t HidingChild(const std::vector<TControl*>& children, const TRect& clip, TPoint offset) {
+  for (std::size_t i = children.size(); i-- > 0;) {
+    const TControl* c = children[i];
+    if (c->ShownInParent() && c->PaintsWholeBounds() &&
+        ContainsRect(Bounds(offset.X + c->Left(), offset.Y + c->Top(), c->Width(), c->Height()), clip))
+      return i;
+  }
+  return children.size();
+}
+}  // namespace
+
 void TControl::PaintTo(TCanvas* canvas, int x, int y) {
   TCanvasStateSaver saved(canvas);
   canvas->MoveOrigin(x, y);
   canvas->IntersectClipRect(TRect{0, 0, width_, height_});
   // Outside the clip nothing of this control or its children would show:
   // repainting a small part of a window paints only what overlaps it.
-  if (IsRectEmpty(canvas->ClipRect())) return;
-  PaintSelf(canvas);
+  const TRect clip = canvas->ClipRect();
+  if (IsRectEmpty(clip)) return;
   auto* w = DynCast<TWinControl>(this);
-  if (!w) return;
-  canvas->IntersectClipRect(ClientAreaInBounds(this));
-  TPoint offset = ClientOffset();
-  for (TControl* c : w->controls_)
+  if (!w) {
+    PaintSelf(canvas);
+    return;
+  }
+  const TRect client = ClientAreaInBounds(this);
+  const TPoint offset = ClientOffset();
+  std::size_t first = ContainsRect(client, clip) ? HidingChild(w->controls_, clip, offset) : w->controls_.size();
+  if (first == w->controls_.size()) {
+    PaintSelf(canvas);
+    first = 0;
+  }
+  canvas->IntersectClipRect(client);
+  for (std::size_t i = first; i < w->controls_.size(); ++i) {
+    TControl* c = w->controls_[i];
     if (c->ShownInParent()) c->PaintTo(canvas, offset.X + c->left_, offset.Y + c->top_);
+  }
 }
 
 void PaintControlTree(TControl* control, TBitmap* bitmap) {

@@ -904,7 +904,7 @@ TRect BoundsInRoot(const TControl* control, const TControl* root) {
 void TakeInvalidRects(TWinControl* control, const TWinControl* root, std::vector<TRect>& out) {
   if (control->HandleAllocated()) {
     std::vector<TRect> rects = TakeWindowRecordInvalidRects(control->Handle());
-    if (control->Showing()) {
+    if (!rects.empty() && control->Showing()) {
       const TRect window = BoundsInRoot(control, root);
       for (TRect r : rects) {
         OffsetRect(r, window.Left, window.Top);

@@ -333,8 +333,12 @@ class TBitmap : public TGraphic {
   // indices (high bits first), 16 bit little-endian words, 24 bit B,G,R,
   // 32 bit B,G,R,A. Rows are padded to 4 bytes. Raises
   // EInvalidGraphicOperation outside 0..Height-1.
-  void* ScanLine(std::int32_t row);
-  const void* ScanLine(std::int32_t row) const;
+  // Inline: the canvas asks for a row per run of pixels it draws.
+  void* ScanLine(std::int32_t row) { return const_cast<void*>(static_cast<const TBitmap*>(this)->ScanLine(row)); }
+  const void* ScanLine(std::int32_t row) const {
+    if (row < 0 || row >= height_) ScanLineOutOfRange();
+    return bits_.data() + std::size_t(row) * std::size_t(stride_);
+  }
   std::int32_t BytesPerScanLine() const { return stride_; }
 
   // The pixel as an RGB colour, and setting one (quantised to the format:
@@ -368,6 +372,7 @@ class TBitmap : public TGraphic {
   void Reallocate(std::int32_t width, std::int32_t height, TPixelFormat format);
   void TakePixels(TBitmap& source);  // size, format, palette and pixels
   std::uint8_t NearestPaletteIndex(TColor rgb) const;
+  [[noreturn]] static void ScanLineOutOfRange();
 
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
@@ -564,16 +569,17 @@ class TCanvas : public TPersistent {
   TRect DeviceClip() const;
   bool Visible(std::int32_t deviceX, std::int32_t deviceY) const;
   void FillSolid(const TRect& r, TColor color);
-  // Blends `rgb` over `count` pixels from device (x, y) rightwards, each
-  // with its coverage; the run lies inside the device clip.
-  void BlendRun(std::int32_t deviceX, std::int32_t deviceY, const std::uint8_t* coverage, std::int32_t count,
-                TColor rgb);
+  // Blends `rgb` over `width` x `rows` pixels from device (x, y), each with
+  // its coverage (a row of coverage `pitch` bytes after the one above); the
+  // block lies inside the device clip.
+  void BlendBlock(std::int32_t deviceX, std::int32_t deviceY, const std::uint8_t* coverage, std::int32_t pitch,
+                  std::int32_t width, std::int32_t rows, TColor rgb);
   void FillPolygon(std::span<const TPoint> points);
   void PenPixel(std::int32_t x, std::int32_t y);
   void PenLine(TPoint from, TPoint to, int& patternPos);
   // One line of text with its cell's top-left at (x, y); the character at
-  // `mnemonic` (if any) is underlined.
-  void DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text, int mnemonic);
+  // `mnemonic` (if any) is underlined. Gives the line's width.
+  std::int32_t DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text, int mnemonic);
 
   TBitmap* surface_ = nullptr;
   Owned<TBrush> brush_;

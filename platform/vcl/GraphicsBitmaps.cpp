@@ -156,14 +156,7 @@ void TBitmap::SetPalette(std::span<const TColor> colours) {
   Changed();
 }
 
-void* TBitmap::ScanLine(std::int32_t row) {
-  return const_cast<void*>(static_cast<const TBitmap*>(this)->ScanLine(row));
-}
-
-const void* TBitmap::ScanLine(std::int32_t row) const {
-  if (row < 0 || row >= height_) throw EInvalidGraphicOperation(SScanLine);
-  return &bits_[std::size_t(row) * stride_];
-}
+void TBitmap::ScanLineOutOfRange() { throw EInvalidGraphicOperation(SScanLine); }
 
 TColor TBitmap::PixelColor(std::int32_t x, std::int32_t y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;

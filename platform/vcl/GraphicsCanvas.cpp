@@ -88,7 +88,7 @@ void TCanvas::SetPixels(std::int32_t x, std::int32_t y, TColor color) {
 void TCanvas::BlendPixel(std::int32_t x, std::int32_t y, TColor color, std::uint8_t coverage) {
   x += state_.Origin.X;
   y += state_.Origin.Y;
-  if (Visible(x, y)) BlendRun(x, y, &coverage, 1, PlainRgb(color));
+  if (Visible(x, y)) BlendBlock(x, y, &coverage, 1, 1, 1, PlainRgb(color));
 }
 
 namespace {
@@ -97,30 +97,33 @@ std::uint8_t Mix(std::uint8_t over, std::uint8_t under, std::uint8_t coverage) {
 }
 }  // namespace
 
-void TCanvas::BlendRun(std::int32_t deviceX, std::int32_t deviceY, const std::uint8_t* coverage, std::int32_t count,
-                       TColor rgb) {
+void TCanvas::BlendBlock(std::int32_t deviceX, std::int32_t deviceY, const std::uint8_t* coverage, std::int32_t pitch,
+                         std::int32_t width, std::int32_t rows, TColor rgb) {
   const std::uint8_t r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
   const int bytesPerPixel = DirectBytesPerPixel(surface_->PixelFormat());
-  if (bytesPerPixel == 0) {
-    for (std::int32_t i = 0; i < count; ++i) {
-      const std::int32_t x = deviceX + i;
-      if (coverage[i] == 0) continue;
-      const TColor under = surface_->PixelColor(x, deviceY);
-      surface_->SetPixelColor(x, deviceY,
-                              RGB(Mix(r, GetRValue(under), coverage[i]), Mix(g, GetGValue(under), coverage[i]),
-                                  Mix(b, GetBValue(under), coverage[i])));
+  for (std::int32_t row = 0; row < rows; ++row, coverage += pitch) {
+    const std::int32_t y = deviceY + row;
+    if (bytesPerPixel == 0) {
+      for (std::int32_t i = 0; i < width; ++i) {
+        const std::int32_t x = deviceX + i;
+        if (coverage[i] == 0) continue;
+        const TColor under = surface_->PixelColor(x, y);
+        surface_->SetPixelColor(x, y,
+                                RGB(Mix(r, GetRValue(under), coverage[i]), Mix(g, GetGValue(under), coverage[i]),
+                                    Mix(b, GetBValue(under), coverage[i])));
+      }
+      continue;
     }
-    return;
-  }
-  // Blue, green, red, then in 32 bits an alpha byte that is written as 0.
-  auto* pixel = static_cast<std::uint8_t*>(surface_->ScanLine(deviceY)) + std::size_t(deviceX) * bytesPerPixel;
-  for (std::int32_t i = 0; i < count; ++i, pixel += bytesPerPixel) {
-    const std::uint8_t c = coverage[i];
-    if (c == 0) continue;
-    pixel[0] = Mix(b, pixel[0], c);
-    pixel[1] = Mix(g, pixel[1], c);
-    pixel[2] = Mix(r, pixel[2], c);
-    if (bytesPerPixel == 4) pixel[3] = 0;
+    // Blue, green, red, then in 32 bits an alpha byte that is written as 0.
+    auto* pixel = static_cast<std::uint8_t*>(surface_->ScanLine(y)) + std::size_t(deviceX) * bytesPerPixel;
+    for (std::int32_t i = 0; i < width; ++i, pixel += bytesPerPixel) {
+      const std::uint8_t c = coverage[i];
+      if (c == 0) continue;
+      pixel[0] = Mix(b, pixel[0], c);
+      pixel[1] = Mix(g, pixel[1], c);
+      pixel[2] = Mix(r, pixel[2], c);
+      if (bytesPerPixel == 4) pixel[3] = 0;
+    }
   }
 }
 
@@ -147,8 +150,17 @@ void TCanvas::FillSolid(const TRect& r, TColor color) {
     std::memcpy(first + filled, first, chunk);
     filled += chunk;
   }
-  for (std::int32_t y = area.Top + 1; y < area.Bottom; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(surface_->ScanLine(y)) + offset, first, span);
+  const std::size_t stride = std::size_t(surface_->BytesPerScanLine());
+  std::uint8_t* row = first;
+  for (std::int32_t y = area.Top + 1; y < area.Bottom; ++y) {
+    row += stride;
+    // A column one pixel wide (a frame's side, a line) is copied byte by
+    // byte: a call per row would cost more than its pixel.
+    if (span <= sizeof(std::uint32_t))
+      for (std::size_t i = 0; i < span; ++i) row[i] = first[i];
+    else
+      std::memcpy(row, first, span);
+  }
 }
 
 namespace {

@@ -11,12 +11,12 @@
 #include "GraphicsInternal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 using namespace GraphicsInternal;
@@ -116,6 +116,16 @@ std::int32_t Scaled(long fontUnits, std::int32_t pixelsPerEm, long unitsPerEm) {
 
 constexpr std::int32_t MaxPixelsPerEm = 1024;
 
+// Text is single-byte in the Windows Western code page.
+std::uint32_t CodePoint(char c) {
+  static constexpr std::uint16_t High[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x80 && b < 0xA0 ? High[b - 0x80] : b;
+}
+
 class FontFace {
  public:
   FontFace(FT_Library library, const FaceKey& key) {
@@ -156,11 +166,13 @@ class FontFace {
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
 
-  const Glyph& GlyphOf(std::uint32_t code) {
-    auto found = glyphs_.find(code);
-    if (found != glyphs_.end()) return found->second;
-    Glyph& g = glyphs_[code];
-    if (FT_Load_Char(face_, code, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
+  // Rendered on first use.
+  const Glyph& GlyphOf(char c) {
+    std::unique_ptr<Glyph>& cached = glyphs_[static_cast<unsigned char>(c)];
+    if (cached) return *cached;
+    cached = std::make_unique<Glyph>();
+    Glyph& g = *cached;
+    if (FT_Load_Char(face_, CodePoint(c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
     FT_GlyphSlot slot = face_->glyph;
     if (slanted_) FT_GlyphSlot_Oblique(slot);
     if (emboldened_) FT_GlyphSlot_Embolden(slot);
@@ -191,7 +203,7 @@ class FontFace {
   FT_Face face_ = nullptr;
   bool emboldened_ = false;
   bool slanted_ = false;
-  std::unordered_map<std::uint32_t, Glyph> glyphs_;
+  std::array<std::unique_ptr<Glyph>, 256> glyphs_;  // by the character's byte
   std::size_t glyphBytes_ = 0;
 };
 
@@ -207,15 +219,24 @@ class FontCache {
     return cache;
   }
   FontFace& FaceFor(const TFont& font) {
-    FaceKey key{LowerCase(font.Name()), font.Height(), font.Style().Contains(fsBold),
-                font.Style().Contains(fsItalic)};
+    const bool bold = font.Style().Contains(fsBold), italic = font.Style().Contains(fsItalic);
     ++clock_;
+    // A control measures and draws its text in one font: the face used last
+    // is asked for most, and found without building a key.
+    if (last_ != faces_.end() && last_->first.Height == font.Height() && last_->first.Bold == bold &&
+        last_->first.Italic == italic && lastName_ == font.Name()) {
+      last_->second.LastUse = clock_;
+      return *last_->second.Face;
+    }
+    FaceKey key{LowerCase(font.Name()), font.Height(), bold, italic};
     auto found = faces_.find(key);
     if (found == faces_.end()) {
       auto face = std::make_unique<FontFace>(library_, key);
       found = faces_.emplace(std::move(key), Entry{std::move(face), 0}).first;
     }
     found->second.LastUse = clock_;
+    last_ = found;
+    lastName_ = font.Name();
     Trim();
     return *found->second.Face;
   }
@@ -254,18 +275,10 @@ class FontCache {
 
   FT_Library library_ = nullptr;
   std::map<FaceKey, Entry> faces_;
+  std::map<FaceKey, Entry>::iterator last_ = faces_.end();  // Trim keeps it
+  std::string lastName_;                                     // as the font spelt it
   std::uint64_t clock_ = 0;
 };
-
-// Text is single-byte in the Windows Western code page.
-std::uint32_t CodePoint(char c) {
-  static constexpr std::uint16_t High[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  const auto b = static_cast<unsigned char>(c);
-  return b >= 0x80 && b < 0xA0 ? High[b - 0x80] : b;
-}
 
 // A line's ink starts at its cell's left edge: a first glyph that reaches
 // left of its origin moves the line right, and the cell also takes in what
@@ -278,10 +291,10 @@ struct LineLayout {
 LineLayout LayoutOf(FontFace& face, std::string_view text) {
   LineLayout l;
   if (text.empty()) return l;
-  const Glyph& first = face.GlyphOf(CodePoint(text.front()));
+  const Glyph& first = face.GlyphOf(text.front());
   if (first.Width > 0) l.Lead = std::max(0, -first.Left);
-  for (char c : text) l.Width += face.GlyphOf(CodePoint(c)).Advance;
-  const Glyph& last = face.GlyphOf(CodePoint(text.back()));
+  for (char c : text) l.Width += face.GlyphOf(c).Advance;
+  const Glyph& last = face.GlyphOf(text.back());
   const std::int32_t overhang = last.Width > 0 ? last.Left + last.Width - last.Advance : 0;
   l.Width += l.Lead + std::max(0, overhang);
   return l;
@@ -299,27 +312,25 @@ TSize TCanvas::TextExtent(std::string_view text) const {
   return {TextWidthOf(face, text), face.Ascent + face.Descent};
 }
 
-void TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text, int mnemonic) {
+std::int32_t TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text, int mnemonic) {
   FontFace& face = FontCache::Instance().FaceFor(*font_);
   const TColor color = PlainRgb(font_->Color());
   const std::int32_t baseline = y + face.Ascent;
   const std::int32_t underline = baseline + face.UnderlineOffset;
   const LineLayout layout = LayoutOf(face, text);
   std::int32_t pen = x + layout.Lead;
-  // Only the part of each glyph inside the clip is blended, a row at a
-  // time: a repaint of a small part of a window passes over the rest of
-  // its text.
+  // Only the part of each glyph inside the clip is blended: a repaint of a
+  // small part of a window passes over the rest of its text.
   const TRect clip = DeviceClip();
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const Glyph& g = face.GlyphOf(CodePoint(text[i]));
+    const Glyph& g = face.GlyphOf(text[i]);
     const std::int32_t left = pen + g.Left + state_.Origin.X, top = baseline - g.Top + state_.Origin.Y;
     const std::int32_t firstRow = std::max(0, clip.Top - top), lastRow = std::min(g.Rows, clip.Bottom - top);
     const std::int32_t firstColumn = std::max(0, clip.Left - left),
                        lastColumn = std::min(g.Width, clip.Right - left);
-    if (firstColumn < lastColumn)
-      for (std::int32_t r = firstRow; r < lastRow; ++r)
-        BlendRun(left + firstColumn, top + r, &g.Coverage[std::size_t(r) * g.Width + firstColumn],
-                 lastColumn - firstColumn, color);
+    if (firstColumn < lastColumn && firstRow < lastRow)
+      BlendBlock(left + firstColumn, top + firstRow, &g.Coverage[std::size_t(firstRow) * g.Width + firstColumn],
+                 g.Width, lastColumn - firstColumn, lastRow - firstRow, color);
     if (int(i) == mnemonic) FillSolid(Rect(pen, underline, pen + g.Advance, underline + face.LineThickness), color);
     pen += g.Advance;
   }
@@ -330,13 +341,15 @@ void TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text
     const std::int32_t top = baseline - face.StrikeOffset;
     FillSolid(Rect(x, top, right, top + face.StrikeThickness), color);
   }
+  return layout.Width;
 }
 
 void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
-  const TSize extent = TextExtent(text);
-  if (brush_->Style() != bsClear) FillSolid(Bounds(x, y, extent.cx, extent.cy), brush_->Color());
-  DrawTextLine(x, y, text, -1);
-  penPos_ = {x + extent.cx, y};
+  if (brush_->Style() != bsClear) {
+    const TSize extent = TextExtent(text);
+    FillSolid(Bounds(x, y, extent.cx, extent.cy), brush_->Color());
+  }
+  penPos_ = {x + DrawTextLine(x, y, text, -1), y};
 }
 
 void TCanvas::TextRect(const TRect& r, std::int32_t x, std::int32_t y, std::string_view text) {

@@ -765,8 +765,32 @@ void TCustomEdit::CreateParams(TCreateParams& params) {
   AddWindowBorderStyle(params, borderStyle_, Ctl3D());
 }
 
-std::string TCustomEdit::DisplayText() const {
-  return passwordChar_ ? std::string(Text().size(), passwordChar_) : Text();
+std::string TCustomEdit::DisplayText(const std::string& text) const {
+  return passwordChar_ ? std::string(text.size(), passwordChar_) : text;
+}
+
+// A line's cell takes in what its first glyph reaches left of its origin
+// and what its last reaches past its advance. So the kept characters'
+// origins end no further left than their cell less the cell of the last
+// one, and a changed character's ink reaches left of its origin by no more
+// than its own cell. On the right the old and the new line end within
+// their cells, the old selection within its own cell from the kept ones,
+// and each caret is a column at the end of the characters before it.
+TRect TCustomEdit::TypedRect(std::string_view before, std::string_view after) const {
+  if (selStart_ <= 0) return TRect{0, 0, Width(), Height()};  // the first glyph places the line
+  TCanvas measuring;
+  measuring.SetFont(Font());
+  auto cell = [&](std::string_view text) { return measuring.TextWidth(text); };
+  const std::string_view kept = before.substr(0, std::size_t(selStart_));
+  int reach = 0;
+  for (std::string_view changed : {before.substr(kept.size()), after.substr(kept.size())})
+    for (std::size_t i = 0; i < changed.size(); ++i) reach = std::max(reach, cell(changed.substr(i, 1)));
+  const int keptCell = cell(kept);
+  const int left = keptCell - cell(kept.substr(kept.size() - 1)) - reach;
+  const int right = std::max({cell(before), cell(after), keptCell + cell(before.substr(kept.size(), std::size_t(selLength_))) + 1,
+                              cell(after.substr(0, std::size_t(pendingCaret_))) + 1});
+  const int x = BorderExtent() + 1;
+  return TRect{std::clamp(x + left, 0, Width()), 0, std::clamp(x + right, 0, Width()), Height()};
 }
 
 void TCustomEdit::SetSelStart(int v) {
@@ -803,11 +827,16 @@ void TCustomEdit::ReplaceSelection(std::string_view with) {
     return;
   }
   pendingCaret_ = caret;
+  const TRect typed = TypedRect(DisplayText(Text()), DisplayText(text));
   SetText(text);
+  InvalidateBoundsRect(typed);
 }
 
 void TCustomEdit::TextChanged() {
-  inherited::TextChanged();
+  // Typing repaints only what it changed, once the text is set (the
+  // control's own TextChanged would invalidate the whole); text set in code
+  // repaints the whole box.
+  if (pendingCaret_ < 0) inherited::TextChanged();
   // Text set in code puts the caret at the start, as the platform's edit does.
   selStart_ = std::min(std::max(pendingCaret_, 0), int(Text().size()));
   selLength_ = 0;
@@ -865,7 +894,7 @@ void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   if (button != mbLeft) return;
   TCanvas measuring;
   measuring.SetFont(Font());
-  std::string shown = DisplayText();
+  std::string shown = DisplayText(Text());
   int textLeft = BorderExtent() + 1, best = 0, bestDistance = INT_MAX;
   for (int i = 0; i <= int(shown.size()); ++i) {
     int distance = std::abs(textLeft + measuring.TextWidth(std::string_view(shown).substr(0, std::size_t(i))) - x);
@@ -900,7 +929,7 @@ void TCustomEdit::PaintSelf(TCanvas* canvas) {
   canvas->SetFont(Font());
   if (!Enabled()) canvas->Font()->SetColor(clGrayText);
   canvas->Brush()->SetStyle(bsClear);
-  std::string shown = DisplayText();
+  std::string shown = DisplayText(Text());
   std::string_view view(shown);
   int x = r.Left + 1, y = r.Top + 1;
   canvas->TextOut(x, y, view);

@@ -255,6 +255,8 @@ class TCustomEdit : public TWinControl {
   void KeyPress(char& key) override;
   // A left click puts the caret at the nearest character boundary.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  // Its border and background cover it (a memo's too).
+  bool PaintsWholeBounds() const override { return true; }
 
   TNotifyEvent OnChange;
 
@@ -267,10 +269,14 @@ class TCustomEdit : public TWinControl {
   void Loaded() override;
   virtual void Change();
   void AdjustHeight();
+  // The part of the box that changes when typing turns the shown text
+  // `before` into `after`: the selection (or nothing, at the caret) is
+  // replaced, and the caret goes to the end of what was typed.
+  virtual TRect TypedRect(std::string_view before, std::string_view after) const;
 
  private:
   int BorderExtent() const;
-  std::string DisplayText() const;
+  std::string DisplayText(const std::string& text) const;
   void ReplaceSelection(std::string_view with);
   void MoveCaret(int position);
 
@@ -427,6 +433,8 @@ class TCustomMemo : public TCustomEdit {
  protected:
   void PaintSelf(TCanvas* canvas) override;  // a sunken white box, the lines from the top
   void TextChanged() override;
+  // Lines wrap and move: typing repaints the box whole.
+  TRect TypedRect(std::string_view, std::string_view) const override { return TRect{0, 0, Width(), Height()}; }
 
  private:
   void LinesChanged(TObject* sender);

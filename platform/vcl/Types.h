@@ -1,6 +1,7 @@
 // Types: points, sizes and rectangles of the class library.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 struct TPoint {
@@ -37,15 +38,36 @@ constexpr TRect Bounds(std::int32_t left, std::int32_t top, std::int32_t width, 
   return {left, top, left + width, top + height};
 }
 
+// Inline: the canvas asks these for every run it draws.
+
 // True when the rectangle holds no pixel (zero or negative width or height).
-bool IsRectEmpty(const TRect& r);
-bool PtInRect(const TRect& r, TPoint p);
+inline bool IsRectEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+inline bool PtInRect(const TRect& r, TPoint p) {
+  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
 // Grows (or with negative amounts shrinks) r on every side; always true.
-bool InflateRect(TRect& r, std::int32_t dx, std::int32_t dy);
-bool OffsetRect(TRect& r, std::int32_t dx, std::int32_t dy);
+inline bool InflateRect(TRect& r, std::int32_t dx, std::int32_t dy) {
+  r.Left -= dx;
+  r.Top -= dy;
+  r.Right += dx;
+  r.Bottom += dy;
+  return true;
+}
+inline bool OffsetRect(TRect& r, std::int32_t dx, std::int32_t dy) {
+  r.Left += dx;
+  r.Top += dy;
+  r.Right += dx;
+  r.Bottom += dy;
+  return true;
+}
 // dest becomes the common part of a and b; an empty result is the zero
 // rectangle and gives false.
-bool IntersectRect(TRect& dest, const TRect& a, const TRect& b);
+inline bool IntersectRect(TRect& dest, const TRect& a, const TRect& b) {
+  const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                std::min(a.Bottom, b.Bottom)};
+  dest = IsRectEmpty(r) ? TRect{} : r;
+  return !IsRectEmpty(dest);
+}
 // dest becomes the smallest rectangle holding a and b (empty ones ignored).
 bool UnionRect(TRect& dest, const TRect& a, const TRect& b);
 TPoint CenterPoint(const TRect& r);

@@ -268,6 +268,54 @@ TEST_F(WindowMessagesTest, AChangedControlRepaintsItsOldAndNewRectangleOnly) {
   }
 }
 
+// Typing repaints the edit box from where its text changed on, so a
+// character typed at the end repaints less than the box; the back buffer
+// then holds what a fresh picture gives, in a slanted face whose glyphs
+// reach left of their origins and with a password character too.
+TEST_F(WindowMessagesTest, TypingRepaintsTheEditBoxFromTheChangeOn) {
+  struct Look {
+    const char* What;
+    std::function<void()> Set;
+  };
+  const Look looks[] = {
+      {"plain", [] {}},
+      {"italic", [&] {
+         edit->Font()->SetStyle(TFontStyles{fsItalic});
+         edit->Font()->SetHeight(-17);
+       }},
+      {"password", [&] { edit->SetPasswordChar('*'); }},
+  };
+  edit->SetFocus();
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.What);
+    look.Set();
+    edit->SetText("fWj");
+    TWindowSurface surface(form.get());
+    surface.Repaint();
+    auto step = [&](const char* what, const std::function<void()>& action) {
+      action();
+      surface.Repaint();
+      TBitmap fresh;
+      PaintControlTree(form.get(), &fresh);
+      EXPECT_TRUE(SamePixels(fresh, surface.BackBuffer())) << "after: " << what;
+    };
+    step("the caret to the end", [&] { edit->SetSelStart(3); });
+    for (const char* typed : {"j", "f", "y"}) {
+      step(typed, [&] { Chars(typed); });
+      EXPECT_LT(surface.LastPaintedPixels(), Area(edit)) << typed;
+    }
+    step("the caret after the first character", [&] { edit->SetSelStart(1); });
+    step("a character typed there", [&] { Chars("j"); });
+    step("a selection", [&] {
+      edit->SetSelStart(2);
+      edit->SetSelLength(3);
+    });
+    step("typed over", [&] { Chars("W"); });
+    step("backspace", [&] { Chars("\b"); });
+    EXPECT_EQ(edit->Text(), "fjfy");
+  }
+}
+
 TEST_F(WindowMessagesTest, TheLoopWaitsForTheNextTimerAndForInputWhenNoneRuns) {
   TTimer* fast = Construct<TTimer>(form.get());
   fast->SetName("Fast");
