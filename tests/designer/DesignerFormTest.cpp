@@ -335,7 +335,9 @@ TEST_F(DesignerForm, ClosingAsksOnlyWithUnsavedChangesAndDoesWhatTheAnswerSays) 
     EXPECT_EQ(saved_.size(), c.Saved ? 1u : 0u) << trace;
     EXPECT_EQ(form_->Visible(), !c.Closed) << trace;
     EXPECT_TRUE(form_->View()->Enabled()) << trace;
-    if (c.Change == Step::TypeIntoRow && c.Saved) EXPECT_NE(saved_[0].find("Color = clRed"), std::string::npos);
+    if (c.Change == Step::TypeIntoRow && c.Saved) {
+      EXPECT_NE(saved_[0].find("Color = clRed"), std::string::npos) << "what was typed is saved";
+    }
   }
 }
 
