@@ -386,6 +386,16 @@ void TReader::DefineBinaryProperty(const std::string& name, const TStreamProc& r
 
 void TReader::ReadProperty(TPersistent* instance) { ReadProperty(instance, nullptr); }
 
+namespace {
+// Property names are a few letters long: a plain loop costs less than the
+// library call's setting up.
+bool SameChars(const char* a, const unsigned char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != char(b[i])) return false;
+  return true;
+}
+}  // namespace
+
 // The property the cursor expects next, when the stream names it next as
 // it is declared (another spelling takes the class's lookup, which ignores
 // letter case): taken from the buffer without copying its name.
@@ -394,7 +404,7 @@ const TReader::TPropEntry* TReader::TakeExpectedProperty(TPropCursor* cursor) {
   const TPropEntry& expected = (*cursor->Order)[cursor->Next];
   const std::size_t n = expected.NameLength;
   if (bufferEnd_ - bufferPos_ <= n || buffer_[bufferPos_] != n ||
-      std::memcmp(buffer_.data() + bufferPos_ + 1, expected.Prop->Name, n) != 0)
+      !SameChars(expected.Prop->Name, buffer_.data() + bufferPos_ + 1, n))
     return nullptr;
   bufferPos_ += n + 1;
   ++cursor->Next;
@@ -405,7 +415,8 @@ const TPropInfo* TReader::FindProperty(TPersistent* instance, std::string_view n
   if (!cursor) return GetPropInfo(instance, name);
   TPropOrder& order = *cursor->Order;
   for (std::size_t i = 0; i < order.size(); ++i)
-    if (order[i].NameLength == name.size() && std::memcmp(order[i].Prop->Name, name.data(), name.size()) == 0) {
+    if (order[i].NameLength == name.size() &&
+        SameChars(order[i].Prop->Name, reinterpret_cast<const unsigned char*>(name.data()), name.size())) {
       cursor->Next = i + 1;
       return order[i].Prop;
     }
