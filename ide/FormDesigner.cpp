@@ -54,10 +54,20 @@ std::string FreeName(const TComponent* root, const std::string& className, const
   }
 }
 
-// A control whose caption (or text) is its name shows its new name, as a
-// dropped control starts out showing its own.
+// A control whose caption (or text, or a memo's one line) is its name shows
+// its new name, as a dropped control starts out showing its own.
 void ShowNameAsCaption(TComponent* c, const std::string& oldName) {
   if (!Is<TControl>(c)) return;
+  if (auto* memo = DynCast<TCustomMemo>(c)) {
+    TStrings* lines = memo->Lines();
+    const bool showsOldName =
+        oldName.empty() ? lines->Count() == 0 : lines->Count() == 1 && lines->Strings(0) == oldName;
+    if (showsOldName) {
+      lines->Clear();
+      lines->Add(c->Name());
+    }
+    return;
+  }
   for (const char* name : {"Caption", "Text"}) {
     const TPropInfo* p = GetPropInfo(c, name);
     if (!p || !p->SetStr || !p->GetStr) continue;

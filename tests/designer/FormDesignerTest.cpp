@@ -91,6 +91,17 @@ TEST_F(Designer, AClickDropsAtTheDefaultSizeOnTheGridNamedWithTheFirstFreeNumber
   EXPECT_EQ(designer_->PaletteChoice(), nullptr) << "a drop puts the selection tool back";
 }
 
+TEST_F(Designer, ADroppedMemoShowsItsNameAsItsLineAndKeepsShowingIt) {
+  auto* memo = DynCast<TMemo>(DropAt("TMemo", 21, 18));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->Lines()->Text(), "Memo1\r\n");
+  designer_->Rename(memo, "Notes");
+  EXPECT_EQ(memo->Lines()->Text(), "Notes\r\n");
+  memo->Lines()->Add("more");
+  designer_->Rename(memo, "Memo2");
+  EXPECT_EQ(memo->Lines()->Text(), "Notes\r\nmore\r\n") << "lines of one's own stay";
+}
+
 TEST_F(Designer, ADraggedRectangleGivesTheSizeAndTheInnermostContainerTheParent) {
   designer_->ChoosePaletteClass(Palette().Find("TPanel"));
   Drag(18, 14, 203, 161);
