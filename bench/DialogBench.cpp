@@ -41,6 +41,14 @@ std::string StoredPictures(HMODULE design) {
   return bytes;
 }
 
+// The dialog's class record in the loaded design package; null, with the
+// benchmark skipped, when the package does not export it.
+TClass DialogClass(benchmark::State& state, const PackageLoad& design) {
+  const auto dialogClass = static_cast<TClass>(GetProcAddress(design.Handle(), DialogClassSymbol));
+  if (!dialogClass) state.SkipWithError("the design package does not export the dialog's class record");
+  return dialogClass;
+}
+
 bool ShowsAPicture(TComponent* dialog) {
   auto* image = DynCast<TImage>(dialog->FindComponent("Qzimage"));
   return image && !image->Picture()->Bitmap()->Empty();
@@ -53,11 +61,8 @@ void BM_ChooserDialog(benchmark::State& state) {
   }
   BenchSession session;
   PackageLoad design(DesignPackagePath());
-  const auto dialogClass = static_cast<TClass>(GetProcAddress(design.Handle(), DialogClassSymbol));
-  if (!dialogClass) {
-    state.SkipWithError("the design package does not export the dialog's class record");
-    return;
-  }
+  const TClass dialogClass = DialogClass(state, design);
+  if (!dialogClass) return;
   {
     Owned<TComponent> dialog(CreateComponent(dialogClass, Application));
     if (!ShowsAPicture(dialog.get())) {
@@ -125,11 +130,8 @@ void BM_DialogKeystroke(benchmark::State& state) {
   }
   BenchSession session;
   PackageLoad design(DesignPackagePath());
-  const auto dialogClass = static_cast<TClass>(GetProcAddress(design.Handle(), DialogClassSymbol));
-  if (!dialogClass) {
-    state.SkipWithError("the design package does not export the dialog's class record");
-    return;
-  }
+  const TClass dialogClass = DialogClass(state, design);
+  if (!dialogClass) return;
   Owned<TCustomForm> dialog(static_cast<TCustomForm*>(CreateComponent(dialogClass, Application)));
   auto* edit = DynCast<TCustomEdit>(dialog->FindComponent("QzeditClassName"));
   if (!edit) {
