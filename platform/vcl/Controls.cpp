@@ -482,6 +482,14 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseUp.Assigned()) OnMouseUp(this, button, shift, x, y);
 }
 
+bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  bool handled = false;
+  if (OnMouseWheel.Assigned()) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+  TMouseWheelUpDownEvent& upDown = wheelDelta < 0 ? OnMouseWheelDown : OnMouseWheelUp;
+  if (!handled && upDown.Assigned()) upDown(this, shift, mousePos, handled);
+  return handled;
+}
+
 void TControl::BringToFront() {
   if (!parent_) return;
   auto& list = parent_->controls_;

@@ -10,7 +10,9 @@
 //                           and TCustomControl
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -422,6 +424,10 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // The wheel turned over the control (120 a notch, positive away from the
+  // user): OnMouseWheel, then OnMouseWheelUp or Down, then whatever the
+  // control scrolls. True when one of them handled it.
+  virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
 
   // Painting. There is no screen: Invalidate marks the control's rectangle
   // in the window record that shows it as waiting for painting, Update and
@@ -693,6 +699,109 @@ class TCustomControl : public TWinControl {
 // Paints `control` and its visible children into `bitmap`, which is sized
 // to the control first.
 void PaintControlTree(TControl* control, TBitmap* bitmap);
+
+// ---------------------------------------------------------------------------
+// Scroll bars
+
+enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
+DECLARE_TYPEINFO(TScrollBarKind)
+enum TScrollCode : std::uint8_t {
+  scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll
+};
+DECLARE_TYPEINFO(TScrollCode)
+
+inline constexpr int ScrollBarSize = 16;  // width of a vertical bar, height of a horizontal one
+
+// One scroll bar as a control draws it in a rectangle of its own: the
+// positions Min..MaxPosition, where PageSize positions show at once (0: a
+// bar without pages, whose thumb keeps its size). Press, Drag and the wheel
+// work it as the mouse does; each gives the position the user asks for,
+// which is the owner's to take with SetPosition.
+class TScrollBarTrack {
+ public:
+  explicit TScrollBarTrack(TScrollBarKind kind) : kind_(kind) {}
+  TScrollBarKind Kind() const { return kind_; }
+  void SetKind(TScrollBarKind v) { kind_ = v; }
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int PageSize() const { return pageSize_; }
+  int Position() const { return position_; }
+  // The last position a page still fills: Max - PageSize + 1.
+  int MaxPosition() const { return std::max(min_, max_ - std::max(pageSize_ - 1, 0)); }
+  // Sets the range and the page; the position is kept inside.
+  void SetRange(int min, int max, int pageSize);
+  void SetPosition(int v);  // clamped to Min..MaxPosition
+  int SmallChange() const { return smallChange_; }
+  void SetSmallChange(int v) { smallChange_ = std::max(1, v); }
+  // 0: a page is PageSize.
+  int LargeChange() const { return largeChange_; }
+  void SetLargeChange(int v) { largeChange_ = std::max(0, v); }
+
+  // The parts of a bar drawn in `r`: the arrow buttons at both ends, the
+  // track between them and the thumb on it (empty when the track has no
+  // room for one or there is nothing to scroll).
+  struct TParts {
+    TRect LineUp, LineDown, Track, Thumb;
+  };
+  TParts PartsIn(const TRect& r) const;
+  // The classic bar: raised arrow buttons (sunken while held), a dotted
+  // track, a raised thumb; disabled, grey arrows and no thumb.
+  void Paint(TCanvas* canvas, const TRect& r, bool enabled) const;
+
+  // A left press at `p` in the bar `r`: an arrow steps a line, the track a
+  // page towards `p`, the thumb is held for Drag. False when nothing moves.
+  bool Press(const TRect& r, TPoint p, TScrollCode& code, int& position);
+  // While the thumb is held: the position that puts it under the pointer.
+  bool Drag(const TRect& r, TPoint p, int& position) const;
+  void Release();
+  bool ThumbHeld() const { return held_ == Part::Thumb; }
+  // The position `wheelDelta` asks for: three lines a notch.
+  int WheelPosition(int wheelDelta) const;
+
+ private:
+  enum class Part : std::uint8_t { None, LineUp, LineDown, PageUp, PageDown, Thumb };
+  int Extent() const { return max_ - min_ + 1; }
+  TScrollBarKind kind_;
+  int min_ = 0, max_ = 100, pageSize_ = 0, position_ = 0;
+  int smallChange_ = 1, largeChange_ = 0;
+  Part held_ = Part::None;
+  int grab_ = 0;  // where the thumb was caught, from its start
+};
+
+// The window scroll bars of a control, along the right and bottom edges of
+// the room inside its border: which show, painting, the mouse and the
+// wheel. The owner keeps their ranges and which show, and is told through
+// OnScroll what the user asks (the position is then the owner's to set).
+class TWindowScrollBars {
+ public:
+  using TScrollProc = std::function<void(TScrollBarKind kind, TScrollCode code, int position)>;
+  TScrollBarTrack Horz{sbHorizontal}, Vert{sbVertical};
+  TScrollProc OnScroll;
+
+  bool HorzShown() const { return horzShown_; }
+  bool VertShown() const { return vertShown_; }
+  void Show(bool horz, bool vert);
+  TScrollBarTrack& Bar(TScrollBarKind kind) { return kind == sbHorizontal ? Horz : Vert; }
+  // What `inner` leaves for the client area beside the shown bars, and
+  // where a shown bar sits.
+  TRect ClientIn(const TRect& inner) const;
+  TRect BarRect(TScrollBarKind kind, const TRect& inner) const;
+  void Paint(TCanvas* canvas, const TRect& inner, bool enabled) const;
+  // Mouse input at `p` in the owner's own coordinates (from its top-left
+  // corner); true when the bars took it: a press on a bar, and the moves
+  // and release that follow it.
+  bool MouseDown(const TRect& inner, TPoint p);
+  bool MouseMove(const TRect& inner, TPoint p);
+  bool MouseUp();
+  // The vertical bar scrolls by the wheel, else the horizontal one; false
+  // when neither shows.
+  bool MouseWheel(int wheelDelta);
+
+ private:
+  void Scroll(TScrollBarKind kind, TScrollCode code, int position);
+  bool horzShown_ = false, vertShown_ = false;
+  std::optional<TScrollBarKind> pressed_;  // the bar the mouse went down on
+};
 
 // ---------------------------------------------------------------------------
 // Drawing helpers the controls share

@@ -14,8 +14,6 @@ class TCustomForm;
 // ---------------------------------------------------------------------------
 // Scrolling
 
-enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
-DECLARE_TYPEINFO(TScrollBarKind)
 using TScrollBarInc = std::int16_t;  // 1..32767
 DECLARE_TYPEINFO(TScrollBarInc)
 
@@ -64,8 +62,6 @@ class TControlScrollBar : public TPersistent {
 };
 extern const TTypeInfo TControlScrollBar_ClassTypeInfo;
 
-inline constexpr int ScrollBarSize = 16;  // width of a vertical bar, height of a horizontal one
-
 class TScrollingWinControl : public TWinControl {
   DECLARE_CLASS(TScrollingWinControl, TWinControl)
  public:
@@ -91,6 +87,13 @@ class TScrollingWinControl : public TWinControl {
   TRect GetClientRect() const override;
   TPoint ClientOffset() const override { return InnerRect().TopLeft(); }
 
+  // The shown bars take the left button: arrows, track and thumb; the
+  // wheel scrolls the vertical bar (the horizontal one when only it shows).
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+
  protected:
   // The room inside the borders, in the control's own coordinates.
   virtual TRect InnerRect() const { return TRect{0, 0, Width(), Height()}; }
@@ -102,6 +105,13 @@ class TScrollingWinControl : public TWinControl {
  private:
   TPoint ContentExtent() const;  // of the children, scroll position taken out
   void SizeToContent();
+  // The painted bars take their ranges, pages and positions from the
+  // persistent ones.
+  TWindowScrollBars& SyncedBars();
+  void BarScrolled(TScrollBarKind kind, int position);
+  TPoint OwnPoint(int x, int y) const { return TPoint{x + ClientOffset().X, y + ClientOffset().Y}; }
+
+  TWindowScrollBars bars_;
 
   bool autoScroll_ = true;
   bool autoSize_ = false;

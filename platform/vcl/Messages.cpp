@@ -243,7 +243,7 @@ TPoint operator-(TPoint a, TPoint b) { return TPoint{a.X - b.X, a.Y - b.Y}; }
 // point is made relative to what it returns.
 TControl* ControlAt(TControl* c, TPoint& p) {
   auto* w = DynCast<TWinControl>(c);
-  if (!w) return c;
+  if (!w || !PtInRect(w->ClientRect(), p)) return c;  // its border or scroll bars
   for (int i = w->ControlCount() - 1; i >= 0; --i) {
     TControl* child = w->Controls(i);
     if (!child->Visible() || !PtInRect(child->BoundsRect(), p)) continue;
@@ -341,7 +341,8 @@ void MouseUpMessage(TWinControl* window, const TWindowMessage& m) {
   Capture().Buttons.Exclude(m.Button);
   if (Capture().Buttons.Empty()) Capture().Set(nullptr);
   TPoint p = m.Point - WindowOffsetOf(c, window);
-  if (m.Button == mbLeft && PtInRect(TRect{0, 0, c->Width(), c->Height()}, p + c->ClientOffset())) c->Click();
+  // A release on a scroll bar or the border is no click.
+  if (m.Button == mbLeft && PtInRect(c->ClientRect(), p)) c->Click();
   c->MouseUp(m.Button, m.Shift, p.X, p.Y);
 }
 
@@ -353,24 +354,10 @@ void MouseMoveMessage(TWinControl* window, const TWindowMessage& m) {
   if (Usable(c)) c->MouseMove(m.Shift, p.X, p.Y);
 }
 
-// The wheel's own event first, then a scrolling control's vertical bar.
-bool WheelTurns(TControl* c, const TWindowMessage& m) {
-  bool handled = false;
-  if (c->OnMouseWheel.Assigned()) c->OnMouseWheel(c, m.Shift, m.WheelDelta, m.Point, handled);
-  TMouseWheelUpDownEvent& upDown = m.WheelDelta < 0 ? c->OnMouseWheelDown : c->OnMouseWheelUp;
-  if (!handled && upDown.Assigned()) upDown(c, m.Shift, m.Point, handled);
-  if (handled) return true;
-  auto* scrolling = DynCast<TScrollingWinControl>(c);
-  if (!scrolling || !scrolling->VertScrollBar()->IsScrollBarVisible()) return false;
-  TControlScrollBar* bar = scrolling->VertScrollBar();
-  bar->SetPosition(bar->Position() - m.WheelDelta / 120 * bar->Increment());
-  return true;
-}
-
 void MouseWheelMessage(TWinControl* window, const TWindowMessage& m) {
   TPoint p;
   for (TControl* c = ControlAtWindowPoint(window, m.Point, p); c; c = c == window ? nullptr : c->Parent())
-    if (Usable(c) && WheelTurns(c, m)) return;
+    if (Usable(c) && c->DoMouseWheel(m.Shift, m.WheelDelta, m.Point)) return;
 }
 
 // The push button that answers Enter (Default) or Escape (Cancel).

@@ -1102,7 +1102,7 @@ const bool StdCtrlsClassesRegistered =
     (RegisterClasses({TGroupBox::StaticClass(), TButton::StaticClass(), TCheckBox::StaticClass(),
                       TRadioButton::StaticClass(), TLabel::StaticClass(), TEdit::StaticClass(),
                       TStaticText::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(),
-                      TMemo::StaticClass()}),
+                      TMemo::StaticClass(), TScrollBar::StaticClass()}),
      true);
 }  // namespace
 
@@ -1154,6 +1154,10 @@ void TCustomListBox::Create(TComponent* owner) {
   inherited::Create(owner);
   items_ = new TStringList;
   items_->OnChange = MakeEvent<TNotifyEvent, &TCustomListBox::ItemsChanged>(this);
+  bars_.OnScroll = [this](TScrollBarKind kind, TScrollCode, int position) {
+    SetTopIndex(position);
+    InvalidateBoundsRect(bars_.BarRect(kind, InnerRect()));  // the arrow let go shows raised again
+  };
   SetBounds(Left(), Top(), 121, 97);
   SetTabStop(true);
   SetColor(clWindow);
@@ -1170,6 +1174,7 @@ void TCustomListBox::SetItems(TStrings* v) { items_->Assign(v); }
 
 void TCustomListBox::ItemsChanged(TObject*) {
   itemIndex_ = ValidIndex(itemIndex_, items_);
+  topIndex_ = std::clamp(topIndex_, 0, std::max(0, items_->Count() - RowsPerPage()));
   Invalidate();
 }
 
@@ -1195,13 +1200,37 @@ void TCustomListBox::CreateParams(TCreateParams& params) {
   AddWindowBorderStyle(params, borderStyle_, Ctl3D());
 }
 
-int TCustomListBox::ItemAtPos(TPoint p) const {
+TRect TCustomListBox::InnerRect() const {
+  TRect r{0, 0, Width(), Height()};
   const int border = WindowBorderWidth(borderStyle_, Ctl3D());
-  if (p.X < border || p.X >= Width() - border || p.Y < border) return -1;
-  return ValidIndex((p.Y - border) / itemHeight_, items_);
+  InflateRect(r, -border, -border);
+  return r;
+}
+
+int TCustomListBox::RowsPerPage() const { return std::max(1, InnerRect().Height() / itemHeight_); }
+
+TWindowScrollBars& TCustomListBox::SyncedBars() const {
+  bars_.Show(false, items_->Count() * itemHeight_ > InnerRect().Height());
+  bars_.Vert.SetRange(0, items_->Count() - 1, RowsPerPage());
+  bars_.Vert.SetPosition(topIndex_);
+  return bars_;
+}
+
+void TCustomListBox::SetTopIndex(int v) {
+  const int top = std::clamp(v, 0, std::max(0, items_->Count() - RowsPerPage()));
+  if (top == topIndex_) return;
+  topIndex_ = top;
+  Invalidate();
+}
+
+int TCustomListBox::ItemAtPos(TPoint p) const {
+  const TRect rows = SyncedBars().ClientIn(InnerRect());
+  if (!PtInRect(rows, p)) return -1;
+  return ValidIndex(topIndex_ + (p.Y - rows.Top) / itemHeight_, items_);
 }
 
 void TCustomListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseDown(InnerRect(), TPoint{x, y})) return;
   inherited::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
   const int item = ItemAtPos(TPoint{x, y});
@@ -1210,13 +1239,30 @@ void TCustomListBox::MouseDown(TMouseButton button, TShiftState shift, int x, in
   Click();
 }
 
+void TCustomListBox::MouseMove(TShiftState shift, int x, int y) {
+  if (SyncedBars().MouseMove(InnerRect(), TPoint{x, y})) return;
+  inherited::MouseMove(shift, x, y);
+}
+
+void TCustomListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseUp()) return;
+  inherited::MouseUp(button, shift, x, y);
+}
+
+bool TCustomListBox::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  return inherited::DoMouseWheel(shift, wheelDelta, mousePos) || SyncedBars().MouseWheel(wheelDelta);
+}
+
 void TCustomListBox::PaintSelf(TCanvas* canvas) {
-  const TRect r = DrawWindowBorder(canvas, GetClientRect(), borderStyle_, Ctl3D());
+  DrawWindowBorder(canvas, TRect{0, 0, Width(), Height()}, borderStyle_, Ctl3D());
+  const TRect inner = InnerRect();
+  SyncedBars().Paint(canvas, inner, Enabled());
+  const TRect r = bars_.ClientIn(inner);
   FillWithColor(canvas, r, Color());
   TCanvasStateSaver saved(canvas);
   canvas->IntersectClipRect(r);
   canvas->SetFont(Font());
-  for (int i = 0, y = r.Top; i < items_->Count() && y < r.Bottom; ++i, y += itemHeight_) {
+  for (int i = topIndex_, y = r.Top; i < items_->Count() && y < r.Bottom; ++i, y += itemHeight_) {
     const bool chosen = i == itemIndex_;
     if (chosen) FillWithColor(canvas, TRect{r.Left, y, r.Right, y + itemHeight_}, clHighlight);
     canvas->Brush()->SetStyle(bsClear);
@@ -1306,8 +1352,18 @@ struct TMemo::Published {
       KALBRIN_LIST_CONTROL_COMMON,
       ClassProperty<&TCustomMemo::Lines, &TCustomMemo::SetLines>("Lines", &TStrings_ClassTypeInfo),
       OrdProperty<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength", TypeInfo(Integer), 0),
+      Publish::ParentBiDiMode(),
+      Publish::ParentColor(false),
+      Publish::ParentCtl3D(),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
       OrdProperty<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", TypeInfo(Boolean), false),
-      KALBRIN_LIST_CONTROL_PARENTS,
+      OrdProperty<&TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars>("ScrollBars", TypeInfo(TScrollStyle),
+                                                                         ssNone),
+      Publish::ShowHint(),
+      Publish::TabOrder(),
+      Publish::TabStop(true),
       Publish::Visible(),
       OrdProperty<&TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap>("WordWrap", TypeInfo(Boolean), true),
       EventProperty<&TCustomEdit::OnChange>("OnChange", TypeInfo(TNotifyEvent)),
@@ -1323,6 +1379,7 @@ DEFINE_CLASS(TMemo, "StdCtrls")
 void TCustomMemo::Create(TComponent* owner) {
   lines_ = new TStringList;
   lines_->OnChange = MakeEvent<TNotifyEvent, &TCustomMemo::LinesChanged>(this);
+  bars_.OnScroll = [this](TScrollBarKind kind, TScrollCode, int position) { BarScrolled(kind, position); };
   inherited::Create(owner);
   SetAutoSize(false);
   SetBounds(Left(), Top(), 185, 89);
@@ -1368,24 +1425,253 @@ void TCustomMemo::TextChanged() {
   lines_->EndUpdate();
 }
 
+void TCustomMemo::SetScrollBars(TScrollStyle v) {
+  if (v == scrollBars_) return;
+  scrollBars_ = v;
+  topRow_ = leftOffset_ = 0;
+  Invalidate();
+}
+
+TTextFormat TCustomMemo::LineFormat() const {
+  TTextFormat format{tfLeft};
+  if (Wraps()) format.Include(tfWordBreak);
+  return format;
+}
+
+TRect TCustomMemo::InnerRect() const {
+  TRect r{0, 0, Width(), Height()};
+  const int border = WindowBorderWidth(BorderStyle(), Ctl3D());
+  InflateRect(r, -border, -border);
+  return r;
+}
+
+int TCustomMemo::RowsOf(const std::string& line, int width, int rowHeight) const {
+  if (!Wraps()) return 1;
+  const TRect measured =
+      MeasureText(Font(), line.empty() ? std::string_view(" ") : std::string_view(line), LineFormat(), width);
+  return std::max(1, measured.Height() / std::max(1, rowHeight));
+}
+
+TWindowScrollBars& TCustomMemo::SyncedBars() const {
+  bars_.Show(scrollBars_ == ssHorizontal || scrollBars_ == ssBoth, scrollBars_ == ssVertical || scrollBars_ == ssBoth);
+  const TRect client = bars_.ClientIn(InnerRect());
+  const int rowHeight = TextHeightOf(Font()), textWidth = client.Width() - 4;
+  int rows = 0, widest = 0;
+  for (int i = 0; i < lines_->Count(); ++i) {
+    const std::string line = lines_->Strings(i);
+    rows += RowsOf(line, textWidth, rowHeight);
+    if (!Wraps()) widest = std::max(widest, MeasureText(Font(), line, TTextFormat{tfLeft, tfSingleLine}, 0).Width());
+  }
+  bars_.Vert.SetRange(0, rows - 1, std::max(1, (client.Height() - 1) / rowHeight));
+  bars_.Vert.SetPosition(topRow_);
+  bars_.Horz.SetRange(0, widest + 4 - 1, client.Width());
+  bars_.Horz.SetSmallChange(8);
+  bars_.Horz.SetPosition(leftOffset_);
+  return bars_;
+}
+
+void TCustomMemo::BarScrolled(TScrollBarKind kind, int position) {
+  (kind == sbVertical ? topRow_ : leftOffset_) = position;
+  Invalidate();
+}
+
+void TCustomMemo::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseDown(InnerRect(), TPoint{x, y})) return;
+  inherited::MouseDown(button, shift, x, y);
+}
+
+void TCustomMemo::MouseMove(TShiftState shift, int x, int y) {
+  if (SyncedBars().MouseMove(InnerRect(), TPoint{x, y})) return;
+  inherited::MouseMove(shift, x, y);
+}
+
+void TCustomMemo::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseUp()) return;
+  inherited::MouseUp(button, shift, x, y);
+}
+
+bool TCustomMemo::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  return inherited::DoMouseWheel(shift, wheelDelta, mousePos) || SyncedBars().MouseWheel(wheelDelta);
+}
+
 void TCustomMemo::PaintSelf(TCanvas* canvas) {
-  const TRect r = DrawWindowBorder(canvas, GetClientRect(), BorderStyle(), Ctl3D());
+  DrawWindowBorder(canvas, TRect{0, 0, Width(), Height()}, BorderStyle(), Ctl3D());
+  const TRect inner = InnerRect();
+  const TWindowScrollBars& bars = SyncedBars();
+  bars.Paint(canvas, inner, Enabled());
+  const TRect r = bars.ClientIn(inner);
   FillWithColor(canvas, r, Color());
   TCanvasStateSaver saved(canvas);
   canvas->IntersectClipRect(r);
   canvas->SetFont(Font());
   if (!Enabled()) canvas->Font()->SetColor(clGrayText);
   canvas->Brush()->SetStyle(bsClear);
-  const int lineHeight = canvas->TextHeight("0");
-  TTextFormat format{tfLeft};
-  if (wordWrap_) format.Include(tfWordBreak);
-  int y = r.Top + 1;
+  const int rowHeight = canvas->TextHeight("0");
+  const TTextFormat format = LineFormat();
+  int y = r.Top + 1 - topRow_ * rowHeight;
   for (int i = 0; i < lines_->Count() && y < r.Bottom; ++i) {
-    TRect line{r.Left + 2, y, r.Right - 2, r.Bottom};
     const std::string text = lines_->Strings(i);
-    TRect measured = MeasureText(Font(), text.empty() ? std::string_view(" ") : std::string_view(text), format,
-                                 line.Right - line.Left);
-    canvas->TextRect(line, text, format);
-    y += std::max(lineHeight, measured.Bottom - measured.Top);
+    const int height = RowsOf(text, r.Width() - 4, rowHeight) * rowHeight;
+    if (y + height > r.Top) {
+      TRect line{r.Left + 2 - leftOffset_, y, Wraps() ? r.Right - 2 : r.Right, r.Bottom};
+      canvas->TextRect(line, text, format);
+    }
+    y += height;
   }
 }
+
+// ---------------------------------------------------------------------------
+// Scroll bars
+
+DEFINE_ENUM_TYPEINFO(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
+DEFINE_SIMPLE_TYPEINFO(TScrollEvent, tkMethod)
+
+struct TScrollBar::Published {
+  static constexpr TPropInfo Properties[] = {
+      Publish::Align(),
+      Publish::Anchors(),
+      Publish::BiDiMode(),
+      Publish::Constraints(),
+      Publish::Ctl3D(),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      OrdProperty<&TScrollBar::Kind, &TScrollBar::SetKind>("Kind", TypeInfo(TScrollBarKind), sbHorizontal),
+      OrdProperty<&TScrollBar::LargeChange, &TScrollBar::SetLargeChange>("LargeChange", TypeInfo(TScrollBarInc), 1),
+      OrdProperty<&TScrollBar::Max, &TScrollBar::SetMax>("Max", TypeInfo(Integer), 100),
+      OrdProperty<&TScrollBar::Min, &TScrollBar::SetMin>("Min", TypeInfo(Integer), 0),
+      OrdProperty<&TScrollBar::PageSize, &TScrollBar::SetPageSize>("PageSize", TypeInfo(Integer), 0),
+      Publish::ParentBiDiMode(),
+      Publish::ParentCtl3D(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
+      OrdProperty<&TScrollBar::Position, &TScrollBar::SetPosition>("Position", TypeInfo(Integer), 0),
+      Publish::ShowHint(),
+      OrdProperty<&TScrollBar::SmallChange, &TScrollBar::SetSmallChange>("SmallChange", TypeInfo(TScrollBarInc), 1),
+      Publish::TabOrder(),
+      Publish::TabStop(true),
+      Publish::Visible(),
+      EventProperty<&TScrollBar::OnChange>("OnChange", TypeInfo(TNotifyEvent)),
+      Publish::OnContextPopup(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnEnter(),
+      Publish::OnExit(),
+      Publish::OnKeyDown(),
+      Publish::OnKeyPress(),
+      Publish::OnKeyUp(),
+      EventProperty<&TScrollBar::OnScroll>("OnScroll", TypeInfo(TScrollEvent)),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
+  };
+};
+DEFINE_CLASS(TScrollBar, "StdCtrls")
+
+void TScrollBar::Create(TComponent* owner) {
+  inherited::Create(owner);
+  bar_.SetRange(0, 100, 0);
+  SetBounds(Left(), Top(), 121, ScrollBarSize);
+  SetTabStop(true);
+  SetColor(clBtnFace);
+}
+
+void TScrollBar::SetKind(TScrollBarKind v) {
+  if (v == bar_.Kind()) return;
+  bar_.SetKind(v);
+  // A layout gives the bounds it stored; a bar turned in code turns its shape.
+  if (!IsLoading(this)) SetBounds(Left(), Top(), Height(), Width());
+  Invalidate();
+}
+
+void TScrollBar::SetParams(int position, int min, int max) {
+  if (max < min || max < pageSize_) throw EInvalidOperation("Scroll bar property out of range");
+  const int before = bar_.Position();
+  const bool rangeChanged = min != bar_.Min() || max != bar_.Max();
+  bar_.SetRange(min, max, pageSize_);
+  bar_.SetPosition(position);
+  if (rangeChanged || bar_.Position() != before) Invalidate();
+  if (bar_.Position() != before) Change();
+}
+
+void TScrollBar::SetPageSize(int v) {
+  if (v == pageSize_ || v < 0 || v > Max() - Min() + 1) return;  // a page beyond the range is refused
+  pageSize_ = v;
+  SetParams(Position(), Min(), Max());
+  Invalidate();
+}
+
+void TScrollBar::SetLargeChange(TScrollBarInc v) {
+  largeChange_ = std::max<TScrollBarInc>(1, v);
+  bar_.SetLargeChange(largeChange_);
+}
+
+void TScrollBar::Scroll(TScrollCode code, int& position) {
+  if (OnScroll.Assigned()) OnScroll(this, code, position);
+}
+
+void TScrollBar::Change() {
+  if (OnChange.Assigned()) OnChange(this);
+}
+
+void TScrollBar::UserScroll(TScrollCode code, int position) {
+  Scroll(code, position);
+  SetPosition(position);
+}
+
+void TScrollBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  inherited::MouseDown(button, shift, x, y);
+  if (button != mbLeft || !Enabled()) return;
+  TScrollCode code = scEndScroll;
+  int position = 0;
+  const bool moves = bar_.Press(BarRect(), TPoint{x, y}, code, position);
+  Invalidate();  // the part held shows pressed
+  if (moves) UserScroll(code, position);
+}
+
+void TScrollBar::MouseMove(TShiftState shift, int x, int y) {
+  inherited::MouseMove(shift, x, y);
+  int position = 0;
+  if (bar_.Drag(BarRect(), TPoint{x, y}, position)) UserScroll(scTrack, position);
+}
+
+void TScrollBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const bool thumb = bar_.ThumbHeld();
+  bar_.Release();
+  Invalidate();
+  if (button == mbLeft && thumb) UserScroll(scPosition, Position());
+  if (button == mbLeft) UserScroll(scEndScroll, Position());
+  inherited::MouseUp(button, shift, x, y);
+}
+
+bool TScrollBar::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  if (inherited::DoMouseWheel(shift, wheelDelta, mousePos)) return true;
+  UserScroll(wheelDelta > 0 ? scLineUp : scLineDown, bar_.WheelPosition(wheelDelta));
+  return true;
+}
+
+void TScrollBar::KeyDown(Word& key, TShiftState shift) {
+  inherited::KeyDown(key, shift);
+  const int page = largeChange_;
+  switch (key) {
+    case VK_UP:
+    case VK_LEFT: UserScroll(scLineUp, Position() - SmallChange()); break;
+    case VK_DOWN:
+    case VK_RIGHT: UserScroll(scLineDown, Position() + SmallChange()); break;
+    case VK_PRIOR: UserScroll(scPageUp, Position() - page); break;
+    case VK_NEXT: UserScroll(scPageDown, Position() + page); break;
+    case VK_HOME: UserScroll(scTop, Min()); break;
+    case VK_END: UserScroll(scBottom, bar_.MaxPosition()); break;
+    default: return;
+  }
+  key = 0;
+}
+
+void TScrollBar::EnabledChanged() {
+  inherited::EnabledChanged();
+  Invalidate();
+}
+
+void TScrollBar::PaintSelf(TCanvas* canvas) { bar_.Paint(canvas, BarRect(), Enabled()); }
