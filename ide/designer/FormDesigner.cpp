@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "EventSignatures.h"
@@ -31,7 +32,7 @@ void SetDesignPosition(TComponent* c, TPoint p) {
   c->SetDesignInfo(std::int32_t((std::uint32_t(std::uint16_t(p.Y)) << 16) | std::uint16_t(p.X)));
 }
 
-bool ShownOnSurface(const TControl* c) { return c->Visible() || c->ComponentState().Contains(csDesigning); }
+bool ShownOnSurface(const TControl* c) { return c->ShownInParent(); }
 
 bool IsInside(const TControl* c, const TComponent* container) {
   for (const TWinControl* p = c->Parent(); p; p = p->Parent())
@@ -81,7 +82,15 @@ void ShowNameAsCaption(TComponent* c, const std::string& oldName) {
 bool AcceptsControls(const TComponent* component) {
   if (!Is<TWinControl>(component)) return false;
   if (Is<TCustomRadioGroup>(component)) return false;  // its buttons are its own
-  return Is<TCustomPanel>(component) || Is<TCustomGroupBox>(component) || Is<TScrollingWinControl>(component);
+  return Is<TCustomPanel>(component) || Is<TCustomGroupBox>(component) || Is<TScrollingWinControl>(component) ||
+         Is<TTabSheet>(component) || Is<TToolBar>(component);
+}
+
+// What holds a control dropped on `component`: itself when it accepts
+// controls, a page control's active page; null for the rest.
+static TWinControl* DropParent(TComponent* component) {
+  if (auto* pages = DynCast<TPageControl>(component)) return pages->ActivePage();
+  return AcceptsControls(component) ? static_cast<TWinControl*>(component) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -297,6 +306,12 @@ void TFormDesigner::MouseDown(TPoint p, TShiftState shift) {
           return;
         }
   TComponent* hit = ComponentAt(p);
+  // A click on a page control's tab shows its page.
+  if (auto* pages = DynCast<TPageControl>(hit)) {
+    const TRect r = SurfaceRect(pages);
+    const int tab = pages->IndexOfTabAt(p.X - r.Left, p.Y - r.Top);
+    if (tab >= 0 && tab != pages->TabIndex()) Change([&] { pages->SetTabIndex(tab); });
+  }
   if (hit == Root()) {
     if (!shift.Contains(ssShift)) Select(Root());
     drag_ = TDrag::Band;
@@ -370,11 +385,13 @@ TComponent* TFormDesigner::Drop(TComponentClass cls, TPoint from, TPoint to) {
     // The innermost container under the point where the drop started.
     auto* parent = DynCast<TWinControl>(root);
     if (!parent) throw EDesignError(Format("%s cannot hold a control", {className_}));
-    for (TComponent* c = ComponentAt(from); c; c = DynCast<TControl>(c) ? DynCast<TControl>(c)->Parent() : nullptr)
-      if (c == root || AcceptsControls(c)) {
-        parent = static_cast<TWinControl*>(c);
+    for (TComponent* c = ComponentAt(from); c; c = DynCast<TControl>(c) ? DynCast<TControl>(c)->Parent() : nullptr) {
+      if (c == root) break;
+      if (TWinControl* holder = DropParent(c)) {
+        parent = holder;
         break;
       }
+    }
     TRect r = click ? TRect{Snap(from.X), Snap(from.Y), Snap(from.X) + control->Width(), Snap(from.Y) + control->Height()}
                     : Normalized(TPoint{Snap(from.X), Snap(from.Y)}, TPoint{Snap(to.X), Snap(to.Y)});
     if (r.Right <= r.Left) r.Right = r.Left + DesignGrid;

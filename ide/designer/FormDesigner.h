@@ -145,5 +145,6 @@ class TFormDesigner {
 };
 
 // Whether a control dropped on `component` becomes its child: the root and
-// the platform's containers (panels, group boxes, scroll boxes, frames).
+// the platform's containers (panels, group boxes, scroll boxes, frames, tab
+// sheets, tool bars).
 bool AcceptsControls(const TComponent* component);

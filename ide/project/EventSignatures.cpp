@@ -29,6 +29,12 @@ constexpr TEventSignature Signatures[] = {
     {"TTVChangedEvent", "Sender: TObject; Node: TTreeNode", "TObject*, TTreeNode*"},
     {"TTVExpandedEvent", "Sender: TObject; Node: TTreeNode", "TObject*, TTreeNode*"},
     {"TTVChangingEvent", "Sender: TObject; Node: TTreeNode; var AllowChange: Boolean", "TObject*, TTreeNode*, bool&"},
+    {"TTabChangingEvent", "Sender: TObject; var AllowChange: Boolean", "TObject*, bool&"},
+    {"TUDChangingEvent", "Sender: TObject; var AllowChange: Boolean", "TObject*, bool&"},
+    {"TUDClickEvent", "Sender: TObject; Button: TUDBtnType", "TObject*, TUDBtnType"},
+    {"TLVChangeEvent", "Sender: TObject; Item: TListItem; Change: TItemChange", "TObject*, TListItem*, TItemChange"},
+    {"TLVSelectItemEvent", "Sender: TObject; Item: TListItem; Selected: Boolean", "TObject*, TListItem*, bool"},
+    {"TLVColumnClickEvent", "Sender: TObject; Column: TListColumn", "TObject*, TListColumn*"},
 };
 
 }  // namespace

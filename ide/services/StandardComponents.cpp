@@ -15,7 +15,12 @@ void RegisterStandardComponents(TComponentPalette& palette) {
                              TGroupBox::StaticClass(),   TRadioGroup::StaticClass(), TPanel::StaticClass()};
   const TClass additional[] = {TBitBtn::StaticClass(), TImage::StaticClass(), TBevel::StaticClass(),
                                TScrollBox::StaticClass(), TStaticText::StaticClass()};
-  const TClass win32[] = {TImageList::StaticClass(), TTreeView::StaticClass(), TStatusBar::StaticClass()};
+  // In the platform's order; tab sheets and tool buttons are made by their
+  // page control and tool bar, not from the palette.
+  const TClass win32[] = {TPageControl::StaticClass(), TImageList::StaticClass(),    TTrackBar::StaticClass(),
+                          TProgressBar::StaticClass(), TUpDown::StaticClass(),       TDateTimePicker::StaticClass(),
+                          TTreeView::StaticClass(),    TListView::StaticClass(),     TStatusBar::StaticClass(),
+                          TToolBar::StaticClass()};
   const TClass system[] = {TTimer::StaticClass()};
   palette.Add("Standard", standard);
   palette.Add("Additional", additional);

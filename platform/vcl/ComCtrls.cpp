@@ -561,6 +561,15 @@ void TCustomTreeView::KeyDown(Word& key, TShiftState shift) {
       if (sel && sel->HasChildren() && !sel->Expanded()) sel->Expand(false);
       else if (sel) target = sel->GetFirstChild();
       break;
+    case VK_ADD:
+      if (sel) sel->Expand(false);
+      break;
+    case VK_SUBTRACT:
+      if (sel) sel->Collapse(false);
+      break;
+    case VK_MULTIPLY:
+      if (sel) sel->Expand(true);
+      break;
     case VK_F2:
       if (sel) sel->EditText();
       break;
@@ -571,6 +580,12 @@ void TCustomTreeView::KeyDown(Word& key, TShiftState shift) {
 
 void TCustomTreeView::KeyPress(char& key) {
   inherited::KeyPress(key);
+  if (!editing_ && (key == '+' || key == '-') && selected_) {
+    // The typed sign does what the keypad's does.
+    if (key == '+') selected_->Expand(false);
+    else selected_->Collapse(false);
+    key = 0;
+  }
   if (!editing_ || key == 0) return;
   if (editUntouched_) editText_.clear();
   editUntouched_ = false;
@@ -961,5 +976,10 @@ void TStatusBar::PaintSelf(TCanvas* canvas) {
 }
 
 namespace {
-const bool ComCtrlsClassesRegistered = (RegisterClasses({TTreeView::StaticClass(), TStatusBar::StaticClass()}), true);
+const bool ComCtrlsClassesRegistered =
+    (RegisterClasses({TTreeView::StaticClass(), TStatusBar::StaticClass(), TPageControl::StaticClass(),
+                      TTabSheet::StaticClass(), TUpDown::StaticClass(), TDateTimePicker::StaticClass(),
+                      TToolBar::StaticClass(), TToolButton::StaticClass(), TTrackBar::StaticClass(),
+                      TProgressBar::StaticClass(), TListView::StaticClass()}),
+     true);
 }

@@ -374,8 +374,9 @@ class TControl : public TComponent {
   // Visible, and so is every parent up to a parentless one.
   bool Showing() const;
   // Takes part in its parent's painting and alignment: visible, or hidden
-  // but being designed (a designer shows hidden controls).
-  bool ShownInParent() const;
+  // but being designed (a designer shows hidden controls, unless their
+  // class hides them there too).
+  virtual bool ShownInParent() const;
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool v);
   bool IsEnabledStored() const { return true; }
@@ -591,6 +592,11 @@ class TWinControl : public TControl {
   virtual void KeyDown(Word& key, TShiftState shift);
   virtual void KeyPress(char& key);
   virtual void KeyUp(Word& key, TShiftState shift);
+  // A navigation key (Tab, arrows, Enter, Escape) the focused control left,
+  // offered to the window's controls before the window's own navigation:
+  // true when one took it. The base offers it to the showing windowed
+  // children in turn.
+  virtual bool DialogKey(Word key, TShiftState shift);
 
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetChildOrder(TComponent* child, int order) override;

@@ -190,3 +190,9 @@ void TWinControl::SetChildOrder(TComponent* child, int order) {
   controls_.insert(controls_.begin() + std::ptrdiff_t(at), c);
   c->InvalidateInParent(c->BoundsRect());
 }
+
+bool TWinControl::DialogKey(Word key, TShiftState shift) {
+  for (TControl* c : controls_)
+    if (auto* w = DynCast<TWinControl>(c); w && w->Showing() && w->DialogKey(key, shift)) return true;
+  return false;
+}

@@ -433,6 +433,10 @@ TAction AcceleratorTarget(TWinControl* parent, char letter) {
   return {};
 }
 
+bool IsNavigationKey(Word key) {
+  return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || (key >= VK_LEFT && key <= VK_DOWN);
+}
+
 bool IsLetterOrDigit(Word key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
 
 // Arrow keys move among the radio buttons of one parent, checking each.
@@ -464,6 +468,7 @@ void KeyDownMessage(TWinControl* window, const TWindowMessage& m) {
       if (TAction reach = AcceleratorTarget(window, char(key))) reach();
     return;
   }
+  if (IsNavigationKey(key) && window->DialogKey(key, m.Shift)) return;
   switch (key) {
     case VK_TAB: FocusNext(window, !m.Shift.Contains(ssShift)); break;
     case VK_RETURN: {

@@ -23,7 +23,8 @@ class TTreeNode;
 inline constexpr Word VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
                       VK_MENU = 0x12, VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
                       VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
-                      VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70, VK_F2 = 0x71;
+                      VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B,
+                      VK_SUBTRACT = 0x6D, VK_F1 = 0x70, VK_F2 = 0x71;
 
 enum class TInputKind : std::uint8_t {
   Click,        // a left click on a control, at its centre or at a point
@@ -121,7 +122,8 @@ struct TWindowMessage {
 // - the wheel goes to the control under the pointer and up its parents
 //   until one handles it (OnMouseWheel, or a scrolling control that scrolls);
 // - keys go to the focused control (to the form first with KeyPreview),
-//   then Tab moves the focus, Enter presses the default (or focused)
+//   then a navigation key to the window's controls (DialogKey), then Tab
+//   moves the focus, Enter presses the default (or focused)
 //   button, Escape the Cancel button (else a form is cancelled), Space a
 //   focused button, arrows move among radio buttons, Alt+letter reaches the
 //   control with that accelerator;

@@ -3,6 +3,7 @@
 
 #include "Boxes.h"
 #include "Classes.h"
+#include "ComCtrls.h"
 #include "DMForm.h"
 #include "ExtCtrls.h"
 #include "Messages.h"
@@ -125,6 +126,33 @@ TEST_F(Designer, ADraggedRectangleGivesTheSizeAndTheInnermostContainerTheParent)
   EXPECT_EQ(ControlNamed("Label1")->Parent(), group);
   DropAt("TCheckBox", 264, 200);  // outside every container
   EXPECT_EQ(ControlNamed("CheckBox1")->Parent(), designer_->Root());
+}
+
+TEST_F(Designer, AClickOnATabShowsItsPageAndWhatIsDroppedOnThePagesLandsOnTheActiveOne) {
+  Open(ReadFixture("Unit1.pas"),
+       "object Box1: TBox1\n  Width = 400\n  Height = 300\n  object PageControl1: TPageControl\n    Left = 8\n"
+       "    Top = 8\n    Width = 289\n    Height = 193\n    ActivePage = TabSheet1\n"
+       "    object TabSheet1: TTabSheet\n      Caption = 'TabSheet1'\n    end\n"
+       "    object TabSheet2: TTabSheet\n      Caption = 'TabSheet2'\n    end\n  end\nend\n");
+  auto* pages = DynCast<TPageControl>(Find("PageControl1"));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_FALSE(ControlNamed("TabSheet2")->ShownInParent()) << "hidden pages stay hidden in the designer";
+  const TRect onSurface = designer_->SurfaceRect(pages);
+  const TPoint tab = CenterPoint(pages->TabRect(1));
+  Click(onSurface.Left + tab.X, onSurface.Top + tab.Y);
+  EXPECT_EQ(pages->ActivePage(), Find("TabSheet2"));
+  EXPECT_NE(designer_->LayoutText().find("ActivePage = TabSheet2"), std::string::npos);
+
+  DropAt("TButton", onSurface.Left + 40, onSurface.Top + 64);
+  EXPECT_EQ(ControlNamed("Button1")->Parent(), Find("TabSheet2"));
+  // On the row of tabs, past the last, it lands on the active page too.
+  DropAt("TLabel", onSurface.Left + 250, onSurface.Top + 8);
+  EXPECT_EQ(ControlNamed("Label1")->Parent(), Find("TabSheet2"));
+
+  designer_->Undo();
+  designer_->Undo();
+  designer_->Undo();
+  EXPECT_EQ(DynCast<TPageControl>(Find("PageControl1"))->ActivePage(), Find("TabSheet1")) << "choosing a page is undone";
 }
 
 TEST_F(Designer, NonVisualComponentsAreIconsAtTheirDesignPositionStoredAfterTheControls) {

@@ -177,6 +177,31 @@ TEST_F(TreeViewTest, KeysMoveTheSelectionThroughTheRowsShown) {
   EXPECT_EQ(tree->Selected(), a);
 }
 
+TEST_F(TreeViewTest, PlusAndMinusExpandAndCollapseAndStarOpensTheWholeBranch) {
+  Build({"a", ".b", "..c", "d"});
+  TTreeNode* a = tree->Items()->GetFirstNode();
+  TTreeNode* b = a->GetFirstChild();
+  a->SetSelected(true);
+  Word key = VK_ADD;
+  tree->KeyDown(key, {});
+  EXPECT_TRUE(a->Expanded());
+  EXPECT_FALSE(b->Expanded());
+  key = VK_SUBTRACT;
+  tree->KeyDown(key, {});
+  EXPECT_FALSE(a->Expanded());
+  key = VK_MULTIPLY;
+  tree->KeyDown(key, {});
+  EXPECT_TRUE(a->Expanded() && b->Expanded());
+  // The characters do what the keypad's keys do (a keyboard may have none).
+  char minus = '-';
+  tree->KeyPress(minus);
+  EXPECT_FALSE(a->Expanded());
+  char plus = '+';
+  tree->KeyPress(plus);
+  EXPECT_TRUE(a->Expanded());
+  EXPECT_EQ(plus, 0) << "taken";
+}
+
 TEST_F(TreeViewTest, NodeAtAPointFollowsRowsAndTheTextUnlessTheWholeRowSelects) {
   Build({"first", "second"});
   int h = tree->ItemHeight();

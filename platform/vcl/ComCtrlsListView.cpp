@@ -1,0 +1,535 @@
+// List views: columns and items as collections, the report drawn with a
+// header, one item selected at a time.
+#include <algorithm>
+
+#include "ComCtrls.h"
+#include "Messages.h"
+
+DEFINE_ENUM_TYPEINFO(TViewStyle, "vsIcon", "vsSmallIcon", "vsList", "vsReport")
+DEFINE_ENUM_TYPEINFO(TSortType, "stNone", "stData", "stText", "stBoth")
+DEFINE_ENUM_TYPEINFO(TItemChange, "ctText", "ctImage", "ctState")
+DEFINE_SIMPLE_TYPEINFO(TLVChangeEvent, tkMethod)
+DEFINE_SIMPLE_TYPEINFO(TLVSelectItemEvent, tkMethod)
+DEFINE_SIMPLE_TYPEINFO(TLVColumnClickEvent, tkMethod)
+
+// ---------------------------------------------------------------------------
+// TListColumn, TListColumns
+
+struct TListColumn::Published {
+  using C = TListColumn;
+  static constexpr TPropInfo Properties[] = {
+      OrdProperty<&C::Alignment, &C::SetAlignment>("Alignment", TypeInfo(TAlignment), taLeftJustify),
+      OrdProperty<&C::AutoSize, &C::SetAutoSize>("AutoSize", TypeInfo(Boolean), false),
+      StrProperty<&C::Caption, &C::SetCaption>("Caption", TypeInfo(AnsiString)),
+      OrdProperty<&C::ImageIndex, &C::SetImageIndex>("ImageIndex", TypeInfo(TImageIndex), -1),
+      OrdProperty<&C::MaxWidth, &C::SetMaxWidth>("MaxWidth", TypeInfo(Integer), 0),
+      OrdProperty<&C::MinWidth, &C::SetMinWidth>("MinWidth", TypeInfo(Integer), 0),
+      OrdProperty<&C::Tag, &C::SetTag>("Tag", TypeInfo(Integer), 0),
+      OrdProperty<&C::Width, &C::SetWidth>("Width", TypeInfo(Integer), 50),
+  };
+};
+DEFINE_CLASS(TListColumn, "ComCtrls")
+
+void TListColumn::Assign(TPersistent* source) {
+  auto* column = DynCast<TListColumn>(source);
+  if (!column) return inherited::Assign(source);
+  caption_ = column->caption_;
+  width_ = column->width_;
+  alignment_ = column->alignment_;
+  autoSize_ = column->autoSize_;
+  imageIndex_ = column->imageIndex_;
+  minWidth_ = column->minWidth_;
+  maxWidth_ = column->maxWidth_;
+  tag_ = column->tag_;
+  Changed(false);
+}
+
+void TListColumn::SetCaption(const std::string& v) {
+  caption_ = v;
+  Changed(false);
+}
+
+// Kept within MinWidth and MaxWidth where they are set.
+void TListColumn::SetWidth(int v) {
+  if (maxWidth_ > 0) v = std::min(v, maxWidth_);
+  width_ = std::max({0, minWidth_, v});
+  Changed(false);
+}
+
+void TListColumn::SetAlignment(TAlignment v) {
+  alignment_ = v;
+  Changed(false);
+}
+
+void TListColumn::SetAutoSize(bool v) {
+  autoSize_ = v;
+  Changed(false);
+}
+
+void TListColumn::SetImageIndex(TImageIndex v) {
+  imageIndex_ = v;
+  Changed(false);
+}
+
+void TListColumn::SetMinWidth(int v) {
+  minWidth_ = std::max(0, v);
+  SetWidth(width_);
+}
+
+void TListColumn::SetMaxWidth(int v) {
+  maxWidth_ = std::max(0, v);
+  SetWidth(width_);
+}
+
+DEFINE_PLAIN_CLASS(TListColumns, "ComCtrls")
+
+TPersistent* TListColumns::GetOwner() const { return owner_; }
+
+void TListColumns::Update(TCollectionItem*) {
+  if (owner_) owner_->Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// TListItem, TListItems
+
+struct TListItem::Published {
+  using I = TListItem;
+  static constexpr TPropInfo Properties[] = {
+      StrProperty<&I::Caption, &I::SetCaption>("Caption", TypeInfo(AnsiString)),
+      OrdProperty<&I::ImageIndex, &I::SetImageIndex>("ImageIndex", TypeInfo(TImageIndex), -1),
+      OrdProperty<&I::StateIndex, &I::SetStateIndex>("StateIndex", TypeInfo(Integer), -1),
+      ClassProperty<&I::SubItems, &I::SetSubItems>("SubItems", &TStrings_ClassTypeInfo),
+  };
+};
+DEFINE_CLASS(TListItem, "ComCtrls")
+
+void TListItem::Create(TCollection* collection) {
+  subItems_.reset(new TStringList);
+  subItems_->OnChange = MakeEvent<TNotifyEvent, &TListItem::SubItemsChange>(this);
+  inherited::Create(collection);
+}
+
+void TListItem::Destroy() {
+  inherited::Destroy();
+  subItems_.reset();
+}
+
+void TListItem::SubItemsChange(TObject*) { Changed(false); }
+
+void TListItem::Assign(TPersistent* source) {
+  auto* item = DynCast<TListItem>(source);
+  if (!item) return inherited::Assign(source);
+  caption_ = item->caption_;
+  imageIndex_ = item->imageIndex_;
+  stateIndex_ = item->stateIndex_;
+  data_ = item->data_;
+  subItems_->Assign(item->subItems_.get());
+  Changed(false);
+}
+
+void TListItem::SetCaption(const std::string& v) {
+  caption_ = v;
+  Changed(false);
+}
+
+void TListItem::SetSubItems(TStrings* v) { subItems_->Assign(v); }
+
+void TListItem::SetImageIndex(TImageIndex v) {
+  imageIndex_ = v;
+  Changed(false);
+}
+
+void TListItem::SetStateIndex(int v) {
+  stateIndex_ = v;
+  Changed(false);
+}
+
+TCustomListView* TListItem::ListView() const {
+  auto* items = DynCast<TListItems>(Collection());
+  return items ? items->Owner() : nullptr;
+}
+
+bool TListItem::Selected() const {
+  TCustomListView* view = ListView();
+  return view && view->Selected() == this;
+}
+
+void TListItem::SetSelected(bool v) {
+  TCustomListView* view = ListView();
+  if (!view) return;
+  if (v) view->SetSelected(this);
+  else if (Selected()) view->SetSelected(nullptr);
+}
+
+DEFINE_PLAIN_CLASS(TListItems, "ComCtrls")
+
+TPersistent* TListItems::GetOwner() const { return owner_; }
+
+void TListItems::Update(TCollectionItem*) {
+  if (owner_) owner_->ItemsChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TCustomListView
+
+DEFINE_PLAIN_CLASS(TCustomListView, "ComCtrls")
+
+struct TListView::Published {
+  using V = TCustomListView;
+  static constexpr TPropInfo Properties[] = {
+      Publish::Align(),
+      OrdProperty<&V::AllocBy, &V::SetAllocBy>("AllocBy", TypeInfo(Integer), 0),
+      Publish::Anchors(),
+      Publish::BiDiMode(),
+      OrdProperty<&V::BorderStyle, &V::SetBorderStyle>("BorderStyle", TypeInfo(TBorderStyle), bsSingle),
+      OrdProperty<&V::BorderWidth, &V::SetBorderWidth>("BorderWidth", TypeInfo(TBorderWidth), 0),
+      OrdProperty<&V::Checkboxes, &V::SetCheckboxes>("Checkboxes", TypeInfo(Boolean), false),
+      Publish::Color(clWindow),
+      ClassProperty<&V::Columns, &V::SetColumns>("Columns", &TListColumns_ClassTypeInfo),
+      OrdProperty<&V::ColumnClick, &V::SetColumnClick>("ColumnClick", TypeInfo(Boolean), true),
+      Publish::Constraints(),
+      Publish::Ctl3D(),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      Publish::Font(),
+      OrdProperty<&V::FlatScrollBars, &V::SetFlatScrollBars>("FlatScrollBars", TypeInfo(Boolean), false),
+      OrdProperty<&V::FullDrag, &V::SetFullDrag>("FullDrag", TypeInfo(Boolean), false),
+      OrdProperty<&V::GridLines, &V::SetGridLines>("GridLines", TypeInfo(Boolean), false),
+      OrdProperty<&V::HideSelection, &V::SetHideSelection>("HideSelection", TypeInfo(Boolean), true),
+      OrdProperty<&V::HotTrack, &V::SetHotTrack>("HotTrack", TypeInfo(Boolean), false),
+      OrdProperty<&V::HoverTime, &V::SetHoverTime>("HoverTime", TypeInfo(Integer), -1),
+      ClassProperty<&V::Items, &V::SetItems>("Items", &TListItems_ClassTypeInfo),
+      ClassProperty<&V::LargeImages, &V::SetLargeImages>("LargeImages", &TCustomImageList_ClassTypeInfo),
+      OrdProperty<&V::MultiSelect, &V::SetMultiSelect>("MultiSelect", TypeInfo(Boolean), false),
+      OrdProperty<&V::OwnerData, &V::SetOwnerData>("OwnerData", TypeInfo(Boolean), false),
+      OrdProperty<&V::OwnerDraw, &V::SetOwnerDraw>("OwnerDraw", TypeInfo(Boolean), false),
+      OrdProperty<&V::ReadOnly, &V::SetReadOnly>("ReadOnly", TypeInfo(Boolean), false),
+      OrdProperty<&V::RowSelect, &V::SetRowSelect>("RowSelect", TypeInfo(Boolean), false),
+      Publish::ParentBiDiMode(),
+      Publish::ParentColor(false),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
+      OrdProperty<&V::ShowColumnHeaders, &V::SetShowColumnHeaders>("ShowColumnHeaders", TypeInfo(Boolean), true),
+      OrdProperty<&V::ShowWorkAreas, &V::SetShowWorkAreas>("ShowWorkAreas", TypeInfo(Boolean), false),
+      Publish::ShowHint(),
+      ClassProperty<&V::SmallImages, &V::SetSmallImages>("SmallImages", &TCustomImageList_ClassTypeInfo),
+      OrdProperty<&V::SortType, &V::SetSortType>("SortType", TypeInfo(TSortType), stNone),
+      ClassProperty<&V::StateImages, &V::SetStateImages>("StateImages", &TCustomImageList_ClassTypeInfo),
+      Publish::TabOrder(),
+      Publish::TabStop(true),
+      OrdProperty<&V::ViewStyle, &V::SetViewStyle>("ViewStyle", TypeInfo(TViewStyle), vsIcon),
+      Publish::Visible(),
+      EventProperty<&V::OnChange>("OnChange", TypeInfo(TLVChangeEvent)),
+      Publish::OnClick(),
+      EventProperty<&V::OnColumnClick>("OnColumnClick", TypeInfo(TLVColumnClickEvent)),
+      Publish::OnContextPopup(),
+      Publish::OnDblClick(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnEnter(),
+      Publish::OnExit(),
+      Publish::OnKeyDown(),
+      Publish::OnKeyPress(),
+      Publish::OnKeyUp(),
+      Publish::OnMouseDown(),
+      Publish::OnMouseMove(),
+      Publish::OnMouseUp(),
+      Publish::OnResize(),
+      EventProperty<&V::OnSelectItem>("OnSelectItem", TypeInfo(TLVSelectItemEvent)),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
+  };
+};
+DEFINE_CLASS(TListView, "ComCtrls")
+
+void TCustomListView::Create(TComponent* owner) {
+  inherited::Create(owner);
+  columns_.reset(new TListColumns(this));
+  items_.reset(new TListItems(this));
+  SetColor(clWindow);
+  SetBounds(Left(), Top(), 250, 150);
+  SetTabStop(true);
+}
+
+void TCustomListView::Destroy() {
+  selected_ = -1;
+  items_.reset();
+  columns_.reset();
+  inherited::Destroy();
+}
+
+void TCustomListView::CreateParams(TCreateParams& params) {
+  inherited::CreateParams(params);
+  params.WinClassName = "SysListView32";
+  AddWindowBorderStyle(params, borderStyle_, Ctl3D());
+}
+
+int TCustomListView::BorderExtent() const { return WindowBorderWidth(borderStyle_, Ctl3D()) + borderWidth_; }
+
+TRect TCustomListView::GetClientRect() const {
+  const int b = BorderExtent();
+  return TRect{0, 0, std::max(0, Width() - 2 * b), std::max(0, Height() - 2 * b)};
+}
+
+TPoint TCustomListView::ClientOffset() const { return TPoint{BorderExtent(), BorderExtent()}; }
+
+void TCustomListView::ItemsChanged() {
+  if (!items_) return;
+  if (selected_ >= items_->Count()) selected_ = -1;
+  ScrollTo(topIndex_);
+  Invalidate();
+}
+
+// Selection
+
+TListItem* TCustomListView::Selected() const {
+  return selected_ >= 0 && selected_ < items_->Count() ? items_->Items(selected_) : nullptr;
+}
+
+void TCustomListView::SetSelected(TListItem* item) { SetItemIndex(item && item->Collection() == items_.get() ? item->Index() : -1); }
+
+void TCustomListView::SetItemIndex(int v) {
+  if (v < -1 || v >= items_->Count()) v = -1;
+  if (v == selected_) return;
+  const int old = std::exchange(selected_, v);
+  for (int index : {old, v}) {
+    if (index < 0) continue;
+    TListItem* item = items_->Items(index);
+    if (OnChange.Assigned()) OnChange(this, item, ctState);
+    if (OnSelectItem.Assigned()) OnSelectItem(this, item, index == v);
+  }
+  // The chosen row scrolls into view.
+  if (v >= 0 && v < topIndex_) ScrollTo(v);
+  else if (v >= topIndex_ + VisibleRowCount()) ScrollTo(v - VisibleRowCount() + 1);
+  Invalidate();
+}
+
+// Rows
+
+int TCustomListView::RowHeight() const {
+  if (rowHeight_ == 0) {
+    TCanvas measure;
+    measure.Font()->Assign(Font());
+    rowHeight_ = measure.TextHeight("Tg") + 3;
+  }
+  return std::max(rowHeight_, smallImages_ ? smallImages_->Height() + 1 : 0);
+}
+
+int TCustomListView::HeaderHeight() const {
+  if (viewStyle_ != vsReport || !showColumnHeaders_) return 0;
+  TCanvas measure;
+  measure.Font()->Assign(Font());
+  return measure.TextHeight("Tg") + 4;
+}
+
+void TCustomListView::FontChanged() {
+  rowHeight_ = 0;
+  inherited::FontChanged();
+}
+
+int TCustomListView::VisibleRowCount() const {
+  return std::max(1, (ClientHeight() - HeaderHeight()) / RowHeight());
+}
+
+void TCustomListView::ScrollTo(int index) {
+  const int top = std::clamp(index, 0, std::max(0, items_->Count() - VisibleRowCount()));
+  if (top == topIndex_) return;
+  topIndex_ = top;
+  Invalidate();
+}
+
+int TCustomListView::RowTop(int index) const { return HeaderHeight() + (index - topIndex_) * RowHeight(); }
+
+int TCustomListView::ColumnLeft(int column) const {
+  int x = 0;
+  for (int i = 0; i < column && i < columns_->Count(); ++i) x += columns_->Items(i)->Width();
+  return x;
+}
+
+// Outside report style there is one column, as wide as the client area.
+TRect TCustomListView::ItemRect(int index, bool captionOnly) const {
+  if (index < 0 || index >= items_->Count()) return TRect{};
+  const int top = RowTop(index);
+  const bool report = viewStyle_ == vsReport && columns_->Count() > 0;
+  TRect row{0, top, report ? ColumnLeft(columns_->Count()) : ClientWidth(), top + RowHeight()};
+  if (!captionOnly) return row;
+  TCanvas measure;
+  measure.Font()->Assign(Font());
+  const int width = measure.TextWidth(items_->Items(index)->Caption()) + 4;
+  return TRect{0, top, std::min(report ? ColumnLeft(1) : row.Right, width + 2), top + RowHeight()};
+}
+
+TListItem* TCustomListView::GetItemAt(int x, int y) const {
+  if (y < HeaderHeight() || x < 0) return nullptr;
+  const int index = topIndex_ + (y - HeaderHeight()) / RowHeight();
+  if (index >= items_->Count()) return nullptr;
+  const TRect hit = ItemRect(index, !rowSelect_);
+  return x < hit.Right ? items_->Items(index) : nullptr;
+}
+
+std::string TCustomListView::CellText(const TListItem* item, int column) const {
+  if (column == 0) return item->Caption();
+  const TStrings* sub = item->SubItems();
+  return column - 1 < sub->Count() ? sub->Strings(column - 1) : std::string();
+}
+
+// Settings
+
+void TCustomListView::SetViewStyle(TViewStyle v) {
+  viewStyle_ = v;
+  ScrollTo(topIndex_);
+  Invalidate();
+}
+
+void TCustomListView::SetRowSelect(bool v) {
+  rowSelect_ = v;
+  Invalidate();
+}
+
+void TCustomListView::SetGridLines(bool v) {
+  gridLines_ = v;
+  Invalidate();
+}
+
+void TCustomListView::SetShowColumnHeaders(bool v) {
+  showColumnHeaders_ = v;
+  Invalidate();
+}
+
+void TCustomListView::SetHideSelection(bool v) {
+  hideSelection_ = v;
+  Invalidate();
+}
+
+void TCustomListView::SetCheckboxes(bool v) {
+  checkboxes_ = v;
+  Invalidate();
+}
+
+void TCustomListView::SetBorderStyle(TBorderStyle v) {
+  borderStyle_ = v;
+  Invalidate();
+}
+
+void TCustomListView::SetBorderWidth(TBorderWidth v) {
+  borderWidth_ = std::max(0, v);
+  Invalidate();
+}
+
+void TCustomListView::SetLargeImages(TCustomImageList* v) { SetFollowedComponent(this, largeImages_, v); }
+void TCustomListView::SetSmallImages(TCustomImageList* v) {
+  SetFollowedComponent(this, smallImages_, v);
+  Invalidate();
+}
+void TCustomListView::SetStateImages(TCustomImageList* v) { SetFollowedComponent(this, stateImages_, v); }
+
+void TCustomListView::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation != opRemove) return;
+  for (TCustomImageList** list : {&largeImages_, &smallImages_, &stateImages_})
+    if (*list == component) *list = nullptr;
+}
+
+// Input
+
+void TCustomListView::KeyDown(Word& key, TShiftState shift) {
+  inherited::KeyDown(key, shift);
+  const int count = items_->Count(), page = std::max(1, VisibleRowCount() - 1);
+  if (count == 0) return;
+  int target = selected_;
+  switch (key) {
+    case VK_DOWN: target = selected_ + 1; break;
+    case VK_UP: target = selected_ < 0 ? 0 : selected_ - 1; break;
+    case VK_NEXT: target = selected_ + page; break;
+    case VK_PRIOR: target = selected_ - page; break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = count - 1; break;
+    default: return;
+  }
+  SetItemIndex(std::clamp(target, 0, count - 1));
+  key = 0;
+}
+
+void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) {
+    if (CanFocus()) SetFocus();
+    if (y < HeaderHeight()) {
+      for (int i = 0; i < columns_->Count(); ++i)
+        if (x >= ColumnLeft(i) && x < ColumnLeft(i + 1) && columnClick_ && OnColumnClick.Assigned())
+          OnColumnClick(this, columns_->Items(i));
+    } else if (TListItem* item = GetItemAt(x, y)) {
+      SetSelected(item);
+    }
+  }
+  inherited::MouseDown(button, shift, x, y);
+}
+
+// Painting
+
+void TCustomListView::PaintHeader(TCanvas* canvas) {
+  const int h = HeaderHeight();
+  canvas->Font()->Assign(Font());
+  for (int i = 0; i <= columns_->Count(); ++i) {
+    // Past the last column an empty header reaches the right edge.
+    const int left = ColumnLeft(i);
+    const int right = i < columns_->Count() ? ColumnLeft(i + 1) : std::max(left, ClientWidth());
+    if (right <= left) continue;
+    TRect face = DrawButtonFace(canvas, TRect{left, 0, right, h});
+    if (i == columns_->Count()) continue;
+    const TListColumn* column = columns_->Items(i);
+    InflateRect(face, -4, 0);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextRect(face, column->Caption(),
+                     AlignmentFormat(column->Alignment()) + TTextFormat{tfSingleLine, tfVerticalCenter, tfNoPrefix, tfEndEllipsis});
+  }
+}
+
+void TCustomListView::PaintItem(TCanvas* canvas, int index) {
+  const TListItem* item = items_->Items(index);
+  const bool focused = Focused();
+  const bool marked = index == selected_ && (focused || !hideSelection_);
+  const TRect row = ItemRect(index, false);
+  if (marked) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(focused ? clHighlight : clBtnFace);
+    canvas->FillRect(ItemRect(index, !rowSelect_));
+  }
+  const bool report = viewStyle_ == vsReport && columns_->Count() > 0;
+  const int columns = report ? columns_->Count() : 1;
+  canvas->Font()->Assign(Font());
+  canvas->Brush()->SetStyle(bsClear);
+  for (int c = 0; c < columns; ++c) {
+    TRect cell{report ? ColumnLeft(c) : 0, row.Top, report ? ColumnLeft(c + 1) : row.Right, row.Bottom};
+    const bool inked = marked && focused && (rowSelect_ || c == 0);
+    canvas->Font()->SetColor(inked ? clHighlightText : Font()->Color());
+    InflateRect(cell, c == 0 ? -2 : -6, 0);
+    const TAlignment alignment = report ? columns_->Items(c)->Alignment() : taLeftJustify;
+    canvas->TextRect(cell, CellText(item, c),
+                     AlignmentFormat(alignment) + TTextFormat{tfSingleLine, tfVerticalCenter, tfNoPrefix, tfEndEllipsis});
+  }
+  if (gridLines_ && report) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clBtnFace);
+    canvas->FillRect(TRect{0, row.Bottom - 1, row.Right, row.Bottom});
+    for (int c = 1; c <= columns; ++c) canvas->FillRect(TRect{ColumnLeft(c) - 1, row.Top, ColumnLeft(c), row.Bottom});
+  }
+  if (index == selected_ && focused) canvas->DrawFocusRect(ItemRect(index, !rowSelect_));
+}
+
+void TCustomListView::PaintSelf(TCanvas* canvas) {
+  const int b = BorderExtent() - borderWidth_;
+  TRect inside = DrawWindowBorder(canvas, TRect{0, 0, Width(), Height()}, borderStyle_, Ctl3D());
+  FillWithColor(canvas, inside, Color());
+  TCanvasStateSaver saved(canvas);
+  canvas->MoveOrigin(b + borderWidth_, b + borderWidth_);
+  canvas->IntersectClipRect(GetClientRect());
+  if (HeaderHeight() > 0) PaintHeader(canvas);
+  canvas->IntersectClipRect(TRect{0, HeaderHeight(), ClientWidth(), ClientHeight()});
+  const int last = std::min(items_->Count(), topIndex_ + VisibleRowCount() + 1);
+  for (int i = topIndex_; i < last; ++i) PaintItem(canvas, i);
+}
