@@ -19,11 +19,11 @@
 
 #include "Classes.h"
 #include "Graphics.h"
-#include "Menus.h"
 
 class TControl;
 class TWinControl;
 class TDragObject;
+class TPopupMenu;
 class TDragDockObject;
 
 // ---------------------------------------------------------------------------
@@ -353,7 +353,7 @@ class TControl : public TComponent {
   std::string Text() const { return GetText(); }
   virtual std::string GetText() const { return text_; }
   virtual void SetText(const std::string& v);
-  bool IsCaptionStored() const { return true; }  // no actions on this platform
+  bool IsCaptionStored() const;  // not when it is the action's
 
   TColor Color() const { return color_; }
   void SetColor(TColor v);  // clears ParentColor
@@ -370,7 +370,7 @@ class TControl : public TComponent {
   void SetVisible(bool v);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
-  bool IsVisibleStored() const { return true; }
+  bool IsVisibleStored() const;
   // Visible, and so is every parent up to a parentless one.
   bool Showing() const;
   // Takes part in its parent's painting and alignment: visible, or hidden
@@ -379,7 +379,7 @@ class TControl : public TComponent {
   virtual bool ShownInParent() const;
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool v);
-  bool IsEnabledStored() const { return true; }
+  bool IsEnabledStored() const;
 
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& v) { hint_ = v; }
@@ -417,7 +417,11 @@ class TControl : public TComponent {
 
   TPopupMenu* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TPopupMenu* v);  // forgotten when the menu is freed
-  bool IsOnClickStored() const { return true; }  // no actions on this platform
+  bool IsOnClickStored() const;
+  // The action whose Caption, Enabled, Hint and Visible the control takes,
+  // and whose OnExecute a click runs; what it takes is not stored with it.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* v);
 
   // Actions of the user, raising the events.
   virtual void Click();
@@ -523,6 +527,8 @@ class TControl : public TComponent {
   std::string helpKeyword_;
   THelpContext helpContext_ = 0;
   TPopupMenu* popupMenu_ = nullptr;
+  class TActionLink;
+  TActionLink* actionLink_ = nullptr;  // made with the first action, freed in Destroy
 #if KALBRIN_FLAVOUR == 100
   bool alignWithMargins_ = false;
   TMargins* margins_ = nullptr;
@@ -838,6 +844,9 @@ TRect DrawWindowBorder(TCanvas* canvas, TRect r, TBorderStyle style, bool ctl3D)
 
 extern const TTypeInfo TWinControl_ClassTypeInfo;
 namespace Publish {
+constexpr TPropInfo Action() {
+  return ClassProperty<&TControl::Action, &TControl::SetAction>("Action", &TBasicAction_ClassTypeInfo);
+}
 constexpr TPropInfo Align() {
   return OrdProperty<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo(TAlign), alNone);
 }
@@ -904,9 +913,6 @@ constexpr TPropInfo ParentShowHint() {
   return OrdProperty<&TControl::ParentShowHint, &TControl::SetParentShowHint>("ParentShowHint", TypeInfo(Boolean),
                                                                              true);
 }
-constexpr TPropInfo PopupMenu() {
-  return ClassProperty<&TControl::PopupMenu, &TControl::SetPopupMenu>("PopupMenu", &TPopupMenu_ClassTypeInfo);
-}
 constexpr TPropInfo ShowHint() {
   return OrdProperty<&TControl::ShowHint, &TControl::SetShowHint, &TControl::IsShowHintStored>(
       "ShowHint", TypeInfo(Boolean), NoDefault, "IsShowHintStored");
@@ -960,3 +966,6 @@ KALBRIN_PUBLISH_EVENT(TWinControl, OnKeyUp, TKeyEvent)
 KALBRIN_PUBLISH_EVENT(TWinControl, OnUnDock, TUnDockEvent)
 #undef KALBRIN_PUBLISH_EVENT
 }  // namespace Publish
+
+// The menus controls refer to, and Publish::PopupMenu with them.
+#include "Menus.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "Menus.h"
 #include "RTLConsts.h"
 
 DEFINE_ORD_TYPEINFO(TScrollBarInc, otSWord, 1, 32767)
@@ -529,7 +530,36 @@ int TCustomForm::CaptionHeight() const {
 // A form inside a parent keeps its frame; with bsNone it has none.
 TRect TCustomForm::InnerRect() const {
   int frame = FrameWidth();
-  return TRect{frame, frame + CaptionHeight(), std::max(frame, Width() - frame), std::max(frame, Height() - frame)};
+  const int top = frame + CaptionHeight() + (menu_ ? MenuBarHeight : 0);
+  return TRect{frame, top, std::max(frame, Width() - frame), std::max(top, Height() - frame)};
+}
+
+TRect TCustomForm::MenuBarRect() const {
+  if (!menu_) return TRect{};
+  const int frame = FrameWidth(), top = frame + CaptionHeight();
+  return TRect{frame, top, std::max(frame, Width() - frame), top + MenuBarHeight};
+}
+
+void TCustomForm::SetMenu(TMainMenu* v) {
+  if (menu_ == v) return;
+  // A layout's ClientHeight holds with its menu; otherwise the form keeps its height.
+  const int clientHeight = ClientHeight();
+  if (menu_) menu_->SetShownBy(nullptr);
+  SetFollowedComponent(this, menu_, v);
+  if (menu_) menu_->SetShownBy(this);
+  if (ComponentState().Contains(csLoading)) SetClientHeight(clientHeight);
+  Realign();
+  UpdateScrollBars();
+  Invalidate();
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation == opRemove && component == menu_) {
+    menu_ = nullptr;
+    Realign();
+    Invalidate();
+  }
 }
 
 void TCustomForm::CreateParams(TCreateParams& params) {
@@ -682,6 +712,7 @@ void TCustomForm::PaintSelf(TCanvas* canvas) {
     canvas->TextRect(caption, caption.Left + 3, caption.Top + (caption.Height() - canvas->TextHeight(Caption())) / 2,
                      Caption());
   }
+  if (menu_) PaintMenuBar(canvas, menu_, MenuBarRect(), Font());
   inherited::PaintSelf(canvas);
   PaintScrollBars(canvas);
 }
@@ -725,6 +756,7 @@ struct TForm::Published {
       ClassProperty<&TForm::HorzScrollBar, &TForm::SetHorzScrollBar>("HorzScrollBar",
                                                                      &TControlScrollBar_ClassTypeInfo),
       OrdProperty<&TForm::KeyPreview, &TForm::SetKeyPreview>("KeyPreview", TypeInfo(Boolean), false),
+      ClassProperty<&TForm::Menu, &TForm::SetMenu>("Menu", &TMainMenu_ClassTypeInfo),
       OrdProperty<&TForm::OldCreateOrder, &TForm::SetOldCreateOrder>("OldCreateOrder", TypeInfo(Boolean)),
       Publish::ParentBiDiMode(),
       OrdProperty<&TForm::PixelsPerInch, &TForm::SetPixelsPerInch>("PixelsPerInch", TypeInfo(Integer)),
@@ -865,9 +897,11 @@ const bool FormsClassesRegistered =
 // Window surfaces
 
 TRect WindowSurfaceRect(const TWinControl* control) {
-  if (Is<TCustomForm>(control)) {
+  if (auto* form = DynCast<TCustomForm>(control)) {
+    // The menu bar shows in the window too, above the client area.
     TPoint at = control->ClientOffset();
-    return Bounds(at.X, at.Y, control->ClientWidth(), control->ClientHeight());
+    const int bar = form->Menu() ? MenuBarHeight : 0;
+    return Bounds(at.X, at.Y - bar, control->ClientWidth(), control->ClientHeight() + bar);
   }
   return TRect{0, 0, control->Width(), control->Height()};
 }

@@ -10,6 +10,7 @@
 #include "Controls.h"
 
 class TCustomForm;
+class TMainMenu;
 
 // ---------------------------------------------------------------------------
 // Scrolling
@@ -261,6 +262,12 @@ class TCustomForm : public TScrollingWinControl {
   int CaptionHeight() const;
   int FrameWidth() const;
 
+  // The menu bar, shown under the caption (the client area below it).
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* v);  // forgotten when the menu is freed
+  // Where the menu bar shows, in the form's own coordinates; empty without a menu.
+  TRect MenuBarRect() const;
+
   // As its own root, a form's layout holds its owned non-visual components
   // too, after the child controls.
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -277,6 +284,7 @@ class TCustomForm : public TScrollingWinControl {
   void PaintSelf(TCanvas* canvas) override;  // frame, caption bar, client fill, scroll bars
   void FocusChanged(TWinControl* control) override;
   void RemoveFocus(TControl* control) override;
+  void Notification(TComponent* component, TOperation operation) override;
   virtual void DoCreate();
   virtual void DoDestroy();
   virtual void DoShow();
@@ -300,6 +308,7 @@ class TCustomForm : public TScrollingWinControl {
   TFormState formState_;
   TModalResult modalResult_ = mrNone;
   TWinControl* activeControl_ = nullptr;
+  TMainMenu* menu_ = nullptr;
 };
 
 class TForm : public TCustomForm {

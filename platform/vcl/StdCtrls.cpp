@@ -225,6 +225,7 @@ void TButtonControl::PaintMarkAndCaption(TCanvas* canvas, TLeftRight alignment,
 
 struct TButton::Published {
   static constexpr TPropInfo Properties[] = {
+      Publish::Action(),
       Publish::Anchors(),
       Publish::BiDiMode(),
       OrdProperty<&TButton::Cancel, &TButton::SetCancel>("Cancel", TypeInfo(Boolean), false),
@@ -1320,6 +1321,156 @@ void TCustomComboBox::SetItemIndex(int v) {
 void TCustomComboBox::SetStyle(TComboBoxStyle v) {
   style_ = v;
   Invalidate();
+}
+
+// The drop-down list of a combo box: one row an item, DropDownCount rows
+// showing, scrolled to keep the highlighted row in view.
+class TComboDropDown : public TPopupWindow {
+  DECLARE_CLASS(TComboDropDown, TPopupWindow)
+ public:
+  static constexpr int RowHeight = 15;
+  void Fill(TCustomComboBox* combo) {
+    SetName(combo->Name());
+    SetFont(combo->Font());
+    rows_ = std::clamp(combo->Items()->Count(), 1, std::max(1, combo->DropDownCount()));
+    SetBounds(Left(), Top(), combo->Width(), rows_ * RowHeight + 2);
+    Highlight(combo->ItemIndex());
+  }
+  int ItemCount() const override { return Combo() ? Combo()->Items()->Count() : 0; }
+  std::string ItemText(int i) const override { return Combo()->Items()->Strings(i); }
+  // Rows scrolled out of view have none.
+  TRect ItemRect(int i) const override {
+    if (i < top_ || i >= top_ + rows_) return TRect{};
+    const int y = 1 + (i - top_) * RowHeight;
+    return TRect{1, y, Width() - 1, y + RowHeight};
+  }
+  void PopupKeyDown(Word key, TShiftState shift) override {
+    const int last = ItemCount() - 1;
+    switch (key) {
+      case VK_UP:
+        if (shift.Contains(ssAlt)) return Choose(highlighted_);
+        return Highlight(std::max(0, highlighted_ - 1));
+      case VK_DOWN:
+        if (shift.Contains(ssAlt)) return Choose(highlighted_);
+        return Highlight(std::min(last, highlighted_ + 1));
+      case VK_PRIOR: return Highlight(std::max(0, highlighted_ - rows_));
+      case VK_NEXT: return Highlight(std::min(last, highlighted_ + rows_));
+      case VK_HOME: return Highlight(0);
+      case VK_END: return Highlight(last);
+      case VK_RETURN:
+      case VK_F4: return Choose(highlighted_);
+      default: break;
+    }
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return HighlightStarting(char(key));
+    inherited::PopupKeyDown(key, shift);
+  }
+  void MouseMove(TShiftState shift, int x, int y) override {
+    inherited::MouseMove(shift, x, y);
+    if (const int row = RowAt(x, y); row >= 0) Highlight(row);
+  }
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    inherited::MouseUp(button, shift, x, y);
+    if (const int row = RowAt(x, y); button == mbLeft && row >= 0) Choose(row);
+  }
+
+ protected:
+  void Paint() override {
+    TCanvas* canvas = Canvas();
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetColor(clWindowFrame);
+    canvas->Rectangle(0, 0, Width(), Height());
+    FillWithColor(canvas, TRect{1, 1, Width() - 1, Height() - 1}, Combo() ? Combo()->Color() : clWindow);
+    canvas->SetFont(Font());
+    for (int i = top_; i < std::min(ItemCount(), top_ + rows_); ++i) {
+      const TRect r = ItemRect(i);
+      if (i == highlighted_) FillWithColor(canvas, r, clHighlight);
+      canvas->Font()->SetColor(i == highlighted_ ? clHighlightText : Font()->Color());
+      canvas->Brush()->SetStyle(bsClear);
+      canvas->TextOut(r.Left + 2, r.Top + 1, ItemText(i));
+    }
+  }
+
+ private:
+  int RowAt(int x, int y) const {
+    if (x < 0 || x >= Width() || y < 1) return -1;
+    const int row = top_ + (y - 1) / RowHeight;
+    return row < std::min(ItemCount(), top_ + rows_) ? row : -1;
+  }
+  void Highlight(int index) {
+    if (index < 0 || index >= ItemCount()) return;
+    highlighted_ = index;
+    top_ = std::clamp(top_, index - rows_ + 1, index);
+    Invalidate();
+  }
+  void HighlightStarting(char letter) {
+    for (int k = 1; k <= ItemCount(); ++k) {
+      const int i = (std::max(highlighted_, 0) + k) % ItemCount();
+      const std::string& text = ItemText(i);
+      if (!text.empty() && std::toupper(static_cast<unsigned char>(text[0])) == letter) return Highlight(i);
+    }
+  }
+  // The box it drops from; null once that is gone.
+  TCustomComboBox* Combo() const { return DynCast<TCustomComboBox>(Opener()); }
+  void Choose(int index) {
+    TCustomComboBox* combo = Combo();
+    ClosePopup();
+    if (combo && index >= 0) combo->ChooseItem(index);
+  }
+
+  int rows_ = 1, top_ = 0, highlighted_ = -1;
+};
+DEFINE_PLAIN_CLASS(TComboDropDown, "StdCtrls")
+
+bool TCustomComboBox::DroppedDown() const { return dropDown_ != nullptr; }
+
+void TCustomComboBox::SetDroppedDown(bool v) {
+  if (v == DroppedDown()) return;
+  if (!v) {
+    static_cast<TComboDropDown*>(dropDown_)->ClosePopup();
+    return;
+  }
+  if (style_ == csSimple || !Showing() || !Enabled()) return;
+  if (OnDropDown.Assigned()) OnDropDown(this);
+  CloseAllPopups();
+  auto* list = Construct<TComboDropDown>(nullptr);
+  list->Fill(this);
+  SetFollowedComponent(this, dropDown_, static_cast<TComponent*>(list));
+  const TPoint at = ClientToScreen(TPoint{-ClientOffset().X, -ClientOffset().Y});
+  list->PopupBeside(this, Bounds(at.X, at.Y, Width(), Height()), TPopupSide::Below);
+}
+
+void TCustomComboBox::ChooseItem(int index) {
+  const int before = itemIndex_;
+  SetItemIndex(index);
+  if (itemIndex_ != before && OnChange.Assigned()) OnChange(this);
+}
+
+void TCustomComboBox::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation == opRemove && component == dropDown_) {
+    dropDown_ = nullptr;
+    if (OnCloseUp.Assigned() && !ComponentState().Contains(csDestroying)) OnCloseUp(this);
+  }
+}
+
+void TCustomComboBox::KeyDown(Word& key, TShiftState shift) {
+  inherited::KeyDown(key, shift);
+  const bool drop = key == VK_F4 || (key == VK_DOWN && shift.Contains(ssAlt));
+  if (drop) {
+    SetDroppedDown(true);
+    key = 0;
+  } else if (shift.Empty() && (key == VK_UP || key == VK_DOWN) && items_->Count() > 0) {
+    // Closed, the arrows choose the item before or after.
+    ChooseItem(std::clamp(itemIndex_ + (key == VK_DOWN ? 1 : -1), 0, items_->Count() - 1));
+    key = 0;
+  }
+}
+
+void TCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  inherited::MouseDown(button, shift, x, y);
+  const bool onButton = x >= ClientWidth() - ComboButtonWidth - 2;
+  if (button == mbLeft && (style_ == csDropDownList || onButton)) SetDroppedDown(!DroppedDown());
 }
 
 void TCustomComboBox::PaintSelf(TCanvas* canvas) {

@@ -419,16 +419,30 @@ class TCustomComboBox : public TWinControl {
   int DropDownCount() const { return dropDownCount_; }
   void SetDropDownCount(int v) { dropDownCount_ = v; }
 
-  TNotifyEvent OnChange;
+  // The list of items dropped down under the box, in a pop-up window: a
+  // press on the button (anywhere with csDropDownList), Alt+Down or F4
+  // drop it; a click or Enter chooses, Escape or a press beside it closes.
+  bool DroppedDown() const;
+  void SetDroppedDown(bool v);
+  // Chooses an item as the user does: ItemIndex, then OnChange when it changed.
+  void ChooseItem(int index);
+
+  void KeyDown(Word& key, TShiftState shift) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+  TNotifyEvent OnChange, OnDropDown, OnCloseUp;
 
  protected:
   void PaintSelf(TCanvas* canvas) override;  // the text box with its drop-down button
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  friend class TComboDropDown;
   TStringList* items_ = nullptr;
   int itemIndex_ = -1;
   TComboBoxStyle style_ = csDropDown;
   int dropDownCount_ = 8;
+  TComponent* dropDown_ = nullptr;  // the open list's window, followed
 };
 
 class TComboBox : public TCustomComboBox {
