@@ -382,9 +382,6 @@ class TStatusBar : public TWinControl {
 
 class TPageControl;
 
-using TImageIndex = std::int32_t;  // -1: no picture
-DECLARE_TYPEINFO(TImageIndex)
-
 enum TTabPosition : std::uint8_t { tpTop, tpBottom, tpLeft, tpRight };
 DECLARE_TYPEINFO(TTabPosition)
 enum TTabStyle : std::uint8_t { tsTabs, tsButtons, tsFlatButtons };
