@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -109,13 +111,12 @@ TFormDesigner::TFormDesigner(TComponentClass ancestor, TClass moduleKind, const 
   handlers_ = unit.Handlers;
   ReadLayout(layout);
   // The unit's fields keep their order; components it does not declare yet follow.
+  std::unordered_set<const TComponent*> placed;
   for (const TUnitField& field : unit.Fields)
-    if (Root()->FindComponent(field.Name)) creationOrder_.push_back(Root()->FindComponent(field.Name)->Name());
-  for (int i = 0; i < Root()->ComponentCount(); ++i) {
-    const std::string& name = Root()->Components(i)->Name();
-    if (std::none_of(creationOrder_.begin(), creationOrder_.end(), [&](const std::string& n) { return SameText(n, name); }))
-      creationOrder_.push_back(name);
-  }
+    if (const TComponent* c = Root()->FindComponent(field.Name); c && placed.insert(c).second)
+      creationOrder_.push_back(c->Name());
+  for (int i = 0; i < Root()->ComponentCount(); ++i)
+    if (const TComponent* c = Root()->Components(i); placed.insert(c).second) creationOrder_.push_back(c->Name());
   selection_ = {Root()};
 }
 
@@ -619,10 +620,15 @@ void TFormDesigner::SetHandler(TComponent* component, const std::string& event, 
 // Saving
 
 std::string TFormDesigner::LayoutText() const {
-  auto rank = [this](const std::string& className, const std::string& property) {
-    TClass cls = SameText(className, className_) ? Root()->ClassType() : GetClass(className);
-    if (!cls) return -1;
-    const std::vector<const TPropInfo*> props = GetPropList(cls);
+  // One property list per class, however many lines name it.
+  std::unordered_map<std::string, std::vector<const TPropInfo*>> lists;
+  auto rank = [&](const std::string& className, const std::string& property) {
+    auto [list, added] = lists.try_emplace(className);
+    if (added) {
+      TClass cls = SameText(className, className_) ? Root()->ClassType() : GetClass(className);
+      if (cls) list->second = GetPropList(cls);
+    }
+    const std::vector<const TPropInfo*>& props = list->second;
     auto at = std::find_if(props.begin(), props.end(), [&](const TPropInfo* p) { return SameText(p->Name, property); });
     return at == props.end() ? -1 : int(at - props.begin());
   };
@@ -635,10 +641,13 @@ TUnitDesign TFormDesigner::UnitDesign() const {
   for (const std::string& name : creationOrder_)
     if (const TComponent* c = Root()->FindComponent(name)) {
       design.Fields.push_back({c->Name(), c->ClassName()});
-      design.Units.push_back(c->ClassType()->UnitName);
+      // A design names few units, each for many components.
+      const std::string unit = c->ClassType()->UnitName;
+      if (std::find(design.Units.begin(), design.Units.end(), unit) == design.Units.end()) design.Units.push_back(unit);
     }
+  std::unordered_set<std::string> named;  // the handlers events name, in upper case
+  for (const TEventBinding& e : events_) named.insert(UpperCase(e.Handler));
   for (const TUnitHandler& h : handlers_)
-    if (std::any_of(events_.begin(), events_.end(), [&](const TEventBinding& e) { return SameText(e.Handler, h.Name); }))
-      design.Handlers.push_back(h);
+    if (named.contains(UpperCase(h.Name))) design.Handlers.push_back(h);
   return design;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <regex>
+#include <unordered_map>
 
 #include "ObjectText.h"
 #include "SysUtils.h"
@@ -113,6 +114,9 @@ std::string PutEvents(std::string_view text, const std::vector<TEventBinding>& e
   // Per open object, innermost last: its events not written yet.
   std::vector<std::vector<const TEventBinding*>> pending;
   std::vector<TOpenObject> open;
+  // Each object's events, gathered once rather than sought per object.
+  std::unordered_map<std::string, std::vector<const TEventBinding*>> byComponent;
+  for (const TEventBinding& e : events) byComponent[UpperCase(e.Component)].push_back(&e);
   // Writes the pending events of the innermost object that go before a
   // property of rank `before` (all of them for -1).
   auto flush = [&](int before) {
@@ -129,8 +133,7 @@ std::string PutEvents(std::string_view text, const std::vector<TEventBinding>& e
       if (!open.empty()) flush(-1);
       open.push_back(*object);
       pending.emplace_back();
-      for (const TEventBinding& e : events)
-        if (SameText(e.Component, object->Name)) pending.back().push_back(&e);
+      if (auto at = byComponent.find(UpperCase(object->Name)); at != byComponent.end()) pending.back() = at->second;
     } else if (l.Kind == TLine::Property && !open.empty()) {
       flush(rank(open.back().ClassName, l.Name));
     } else if (l.Kind == TLine::End) {

@@ -159,7 +159,8 @@ using TGetChildProc = std::function<void(TComponent* child)>;
 class TComponent : public TPersistent {
   DECLARE_CLASS(TComponent, TPersistent)
  public:
-  TComponent() = default;
+  TComponent();
+  ~TComponent() override;
 
   // Construction proper: each class overrides it and calls inherited::Create
   // first. Use CreateComponent / Construct<T> to build an instance.
@@ -181,7 +182,9 @@ class TComponent : public TPersistent {
   // Moves this component to `index` in its owner's list, shifting the
   // others; the index is clamped to the list.
   void SetComponentIndex(int index);
-  TComponent* FindComponent(std::string_view name) const;  // ignores case
+  // Ignores case; an owner of more than a few dozen components looks the
+  // name up in an index of their names.
+  TComponent* FindComponent(std::string_view name) const;
   void InsertComponent(TComponent* c);
   void RemoveComponent(TComponent* c);
   void DestroyComponents();
@@ -241,15 +244,17 @@ class TComponent : public TPersistent {
   // Marks this component and its owners, up the chain, as listening.
   void Listen();
   void ForgetFreeNotification(TComponent* c);  // one side of RemoveFreeNotification
+  struct TRarelyUsed;
+  TRarelyUsed& Rare();
 
   TComponent* owner_ = nullptr;
   std::string name_;
   std::int32_t tag_ = 0;
   std::int32_t designInfo_ = 0;
   std::vector<TComponent*> components_;
-  // Those to tell when this component goes, and who tell it: few components
-  // have any, so the list is made when the first comes.
-  std::unique_ptr<std::vector<TComponent*>> freeNotifies_;
+  // What few components need, made when first needed: those to tell when
+  // this one goes and who tell it, and an owner's index of many names.
+  std::unique_ptr<TRarelyUsed> rare_;
   TComponentState state_;
   // Set once this component, or one it owns, asked for free notification
   // (either side of it): owners pass the insertion and removal of their
@@ -694,6 +699,10 @@ class TReader : public TFiler {
   void ReadData(TComponent* instance);
   void ReadProperty(TPersistent* instance);
   void ReadCollection(TCollection* collection);
+  // Looks every property up by its class alone, without the order earlier
+  // instances of the class gave, which the reader otherwise follows: what
+  // that shortcut must always agree with.
+  void SetPlainPropertyLookup(bool on) { plainPropertyLookup_ = on; }
 
   // The values of the format; a value of another kind raises EReadError.
   TValueType NextValue() {
@@ -796,9 +805,11 @@ class TReader : public TFiler {
   std::vector<TComponent*>* loaded_ = nullptr;
   int readDataDepth_ = 0;
   int nesting_ = 0;
+  bool plainPropertyLookup_ = false;
   // A layout names few classes: a short list, whose entries stay put.
   std::deque<std::pair<TClass, TPropOrder>> propOrders_;
   TPropOrder& PropOrderOf(TClass cls);
+  TPropCursor* CursorOrNone(TPropCursor& cursor) const { return plainPropertyLookup_ ? nullptr : &cursor; }
   // The classes found for the names a layout gave, with the classes of the
   // roots whose fields were searched: a layout names few classes many times.
   struct ClassHit {

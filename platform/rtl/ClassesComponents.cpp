@@ -29,6 +29,105 @@ std::string TPersistent::GetNamePath() const { return ClassName(); }
 // ---------------------------------------------------------------------------
 // TComponent
 
+namespace {
+
+// The names of an owner's components by open addressing over the components
+// themselves: an entry costs one pointer, which keeps large containers
+// within their memory per component. A pointer leaves its top 16 bits
+// unused (user space ends at 2^47), so they hold part of the name's hash:
+// a probe passes over other names without touching their components.
+// Nameless components are not entered.
+class TComponentNames {
+ public:
+  explicit TComponentNames(std::span<TComponent* const> components) {
+    for (TComponent* c : components) Add(c);
+  }
+
+  void Add(TComponent* c) {
+    if (c->Name().empty()) return;
+    if ((count_ + 1) * 8 > slots_.size() * 7) Grow();
+    const std::uint32_t hash = FoldedHash(c->Name());
+    std::size_t i = hash & Mask();
+    while (slots_[i]) i = Next(i);
+    slots_[i] = Tagged(c, hash);
+    ++count_;
+  }
+
+  // Linear probing without tombstones: the entries after the hole that
+  // cannot reach their home past it move back into it.
+  void Remove(TComponent* c) {
+    if (c->Name().empty() || slots_.empty()) return;
+    const std::uint32_t hash = FoldedHash(c->Name());
+    std::size_t hole = hash & Mask();
+    while (slots_[hole] != Tagged(c, hash)) {
+      if (!slots_[hole]) return;
+      hole = Next(hole);
+    }
+    slots_[hole] = 0;
+    --count_;
+    for (std::size_t i = Next(hole); slots_[i]; i = Next(i)) {
+      const std::size_t home = FoldedHash(Untagged(slots_[i])->Name()) & Mask();
+      if (((i - home) & Mask()) >= ((i - hole) & Mask())) {
+        slots_[hole] = slots_[i];
+        slots_[i] = 0;
+        hole = i;
+      }
+    }
+  }
+
+  TComponent* Find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint32_t hash = FoldedHash(name);
+    const std::uintptr_t tag = Tag(hash);
+    for (std::size_t i = hash & Mask(); slots_[i]; i = Next(i)) {
+      if ((slots_[i] & TagMask) != tag) continue;
+      TComponent* c = Untagged(slots_[i]);
+      if (c->Name().size() == name.size() && SameText(c->Name(), name)) return c;
+    }
+    return nullptr;
+  }
+
+ private:
+  static_assert(sizeof(std::uintptr_t) == 8, "the tag needs a 64-bit address space");
+  static constexpr int TagShift = 48;
+  static constexpr std::uintptr_t TagMask = ~std::uintptr_t(0) << TagShift;
+  static std::uintptr_t Tag(std::uint32_t hash) { return std::uintptr_t(hash >> 16) << TagShift; }
+  static std::uintptr_t Tagged(TComponent* c, std::uint32_t hash) { return reinterpret_cast<std::uintptr_t>(c) | Tag(hash); }
+  static TComponent* Untagged(std::uintptr_t slot) { return reinterpret_cast<TComponent*>(slot & ~TagMask); }
+
+  std::size_t Mask() const { return slots_.size() - 1; }
+  std::size_t Next(std::size_t i) const { return (i + 1) & Mask(); }
+
+  void Grow() {
+    std::vector<std::uintptr_t> old(std::max<std::size_t>(64, slots_.size() * 2), 0);
+    old.swap(slots_);
+    count_ = 0;
+    for (std::uintptr_t slot : old)
+      if (slot) Add(Untagged(slot));
+  }
+
+  std::vector<std::uintptr_t> slots_;
+  std::size_t count_ = 0;
+};
+
+// Below this many components a walk through them is as quick as an index.
+constexpr std::size_t IndexedOwnerSize = 32;
+
+}  // namespace
+
+struct TComponent::TRarelyUsed {
+  std::vector<TComponent*> FreeNotifies;
+  std::unique_ptr<TComponentNames> Names;
+};
+
+TComponent::TComponent() = default;
+TComponent::~TComponent() = default;
+
+TComponent::TRarelyUsed& TComponent::Rare() {
+  if (!rare_) rare_ = std::make_unique<TRarelyUsed>();
+  return *rare_;
+}
+
 struct TComponent::Published {
   static constexpr TPropInfo Properties[] = {
       StrProperty<&TComponent::name_, &TComponent::SetName, &TComponent::NameStored>("Name", TypeInfo(TComponentName),
@@ -49,9 +148,9 @@ void TComponent::BeforeDestruction() {
 void TComponent::Destroy() {
   Destroying();
   // Tell everyone who asked; each removes its references to this component.
-  while (freeNotifies_ && !freeNotifies_->empty()) {
-    TComponent* c = freeNotifies_->back();
-    freeNotifies_->pop_back();
+  while (rare_ && !rare_->FreeNotifies.empty()) {
+    TComponent* c = rare_->FreeNotifies.back();
+    rare_->FreeNotifies.pop_back();
     c->ForgetFreeNotification(this);
     c->Notification(this, opRemove);
   }
@@ -67,6 +166,7 @@ void TComponent::Destroying() {
 }
 
 void TComponent::DestroyComponents() {
+  if (rare_) rare_->Names.reset();  // all go, as for an owner being destroyed
   while (!components_.empty()) {
     TComponent* c = components_.back();
     RemoveComponent(c);
@@ -107,6 +207,7 @@ char FoldedLast(std::string_view name) {
 // length and last letter rule out nearly all before the names are compared.
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
+  if (rare_ && rare_->Names) return rare_->Names->Find(name);
   const char last = FoldedLast(name);
   for (TComponent* c : components_) {
     const std::string& other = c->name_;
@@ -129,7 +230,10 @@ void TComponent::SetName(const std::string& name) {
   else ValidateRename(nullptr, name_, name);
   CheckFieldClass(owner_, name);
   SetReference(false);
+  TComponentNames* names = owner_ && owner_->rare_ ? owner_->rare_->Names.get() : nullptr;
+  if (names) names->Remove(this);
   name_ = name;
+  if (names) names->Add(this);
   SetReference(true);
 }
 
@@ -152,11 +256,19 @@ void TComponent::RemoveComponent(TComponent* c) {
 void TComponent::InsertIntoList(TComponent* c) {
   components_.push_back(c);
   c->owner_ = this;
+  if (rare_ && rare_->Names) rare_->Names->Add(c);
+  else if (components_.size() > IndexedOwnerSize) Rare().Names = std::make_unique<TComponentNames>(components_);
   if (c->listens_) Listen();
 }
 
 // From the end: components are mostly removed latest first.
 void TComponent::RemoveFromList(TComponent* c) {
+  // An owner being destroyed loses all: its index would only be taken apart
+  // entry by entry.
+  if (rare_ && rare_->Names) {
+    if (state_.Contains(csDestroying)) rare_->Names.reset();
+    else rare_->Names->Remove(c);
+  }
   auto it = std::find(components_.rbegin(), components_.rend(), c);
   if (it != components_.rend()) components_.erase(std::next(it).base());
   c->owner_ = nullptr;
@@ -200,11 +312,10 @@ void TComponent::FreeNotification(TComponent* c) {
   Listen();
   c->Listen();
   if (owner_ && c->owner_ == owner_) return;  // the common owner tells both already
-  if (!freeNotifies_) freeNotifies_ = std::make_unique<std::vector<TComponent*>>();
-  if (std::find(freeNotifies_->begin(), freeNotifies_->end(), c) == freeNotifies_->end()) {
-    freeNotifies_->push_back(c);
-    if (!c->freeNotifies_) c->freeNotifies_ = std::make_unique<std::vector<TComponent*>>();
-    c->freeNotifies_->push_back(this);
+  std::vector<TComponent*>& mine = Rare().FreeNotifies;
+  if (std::find(mine.begin(), mine.end(), c) == mine.end()) {
+    mine.push_back(c);
+    c->Rare().FreeNotifies.push_back(this);
   }
   state_.Include(csFreeNotification);
 }
@@ -215,7 +326,7 @@ void TComponent::RemoveFreeNotification(TComponent* c) {
 }
 
 void TComponent::ForgetFreeNotification(TComponent* c) {
-  if (freeNotifies_) std::erase(*freeNotifies_, c);
+  if (rare_) std::erase(rare_->FreeNotifies, c);
 }
 
 namespace {

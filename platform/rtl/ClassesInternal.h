@@ -49,6 +49,12 @@ class TRestore {
   T saved_;
 };
 
+// How deep a layout may nest, the text form and the binary form alike: each
+// object counts a level, and so does each collection (or list) within one.
+// Designed layouts stay far below it; deeper input is refused rather than
+// followed down the stack.
+inline constexpr int MaxLayoutNesting = 256;
+
 // The binary form, as the reader and the writer share it.
 inline constexpr char FilerSignature[4] = {'T', 'P', 'F', '0'};
 

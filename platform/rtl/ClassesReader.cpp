@@ -19,9 +19,6 @@ DEFINE_PLAIN_CLASS(TReader, "Classes")
 
 namespace {
 
-// Deeper nesting than this is refused, so hostile input cannot exhaust the stack.
-constexpr int MaxNesting = 200;
-
 // The components read by the outermost read running on this thread: nested
 // reads (a component whose constructor reads its own layout while a layout
 // is being read) add to it, so Loaded runs once on each, at the end.
@@ -102,9 +99,9 @@ void AddToLoaded(std::vector<TComponent*>* loaded, TComponent* c, std::size_t fr
 class TReader::NestingGuard {
  public:
   explicit NestingGuard(TReader& reader) : reader_(reader) {
-    if (++reader_.nesting_ > MaxNesting) {
+    if (++reader_.nesting_ > MaxLayoutNesting) {
       --reader_.nesting_;
-      throw EReadError(Format("Stored layout nested deeper than %d levels", {MaxNesting}));
+      throw EReadError(Format("Stored layout nested deeper than %d levels", {MaxLayoutNesting}));
     }
   }
   ~NestingGuard() { --reader_.nesting_; }
@@ -615,7 +612,7 @@ void TReader::ReadCollection(TCollection* collection) {
       TCollectionItem* item = collection->Add();
       ReadListBegin();
       TPropCursor cursor{&PropOrderOf(item->ClassType())};
-      while (!EndOfList()) ReadProperty(item, &cursor);
+      while (!EndOfList()) ReadProperty(item, CursorOrNone(cursor));
       ReadListEnd();
     }
     ReadListEnd();
@@ -760,7 +757,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
 void TReader::ReadData(TComponent* instance) {
   TRestore depth(readDataDepth_, readDataDepth_ + 1);
   TPropCursor cursor{&PropOrderOf(instance->ClassType())};
-  while (!EndOfList()) ReadProperty(instance, &cursor);
+  while (!EndOfList()) ReadProperty(instance, CursorOrNone(cursor));
   ReadListEnd();
   {
     TRestore keepParent(parent_, instance->GetChildParent());

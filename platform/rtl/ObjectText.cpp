@@ -11,6 +11,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include "ClassesInternal.h"
 #include "RTLConsts.h"
 
 DEFINE_PLAIN_CLASS(EParserError, "ObjectText")
@@ -23,10 +24,6 @@ constexpr std::string_view Signature = "TPF0";
 constexpr std::uint8_t PrefixMark = 0xF0;  // high nibble of the component's flags byte
 constexpr std::size_t ExtendedSize = 10;
 constexpr std::size_t BinaryBytesPerLine = 32;
-// Objects, lists and collection items together, far beyond any designed
-// layout; deeper input is refused rather than followed down the stack (and
-// each level widens every line of text below it).
-constexpr int MaxNesting = 64;
 
 static_assert(std::numeric_limits<long double>::digits == 64, "vaExtended needs the x87 extended type");
 
@@ -44,7 +41,7 @@ class TNestingLevel {
  public:
   template <class Fail>
   TNestingLevel(int& depth, Fail fail) : depth_(depth) {
-    if (++depth_ > MaxNesting) {
+    if (++depth_ > classes_internal::MaxLayoutNesting) {
       --depth_;
       fail();
     }

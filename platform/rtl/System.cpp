@@ -1,6 +1,7 @@
 #include "System.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -45,8 +46,6 @@ TObject* TClassRecord::NewInstance() const {
 // name over its own entries and its ancestors', so that reading a layout
 // costs one probe per name instead of a walk through every table of the chain.
 
-namespace {
-
 std::uint32_t FoldedHash(std::string_view name) {
   std::uint32_t h = 2166136261u;
   for (char c : name) {
@@ -55,6 +54,8 @@ std::uint32_t FoldedHash(std::string_view name) {
   }
   return h;
 }
+
+namespace {
 
 // Entries by name with open addressing; the first entry added under a name
 // is the one found.
@@ -170,6 +171,21 @@ const TMethodInfo* TClassRecord::FindMethodByCode(const void* code) const {
 }
 
 const TFieldInfo* TClassRecord::FindField(std::string_view name) const { return IndexOf(this).Fields.Find(name); }
+
+// The platform's classes derive from one parent each, so an instance is at
+// the same address whichever of its classes points to it: the field holds
+// the same bytes as the TObject pointer.
+void TFieldInfo::Set(TObject* self, TObject* value) const {
+  if (Setter) return Setter(self, value);
+  std::memcpy(reinterpret_cast<char*>(self) + Offset, &value, sizeof value);
+}
+
+TObject* TFieldInfo::Get(const TObject* self) const {
+  if (Getter) return Getter(self);
+  TObject* value;
+  std::memcpy(&value, reinterpret_cast<const char*>(self) + Offset, sizeof value);
+  return value;
+}
 
 const TPropInfo* TClassRecord::FindProperty(std::string_view name) const {
   return IndexOf(this).Properties.Find(name);

@@ -220,12 +220,19 @@ using TNotifyEvent = TEvent<TObject* /*Sender*/>;
 // ---------------------------------------------------------------------------
 // Published tables
 
-// A published field: a component reference the reader binds by name.
+// A published field: a component reference the reader binds by name. A
+// table written by hand gives its accessors (PublishedField); a compiled
+// layout's table gives the field's place in the instance instead, which
+// costs its compiler no function per field.
 struct TFieldInfo {
   const char* Name;
   TClass FieldClass;
-  void (*Set)(TObject* self, TObject* value);
-  TObject* (*Get)(const TObject* self);
+  void (*Setter)(TObject* self, TObject* value) = nullptr;
+  TObject* (*Getter)(const TObject* self) = nullptr;
+  std::size_t Offset = 0;  // of the field in the instance, without accessors
+
+  void Set(TObject* self, TObject* value) const;
+  TObject* Get(const TObject* self) const;
 };
 
 // A published method: what an event in a stored layout is bound to by name.
@@ -236,6 +243,8 @@ struct TMethodInfo {
 };
 
 struct TClassIndex;  // a class's published names, its ancestors' included (System.cpp)
+// A hash of a name that ignores ASCII letter case, as names are compared.
+std::uint32_t FoldedHash(std::string_view name);
 
 namespace kalbrin_detail {
 // Where a class record keeps its index, built on its first lookup by name. A

@@ -641,6 +641,9 @@ class TWinControl : public TControl {
   void AnchorChildren(int deltaWidth, int deltaHeight);
   void RealignFor(TControl* control);
   void FixupTabList();
+  void NumberTabs(std::size_t from, std::size_t to);
+  // Its place in the parent's tab list; the list's size when not there.
+  std::size_t TabIndex() const;
   TWinControl* TopParent();
 
   std::vector<TControl*> controls_;

@@ -13,6 +13,15 @@ DEFINE_PLAIN_CLASS(TWinControl, "Controls")
 
 namespace {
 TWinControl* focusedControl = nullptr;
+
+// From the end: children mostly go latest first, so this costs little. The
+// list's size when the item is not in it.
+template <class T>
+std::size_t LastIndexOf(const std::vector<T*>& list, const TControl* item) {
+  for (std::size_t i = list.size(); i-- > 0;)
+    if (list[i] == item) return i;
+  return list.size();
+}
 }  // namespace
 
 void TWinControl::Destroy() {
@@ -62,7 +71,10 @@ void TWinControl::InsertControl(TControl* control) {
   control->parent_ = this;
   if (auto* w = DynCast<TWinControl>(control)) {
     tabList_.push_back(w);
-    if (w->tabOrder_ >= 0 && !ComponentState().Contains(csLoading)) w->SetTabOrder(w->tabOrder_);
+    if (!ComponentState().Contains(csLoading)) {
+      if (w->tabOrder_ >= 0) w->SetTabOrder(w->tabOrder_);
+      else w->tabOrder_ = TTabOrder(tabList_.size() - 1);
+    }
   }
   control->ParentChanged();
   RealignFor(control);
@@ -73,11 +85,13 @@ void TWinControl::RemoveControl(TControl* control) {
   if (control->parent_ != this) return;
   if (TWinControl* top = TopParent()) top->RemoveFocus(control);
   if (auto* w = DynCast<TWinControl>(control)) {
-    w->tabOrder_ = w->TabOrder();
-    std::erase(tabList_, w);
+    const std::size_t place = w->TabIndex();
+    w->tabOrder_ = TTabOrder(place);
+    tabList_.erase(tabList_.begin() + std::ptrdiff_t(place));
+    NumberTabs(place, tabList_.size());
   }
   control->InvalidateInParent(control->BoundsRect());
-  std::erase(controls_, control);
+  controls_.erase(controls_.begin() + std::ptrdiff_t(LastIndexOf(controls_, control)));
   control->parent_ = nullptr;
   Realign();
 }
@@ -107,24 +121,41 @@ void TWinControl::FixupTabList() {
     auto key = [](const TWinControl* c) { return c->tabOrder_ < 0 ? INT32_MAX : int(c->tabOrder_); };
     return key(a) < key(b);
   });
+  for (std::size_t i = 0; i < tabList_.size(); ++i) tabList_[i]->tabOrder_ = TTabOrder(i);
+}
+
+// A control in its parent's tab list keeps its place there in tabOrder_, so
+// that asking for it costs no search; one being read keeps the value the
+// layout gave until its parent puts the list in order.
+void TWinControl::NumberTabs(std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i)
+    if (!tabList_[i]->ComponentState().Contains(csLoading)) tabList_[i]->tabOrder_ = TTabOrder(i);
 }
 
 // Tab order
 
+std::size_t TWinControl::TabIndex() const {
+  const auto& list = parent_->tabList_;
+  if (tabOrder_ >= 0 && std::size_t(tabOrder_) < list.size() && list[std::size_t(tabOrder_)] == this)
+    return std::size_t(tabOrder_);
+  return LastIndexOf(list, this);
+}
+
 TTabOrder TWinControl::TabOrder() const {
   if (!parent_) return tabOrder_;
-  const auto& list = parent_->tabList_;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? tabOrder_ : TTabOrder(it - list.begin());
+  const std::size_t place = TabIndex();
+  return place == parent_->tabList_.size() ? tabOrder_ : TTabOrder(place);
 }
 
 void TWinControl::SetTabOrder(TTabOrder v) {
   tabOrder_ = v;
   if (!parent_ || ComponentState().Contains(csLoading)) return;
   auto& list = parent_->tabList_;
-  std::erase(list, this);
+  const std::size_t from = TabIndex();
+  list.erase(list.begin() + std::ptrdiff_t(from));
   std::size_t at = (v < 0 || std::size_t(v) >= list.size()) ? list.size() : std::size_t(v);
   list.insert(list.begin() + std::ptrdiff_t(at), this);
+  parent_->NumberTabs(std::min(from, at), std::max(from, at) + 1);
   tabOrder_ = TTabOrder(at);
 }
 

@@ -652,18 +652,29 @@ TEST_F(Streaming, CorruptBytesNeverCrashOrLeak) {
     }
 }
 
-TEST_F(Streaming, DeepNestingIsRefused) {
-  std::string bytes = BuildLayout([](TWriter& w) {
-    for (int i = 0; i < 1000; ++i) {
-      w.WriteStr("TSample");
-      w.WriteStr("");
-      w.WriteListEnd();
-    }
-    for (int i = 0; i < 1000; ++i) w.WriteListEnd();
-  });
+// The root and 199 levels below it are read; far deeper nesting is refused.
+TEST_F(Streaming, NestingIsReadTo200LevelsAndRefusedFarBeyond) {
+  auto nested = [](int depth) {
+    return BuildLayout([depth](TWriter& w) {
+      for (int i = 1; i < depth; ++i) {
+        w.WriteStr("TSample");
+        w.WriteStr("S" + std::to_string(i));
+        w.WriteListEnd();
+      }
+      for (int i = 1; i < depth; ++i) w.WriteListEnd();
+    });
+  };
   Owned<TSampleRoot> root(Construct<TSampleRoot>(nullptr));
-  EXPECT_THROW(ReadLayout(bytes, root.get()), EReadError);
-  EXPECT_EQ(root->ComponentCount(), 0);
+  ReadLayout(nested(200), root.get());
+  EXPECT_EQ(root->ComponentCount(), 199);
+  Owned<TSampleRoot> refused(Construct<TSampleRoot>(nullptr));
+  try {
+    ReadLayout(nested(1000), refused.get());
+    ADD_FAILURE() << "1000 levels were read";
+  } catch (const EReadError& e) {
+    EXPECT_TRUE(e.Message().starts_with("Stored layout nested deeper than ")) << e.Message();
+  }
+  EXPECT_EQ(refused->ComponentCount(), 0);
 }
 
 TEST_F(Streaming, LengthBeyondTheStreamIsRefusedWithoutAllocating) {

@@ -524,6 +524,52 @@ TEST_F(ControlsTest, TabOrderPlacesAControlAmongItsSiblings) {
   EXPECT_EQ(parent->Controls(0), a);  // the child order stays
 }
 
+// Each control's TabOrder is its place in TabList, whatever inserts, moves
+// and removals came before, among its siblings, from the front or the end.
+TEST_F(ControlsTest, TabOrderFollowsInsertsMovesAndRemovals) {
+  TProbe* parent = Make(nullptr, Bounds(0, 0, 100, 100));
+  std::vector<TWinControl*> expected;
+  auto add = [&] {
+    expected.push_back(Make(parent, Bounds(0, 0, 1, 1)));
+    return expected.back();
+  };
+  auto expectOrder = [&](const char* step) {
+    ASSERT_EQ(parent->TabList(), expected) << step;
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(expected[i]->TabOrder(), TTabOrder(i)) << step;
+  };
+  auto remove = [&](std::size_t at) {
+    TWinControl* gone = expected[at];
+    expected.erase(expected.begin() + std::ptrdiff_t(at));
+    gone->Free();
+  };
+  for (int i = 0; i < 40; ++i) add();
+  expectOrder("inserted");
+  remove(0);
+  remove(17);
+  remove(expected.size() - 1);
+  expectOrder("removed");
+  TWinControl* moved = expected[30];
+  moved->SetTabOrder(2);
+  expected.erase(expected.begin() + 30);
+  expected.insert(expected.begin() + 2, moved);
+  expectOrder("moved forward");
+  moved->SetTabOrder(-1);
+  expected.erase(expected.begin() + 2);
+  expected.push_back(moved);
+  expectOrder("moved to the end");
+  TWinControl* last = add();
+  last->SetParent(nullptr);
+  expected.pop_back();
+  EXPECT_EQ(last->TabOrder(), TTabOrder(expected.size()));  // kept where it was
+  last->SetTabOrder(5);
+  last->SetParent(parent);
+  expected.insert(expected.begin() + 5, last);
+  expectOrder("taken back at its place");
+  add();
+  remove(5);
+  expectOrder("inserted and removed again");
+}
+
 TEST_F(ControlsTest, FocusMovesWithEnterAndExitAndNeedsAShownEnabledControl) {
   struct Log : TObject {
     std::vector<std::string> Lines;

@@ -106,6 +106,36 @@ TEST(MalformedText, DeepNestingIsRefusedNotFollowed) {
   EXPECT_NO_THROW(ObjectTextToBinary(Body(("  P = " + fine + "\n").c_str())));
 }
 
+// Objects nested `depth` deep, as the writer writes them.
+std::string NestedObjects(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += std::string(std::size_t(2 * i), ' ') + "object C" + std::to_string(i) + ": T\n";
+  for (int i = depth; i-- > 0;) text += std::string(std::size_t(2 * i), ' ') + "end\n";
+  return text;
+}
+
+// Both forms nest as deep as each other: 200 levels go there and back, and
+// where the text form stops, the binary form stops too.
+TEST(MalformedText, BothFormsShareOneNestingLimitBeyond200) {
+  const std::string deep = NestedObjects(200);
+  EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(deep)), deep);
+  int depth = 200;
+  std::string binary;
+  for (;; ++depth) {
+    try {
+      binary = ObjectTextToBinary(NestedObjects(depth + 1));
+    } catch (const EParserError& e) {
+      EXPECT_NE(e.Message().find("Nesting too deep"), std::string::npos);
+      break;
+    }
+    ASSERT_LT(depth, 100000);
+  }
+  EXPECT_EQ(ObjectBinaryToText(binary), NestedObjects(depth));
+  EXPECT_EQ(MessageOf<EReadError>([&] { ObjectBinaryToText(binary.substr(0, 4) + Short("T") + Short("X") + '\0' +
+                                                          binary.substr(4) + '\0'); }),
+            "Nesting too deep");
+}
+
 struct TBinaryCase {
   const char* Name;
   std::string Binary;

@@ -22,6 +22,8 @@ TEST(LayoutCompiler, ASmallBoxGivesItsFieldsHandlersAndTable) {
             "// kalbrin-layoutc at build time: change the layout, not this file.\n"
             "#pragma once\n"
             "\n"
+            "#include <cstddef>\n"
+            "\n"
             "#include \"StdCtrls.h\"\n"
             "#include \"TypInfo.h\"\n"
             "\n"
@@ -36,17 +38,22 @@ TEST(LayoutCompiler, ASmallBoxGivesItsFieldsHandlersAndTable) {
             " private:\n"
             "\n"
             "// The published fields and methods of the layout: TBox1::Published\n"
-            "// derives from TBox1_LayoutTable<TBox1>.\n"
+            "// derives from TBox1_LayoutTable<TBox1>. A field is data, its\n"
+            "// place in the instance; the compiler accepts offsetof of a class without\n"
+            "// virtual bases.\n"
+            "#pragma GCC diagnostic push\n"
+            "#pragma GCC diagnostic ignored \"-Winvalid-offsetof\"\n"
             "template <class C>\n"
             "struct TBox1_LayoutTable {\n"
             "  static constexpr TFieldInfo Fields[] = {\n"
-            "      PublishedField<&C::OkButton>(\"OkButton\", &TButton::ClassRecord),\n"
+            "      {\"OkButton\", &TButton::ClassRecord, nullptr, nullptr, offsetof(C, OkButton)},\n"
             "  };\n"
             "  static constexpr TMethodInfo Methods[] = {\n"
             "      PublishedMethod<TNotifyEvent, &C::Box1Create>(\"Box1Create\", TypeInfo(TNotifyEvent)),\n"
             "      PublishedMethod<TNotifyEvent, &C::OkButtonClick>(\"OkButtonClick\", TypeInfo(TNotifyEvent)),\n"
             "  };\n"
-            "};\n");
+            "};\n"
+            "#pragma GCC diagnostic pop\n");
 }
 
 struct TCompiledCase {
@@ -86,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "  TBox* Inner = nullptr;",
                        // A developer's own class: its header is the unit's to include.
                        "  TNoteGroup* Notes = nullptr;",
-                       "PublishedField<&C::Notes>(\"Notes\", &TNoteGroup::ClassRecord)"},
+                       "{\"Notes\", &TNoteGroup::ClassRecord, nullptr, nullptr, offsetof(C, Notes)}"},
                       {"Methods[]", "NoteGroup.h"}},
         TCompiledCase{"nested components are all fields of the root, in layout order",
                       "object Form1: TForm1\n"
@@ -101,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "end\n",
                       {"  TPanel* Panel1 = nullptr;", "  TGroupBox* Group1 = nullptr;", "  TEdit* Edit1 = nullptr;",
                        "  TEdit* Edit2 = nullptr;",
-                       "(\"Panel1\", &TPanel::ClassRecord),\n      PublishedField<&C::Group1>(\"Group1\", &TGroupBox::ClassRecord),\n"
-                       "      PublishedField<&C::Edit1>(\"Edit1\", &TEdit::ClassRecord),\n"
-                       "      PublishedField<&C::Edit2>"},
+                       "offsetof(C, Panel1)},\n      {\"Group1\", &TGroupBox::ClassRecord, nullptr, nullptr, offsetof(C, Group1)},\n"
+                       "      {\"Edit1\", &TEdit::ClassRecord, nullptr, nullptr, offsetof(C, Edit1)},\n"
+                       "      {\"Edit2\""},
                       {"Form1 = nullptr"}},
         TCompiledCase{"handlers take their event's type; one shared by two events is declared once",
                       "object Box1: TBox1\n"

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "CppNames.h"
@@ -37,37 +38,38 @@ struct TComponentEntry {
   throw EParserError(Format("%s on line %d", {what, line}));
 }
 
+// The text's lines, each without its indentation; line n is rows[n - 1].
+std::vector<std::string_view> IndentedRows(std::string_view text) {
+  std::vector<std::string_view> rows;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view row = text.substr(start, end - start);
+    row.remove_prefix(std::min(row.find_first_not_of(" \t"), row.size()));
+    rows.push_back(row);
+    start = end + 1;
+  }
+  return rows;
+}
+
 // The line of each entry header (object, inherited, inline), in the order
 // the binary form holds the entries: the text reader keeps that order. A
 // header is the first word of its line; values never start with one.
-std::vector<int> EntryLines(std::string_view text) {
+std::vector<int> EntryLines(const std::vector<std::string_view>& rows) {
   std::vector<int> lines;
-  int line = 1;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view row = text.substr(start, end - start);
-    row.remove_prefix(std::min(row.find_first_not_of(" \t"), row.size()));
+  for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::string_view keyword : {"object ", "inherited ", "inline "})
-      if (row.substr(0, keyword.size()) == keyword) lines.push_back(line);
-    start = end + 1;
-    ++line;
-  }
+      if (rows[i].starts_with(keyword)) lines.push_back(int(i) + 1);
   return lines;
 }
 
-// The line of `property = value` after the header on `headerLine`.
-int PropertyLine(std::string_view text, int headerLine, const std::string& property) {
-  std::istringstream rows{std::string(text)};
-  std::string row;
-  for (int line = 1; std::getline(rows, row); ++line) {
-    if (line <= headerLine) continue;
-    std::size_t at = row.find_first_not_of(" \t");
-    if (at != std::string::npos && row.compare(at, property.size(), property) == 0) {
-      std::size_t next = row.find_first_not_of(" \t", at + property.size());
-      if (next != std::string::npos && row[next] == '=') return line;
-    }
+// The line of `property = value` after the header on `headerLine`: the
+// search starts there, so that each event costs the lines of its entry.
+int PropertyLine(const std::vector<std::string_view>& rows, int headerLine, const std::string& property) {
+  for (std::size_t i = std::size_t(headerLine); i < rows.size(); ++i) {
+    const std::string_view row = rows[i];
+    if (!row.starts_with(property)) continue;
+    const std::size_t next = row.find_first_not_of(" \t", property.size());
+    if (next != std::string_view::npos && row[next] == '=') return int(i) + 1;
   }
   return headerLine;
 }
@@ -120,7 +122,7 @@ bool IsEvent(const std::string& className, const std::string& property) {
 class TLayoutReader {
  public:
   TLayoutReader(std::string_view text)
-      : text_(text), lines_(EntryLines(text)), stream_(ObjectTextToBinary(text)), reader_(&stream_) {}
+      : rows_(IndentedRows(text)), lines_(EntryLines(rows_)), stream_(ObjectTextToBinary(text)), reader_(&stream_) {}
 
   TComponentEntry ReadRoot() {
     reader_.ReadSignature();
@@ -144,7 +146,7 @@ class TLayoutReader {
       if (reader_.NextValue() == vaIdent && IsEvent(entry.ClassName, property)) {
         TEventEntry event;
         event.Property = property;
-        event.Line = PropertyLine(text_, entry.Line, property);
+        event.Line = PropertyLine(rows_, entry.Line, property);
         event.Handler = reader_.ReadIdent();
         event.EventType = EventTypeOf(entry.ClassName, property, event.Line);
         entry.Events.push_back(std::move(event));
@@ -212,7 +214,7 @@ class TLayoutReader {
     reader_.ReadValue();  // the reader refuses the unknown kind
   }
 
-  std::string_view text_;
+  std::vector<std::string_view> rows_;
   std::vector<int> lines_;
   std::size_t next_ = 0;
   TStringStream stream_;
@@ -253,9 +255,8 @@ class TRootMembers {
 
  private:
   const std::pair<std::string, TMember>* FindField(const std::string& name) const {
-    for (const auto& field : fields_)
-      if (SameText(field.first, name)) return &field;
-    return nullptr;
+    auto at = fieldsByName_.find(UpperCase(name));
+    return at == fieldsByName_.end() ? nullptr : &fields_[at->second];
   }
 
   void AddComponent(const TComponentEntry& entry) {
@@ -266,6 +267,7 @@ class TRootMembers {
       if (auto earlier = FindField(entry.Name))
         LayoutError(Format("The component name %s is used on line %d already", {entry.Name, earlier->second.Line}),
                     entry.Line);
+      fieldsByName_.emplace(UpperCase(entry.Name), fields_.size());
       fields_.push_back({entry.Name, {entry.ClassName, entry.Line}});
     }
     AddEvents(entry);
@@ -285,6 +287,7 @@ class TRootMembers {
   }
 
   std::vector<std::pair<std::string, TMember>> fields_;
+  std::unordered_map<std::string, std::size_t> fieldsByName_;  // upper case: names are unique ignoring case
   std::map<std::string, TMember> handlers_;  // handler names are exact: the method table compares them so
   std::vector<std::pair<std::string, TMember>> handlerOrder_;
 };
@@ -313,6 +316,7 @@ std::string Header(const TComponentEntry& root, const TRootMembers& members, std
   out << "// The part of " << cls << " that its layout " << layoutName << " gives, written by\n"
       << "// kalbrin-layoutc at build time: change the layout, not this file.\n"
       << "#pragma once\n\n";
+  out << "#include <cstddef>\n\n";
   for (const std::string& include : IncludesFor(members)) out << "#include \"" << include << "\"\n";
 
   out << "\n// In the body of class " << cls << ": the layout's components, which reading the\n"
@@ -326,13 +330,18 @@ std::string Header(const TComponentEntry& root, const TRootMembers& members, std
   out << " private:\n";
 
   out << "\n// The published fields and methods of the layout: " << cls << "::Published\n"
-      << "// derives from " << cls << "_LayoutTable<" << cls << ">.\n"
+      << "// derives from " << cls << "_LayoutTable<" << cls << ">. A field is data, its\n"
+      << "// place in the instance; the compiler accepts offsetof of a class without\n"
+      << "// virtual bases.\n"
+      << "#pragma GCC diagnostic push\n"
+      << "#pragma GCC diagnostic ignored \"-Winvalid-offsetof\"\n"
       << "template <class C>\n"
       << "struct " << cls << "_LayoutTable {\n";
   if (!members.Fields().empty()) {
     out << "  static constexpr TFieldInfo Fields[] = {\n";
     for (const auto& [name, field] : members.Fields())
-      out << "      PublishedField<&C::" << name << ">(\"" << name << "\", &" << field.Type << "::ClassRecord),\n";
+      out << "      {\"" << name << "\", &" << field.Type << "::ClassRecord, nullptr, nullptr, offsetof(C, " << name
+          << ")},\n";
     out << "  };\n";
   }
   if (!members.Handlers().empty()) {
@@ -342,7 +351,8 @@ std::string Header(const TComponentEntry& root, const TRootMembers& members, std
           << handler.Type << ")),\n";
     out << "  };\n";
   }
-  out << "};\n";
+  out << "};\n"
+      << "#pragma GCC diagnostic pop\n";
   return out.str();
 }
 

@@ -1,0 +1,228 @@
+// Large containers: reading, destroying and designing a container of n
+// components (labels, edits and buttons in a panel), and building the
+// compiled header of such a layout. Each road must cost the same per
+// component at 50,000 components as at 100.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "Baseline.h"
+#include "Boxes.h"
+#include "ExtCtrls.h"
+#include "FormDesigner.h"
+#include "Messages.h"
+#include "ObjectText.h"
+#include "StdCtrls.h"
+#include "UnitSource.h"
+#include "WCtlForm.h"
+
+namespace {
+
+constexpr int SmallContainer = 100;
+constexpr int LargeContainer = 50000;
+constexpr double AllowedPerComponentRatio = 1.2;
+
+// The components of a container of `n` as the designer names them: one
+// panel holding labels, edits and buttons in turn, in columns of 40.
+std::string ComponentsText(int n) {
+  std::string text = "  object Panel1: TPanel\n    Left = 0\n    Top = 0\n    Width = 4000\n    Height = 1000\n";
+  static constexpr const char* Kinds[] = {"Label", "Edit", "Button"};
+  static constexpr const char* Classes[] = {"TLabel", "TEdit", "TButton"};
+  for (int i = 0; i < n - 1; ++i) {
+    const int kind = i % 3;
+    const std::string name = Kinds[kind] + std::to_string(i / 3 + 1);
+    text += "    object " + name + ": " + Classes[kind] + "\n";
+    text += "      Left = " + std::to_string(8 + i / 40 * 100) + "\n      Top = " + std::to_string(8 + i % 40 * 24) + "\n";
+    text += kind == 1 ? "      Width = 90\n      Text = '" + name + "'\n" : "      Caption = '" + name + "'\n";
+    text += "    end\n";
+  }
+  return text + "  end\n";
+}
+
+std::string BoxLayout(int n) {
+  return "object Box1: TBox1\n  Width = 640\n  Height = 480\n" + ComponentsText(n) + "end\n";
+}
+
+// The unit the designer wrote for that layout: a field per component.
+std::string BoxUnit(int n) {
+  std::string fields;
+  const std::string layout = BoxLayout(n);
+  for (std::size_t at = layout.find("object "); at != std::string::npos; at = layout.find("object ", at + 1)) {
+    const std::size_t end = layout.find('\n', at);
+    const std::string entry = layout.substr(at + 7, end - at - 7);
+    if (!entry.starts_with("Box1:")) fields += "    " + entry + ";\n";
+  }
+  return "unit Unit1;\n\ninterface\n\nuses\n  Classes, Controls, StdCtrls, ExtCtrls, Boxes;\n\ntype\n"
+         "  TBox1 = class(TBox)\n" +
+         fields + "  end;\n\nimplementation\n\nend.\n";
+}
+
+// What one size is measured over, made once per size.
+struct TSample {
+  std::string Layout;  // text
+  std::string Binary;
+  std::string Unit;
+};
+
+const TSample& SampleOf(int n) {
+  static std::map<int, TSample> samples;
+  auto [at, added] = samples.try_emplace(n);
+  if (added) at->second = {BoxLayout(n), ObjectTextToBinary(BoxLayout(n)), BoxUnit(n)};
+  return at->second;
+}
+
+TComponent* ReadContainer(int n) {
+  TComponent* root = Construct<TBox>(nullptr);
+  TStringStream stream(SampleOf(n).Binary);
+  stream.ReadComponent(root);
+  return root;
+}
+
+template <class F>
+double Timed(F&& f) {
+  const double start = ThreadSeconds();
+  f();
+  return ThreadSeconds() - start;
+}
+
+double ReadSeconds(int n) {
+  TComponent* root = nullptr;
+  const double seconds = Timed([&] { root = ReadContainer(n); });
+  root->Free();
+  return seconds;
+}
+
+double DestroySeconds(int n) {
+  TComponent* root = ReadContainer(n);
+  return Timed([&] { root->Free(); });
+}
+
+// Open (the unit's fields bound, the layout read), one edit (the first
+// label moved a pixel), save (the layout and the unit written).
+double DesignSeconds(int n) {
+  const TSample& sample = SampleOf(n);
+  std::string saved;
+  std::unique_ptr<TFormDesigner> designer;
+  const double seconds = Timed([&] {
+    const TUnitSource unit(sample.Unit);
+    designer = std::make_unique<TFormDesigner>(TBox::StaticClass(), TWinControlCustomModule::StaticClass(),
+                                               unit.Declaration(), sample.Layout);
+    designer->Select(designer->Root()->FindComponent("Label1"));
+    designer->KeyDown(VK_RIGHT, {});
+    saved = designer->LayoutText() + unit.Updated(designer->UnitDesign());
+  });
+  benchmark::DoNotOptimize(saved);
+  return seconds;
+}
+
+// Seconds per run at each size, the time per component beside it.
+template <double (*Run)(int)>
+void PerSize(benchmark::State& state) {
+  const int n = int(state.range(0));
+  Run(n);  // the sample is made, first-use caches filled
+  for (auto _ : state) state.SetIterationTime(Run(n));
+  state.counters["per_component"] =
+      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One container of LargeContainer components against as many components in
+// containers of SmallContainer, in turns, so that both see the same machine.
+template <double (*Run)(int)>
+void PerComponentRatio(benchmark::State& state) {
+  Run(LargeContainer);
+  Run(SmallContainer);
+  double large = 0, small = 0;
+  for (auto _ : state) {
+    const double once = Run(LargeContainer);
+    large += once;
+    for (int i = 0; i < LargeContainer / SmallContainer; ++i) small += Run(SmallContainer);
+    state.SetIterationTime(once);
+  }
+  const double ratio = large / small;
+  state.counters["ratio"] = ratio;
+  state.counters["allowed"] = AllowedPerComponentRatio;
+  state.counters["met"] = ratio <= AllowedPerComponentRatio ? 1 : 0;
+}
+
+#define SIZES ->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)
+#define RATIO ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)
+
+void BM_ReadContainer(benchmark::State& state) { PerSize<ReadSeconds>(state); }
+BENCHMARK(BM_ReadContainer) SIZES;
+void BM_ReadContainerPerComponent(benchmark::State& state) { PerComponentRatio<ReadSeconds>(state); }
+BENCHMARK(BM_ReadContainerPerComponent) RATIO;
+
+void BM_DestroyContainer(benchmark::State& state) { PerSize<DestroySeconds>(state); }
+BENCHMARK(BM_DestroyContainer) SIZES;
+void BM_DestroyContainerPerComponent(benchmark::State& state) { PerComponentRatio<DestroySeconds>(state); }
+BENCHMARK(BM_DestroyContainerPerComponent) RATIO;
+
+void BM_DesignOpenEditSave(benchmark::State& state) { PerSize<DesignSeconds>(state); }
+BENCHMARK(BM_DesignOpenEditSave) SIZES;
+void BM_DesignOpenEditSavePerComponent(benchmark::State& state) { PerComponentRatio<DesignSeconds>(state); }
+BENCHMARK(BM_DesignOpenEditSavePerComponent) RATIO;
+
+// ---------------------------------------------------------------------------
+// Building a compiled layout: kalbrin-layoutc, then the compiler over a unit
+// that includes the header, as a package's build runs them.
+
+// The CPU time of the children that ended so far.
+double ChildSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+constexpr const char* BoxSource =
+    "#include \"Boxes.h\"\n#include \"Unit1.layout.h\"\n\n"
+    "class TBox1 : public TBox {\n  DECLARE_CLASS(TBox1, TBox)\n  TBox1_LAYOUT\n};\n\n"
+    "struct TBox1::Published : TBox1_LayoutTable<TBox1> {};\nDEFINE_CLASS(TBox1, \"Unit1\")\n";
+
+// The CPU seconds of building the object file of a box of `n` components.
+double BuildSeconds(int n) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kalbrin-scale-" + std::to_string(getpid()) + "-" + std::to_string(n));
+  std::filesystem::create_directories(dir);
+  WriteText(dir / "Unit1.dfm", BoxLayout(n));
+  WriteText(dir / "Unit1.cpp", BoxSource);
+  const std::string d = dir.string();
+  const std::string commands = std::string(KALBRIN_LAYOUTC) + " " + d + "/Unit1.dfm " + d + "/Unit1.layout.h && " +
+                               KALBRIN_CXX + " " + KALBRIN_CXX_FLAGS + " -I" + d + " -c " + d + "/Unit1.cpp -o " + d +
+                               "/Unit1.o";
+  const double before = ChildSeconds();
+  const int status = std::system(commands.c_str());
+  const double seconds = ChildSeconds() - before;
+  std::filesystem::remove_all(dir);
+  if (status != 0) throw std::runtime_error("building the box of " + std::to_string(n) + " components failed");
+  return seconds;
+}
+
+void BM_CompiledLayoutBuild(benchmark::State& state) {
+  constexpr int small = 1000, large = 10000;
+  constexpr double allowed = 12;
+  double largeTotal = 0, smallTotal = 0;
+  for (auto _ : state) {
+    const double once = BuildSeconds(large);
+    largeTotal += once;
+    smallTotal += BuildSeconds(small);
+    state.SetIterationTime(once);
+  }
+  state.counters["seconds_1000"] = smallTotal / double(state.iterations());
+  state.counters["ratio"] = largeTotal / smallTotal;
+  state.counters["allowed"] = allowed;
+  state.counters["met"] = largeTotal / smallTotal <= allowed ? 1 : 0;
+}
+BENCHMARK(BM_CompiledLayoutBuild)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
