@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "DesignModule.h"
+#include "ModuleNames.h"
 #include "DesignScript.h"
 
 namespace {
@@ -160,6 +161,8 @@ int Run(int argc, char** argv) {
   } catch (const EDesignScriptError& e) {
     return Fail(e.Message(), 2);
   } catch (const EDesignModuleError& e) {
+    return Fail(e.Message(), 2);
+  } catch (const EModuleNameError& e) {
     return Fail(e.Message(), 2);
   } catch (const EUnknownContainer& e) {
     return Fail(e.Message(), 2);
