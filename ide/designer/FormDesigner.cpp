@@ -390,11 +390,15 @@ void TFormDesigner::KeyDown(Word key, TShiftState shift) {
 // ---------------------------------------------------------------------------
 // Dropping, moving, resizing
 
-TComponent* TFormDesigner::Drop(TComponentClass cls, TPoint from, TPoint to) {
-  if (!cls) throw EDesignError("No palette item is chosen");
-  if (!unitName_.empty() && SameText(cls->UnitName, unitName_))
+void TFormDesigner::CheckUnitOf(TClass cls) const {
+  if (cls && !unitName_.empty() && SameText(cls->UnitName, unitName_))
     throw EDesignError(Format("%s comes from unit %s, whose name this module's own unit has: the unit cannot use itself",
                               {cls->ClassName(), unitName_}));
+}
+
+TComponent* TFormDesigner::Drop(TComponentClass cls, TPoint from, TPoint to) {
+  if (!cls) throw EDesignError("No palette item is chosen");
+  CheckUnitOf(cls);
   TComponent* root = Root();
   Owned<TComponent> component(CreateComponent(cls, root));
   designer_->GetCustomModule()->ValidateComponent(component.get());
@@ -541,6 +545,7 @@ void TFormDesigner::Paste() {
   std::vector<TLayoutObject> objects = ObjectsIn(blocks);
   objects.erase(objects.begin());
   if (objects.empty()) throw EDesignError("The clipboard holds no components");
+  for (const TLayoutObject& o : objects) CheckUnitOf(GetClass(o.ClassName));
   std::map<std::string, std::string> renames;
   std::set<std::string> taken;
   for (const TLayoutObject& o : objects) {

@@ -118,6 +118,7 @@ class TFormDesigner {
   static void Remember(std::vector<TSnapshot>& steps, TSnapshot snapshot);
   void ReadLayout(std::string_view layoutText);
   TComponent* Drop(TComponentClass cls, TPoint from, TPoint to);
+  void CheckUnitOf(TClass cls) const;  // refuses a class of a unit named as the module's own
   void MoveSelection(long long dx, long long dy);
   void ResizeSelection(int dw, int dh);
   void FinishMove(TPoint p);

@@ -87,24 +87,26 @@ std::vector<std::string> TDesignModule::LeftoverNotes() const {
   const fs::path layout = Resolved(layoutPath_), unit = Resolved(unitPath_);
   std::vector<fs::path> layoutTemporaries, unitTemporaries;
   std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(unit.parent_path().empty() ? "." : unit.parent_path(), ec)) {
+  const fs::path dir = unit.parent_path();
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.empty() ? "." : dir, ec)) {
     const std::string name = e.path().filename().string();
-    if (IsTemporaryOf(name, layout)) layoutTemporaries.push_back(e.path());
-    if (IsTemporaryOf(name, unit)) unitTemporaries.push_back(e.path());
+    if (IsTemporaryOf(name, layout)) layoutTemporaries.push_back(dir / name);
+    if (IsTemporaryOf(name, unit)) unitTemporaries.push_back(dir / name);
   }
   // The layout gets its name first: a unit's temporary without the
-  // layout's is the unit of the layout there now.
+  // layout's is the unit of the layout there now. Otherwise the save was
+  // cut short before it named any file.
+  auto unfinished = [](const fs::path& temporary, const fs::path& file) {
+    return Format("%s is what a save cut short was writing to %s; the module's files are as they were before it",
+                  {temporary.string(), file.filename().string()});
+  };
   std::vector<std::string> notes;
-  for (const fs::path& t : layoutTemporaries)
-    notes.push_back(Format("%s is what a save cut short was writing to %s; the module's files are as they were before it",
-                           {t.string(), layout.filename().string()}));
+  for (const fs::path& t : layoutTemporaries) notes.push_back(unfinished(t, layout));
   for (const fs::path& t : unitTemporaries)
     notes.push_back(layoutTemporaries.empty()
                         ? Format("%s holds %s as the save that wrote %s left it: rename it to %s to finish that save",
                                  {t.string(), unit.filename().string(), layout.filename().string(), unit.string()})
-                        : Format("%s is what a save cut short was writing to %s; the module's files are as they were "
-                                 "before it",
-                                 {t.string(), unit.filename().string()}));
+                        : unfinished(t, unit));
   return notes;
 }
 
@@ -125,13 +127,32 @@ void WriteModuleFiles(const std::vector<TModuleFile>& files) {
     CheckTarget(targets.back(), true);
     CheckWritable(targets.back());
   }
+  std::vector<std::optional<std::string>> before;
+  for (const fs::path& target : targets)
+    before.push_back(fs::exists(target) ? std::optional<std::string>(ReadTextFile(target)) : std::nullopt);
   std::vector<std::unique_ptr<TPendingFile>> pending;
   for (std::size_t i = 0; i < files.size(); ++i) {
     pending.push_back(std::make_unique<TPendingFile>(targets[i]));
     pending.back()->Write(files[i].Text);
   }
-  for (std::size_t i = 0; i < pending.size(); ++i) {
-    if (i > 0) CrashPoint("between-names");
-    pending[i]->Publish(true);
+  std::size_t named = 0;
+  try {
+    for (; named < pending.size(); ++named) {
+      if (named > 0) CrashPoint("between-names");
+      pending[named]->Publish(true);
+    }
+  } catch (...) {
+    // Neither: what was named already is put back as it was.
+    for (std::size_t i = 0; i < named; ++i) {
+      std::error_code ec;
+      if (!before[i]) {
+        fs::remove(targets[i], ec);
+        continue;
+      }
+      TPendingFile restored(targets[i]);
+      restored.Write(*before[i]);
+      restored.Publish(true);
+    }
+    throw;
   }
 }

@@ -52,7 +52,8 @@ class TDesignModule {
 
 // Writes a save's files both or neither: each checked (a regular file we
 // may write, or none yet), each written whole beside its target, and only
-// then each given its name in the order given. A failure before the names
-// leaves every file as it was and no temporary behind; a crash between two
-// names leaves the later files' temporaries, which LeftoverNotes names.
+// then each given its name in the order given. A failure leaves every file
+// as it was (one named already is put back) and no temporary behind; a
+// crash between two names leaves the later files' temporaries, which
+// LeftoverNotes names.
 void WriteModuleFiles(const std::vector<TModuleFile>& files);

@@ -5,6 +5,7 @@
 #include "Classes.h"
 #include "DMForm.h"
 #include "ExtCtrls.h"
+#include "Inspector.h"
 #include "Messages.h"
 #include "ObjectText.h"
 #include "StdCtrls.h"
@@ -329,9 +330,25 @@ TEST_F(Designer, AComponentOfAUnitNamedAsTheModulesOwnIsRefused) {
   designer_->ChoosePaletteClass(Palette().Find("TButton"));
   EXPECT_THROW(Click(16, 16), EDesignError);
   EXPECT_EQ(Find("Button1"), nullptr);
+  designer_->SetClipboard("object Button1: TButton\nend\n");
+  EXPECT_THROW(designer_->Paste(), EDesignError);
+  EXPECT_EQ(Find("Button1"), nullptr);
   TUnitDesign design;
   design.Units = {"StdCtrls"};
   EXPECT_THROW(TUnitSource(unit).Updated(design), EUnitSourceError);
+}
+
+// A line far longer than a pattern matcher's stack can follow, in the
+// layout and typed into the inspector.
+TEST_F(Designer, OpensAndEditsAVeryLongString) {
+  const std::string hint(100000, 'y');
+  Open(ReadFixture("Unit1.pas"), "object Box1: TBox1\n  object Button1: TButton\n    Hint = '" + hint + "'\n  end\nend\n");
+  EXPECT_EQ(ControlNamed("Button1")->Hint(), hint);
+  TInspector inspector(*designer_);
+  designer_->Select(Find("Button1"));
+  inspector.SetValue("Caption", hint + "z");
+  EXPECT_EQ(inspector.Row("Caption")->Value, hint + "z");
+  EXPECT_NE(designer_->LayoutText().find(hint + "z"), std::string::npos);
 }
 
 TEST_F(Designer, WhatItSavesReadsBackOverTheAncestorAsTheRuntimeReadsIt) {

@@ -242,8 +242,7 @@ TEST_F(HostCommandLine, NewRefusesAClassNameThatCannotCompile) {
   }
 }
 
-// A container class of its own links no layout: none is written, and it
-// renders as its base does.
+// A container class of its own links no layout: none is written.
 TEST_F(HostCommandLine, AClassWithoutLayoutGetsNoneAndRendersAsItsBase) {
   TProgramRun run = Run({"new", "--base", "TControlGroupBox", "--mode", "class", "--name", "TFancyGroup"});
   ASSERT_EQ(run.Status, 0) << run.Err;
@@ -446,6 +445,14 @@ TEST_F(HostCommandLine, PackageOptionBringsTheDevelopersContainers) {
   const std::string unit = ReadFile(Project() / "Unit1.pas");
   EXPECT_NE(unit.find("  Forms, Dialogs, Boxes, AddressBoxes;\r\n"), std::string::npos) << unit;
   EXPECT_NE(unit.find("  TAddressBox1 = class(TAddressBox)\r\n"), std::string::npos) << unit;
+}
+
+// A container class without a layout of its own renders as its base does.
+TEST_F(HostCommandLine, AContainerClassWithoutLayoutRendersAsItsBase) {
+  TProgramRun run = Run({"--package", KALBRIN_EXAMPLE_PACKAGE, "render", "TAddressBoxBase", "--png", "base.png"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  ASSERT_EQ(Run({"render", "TBox", "--png", "box.png"}).Status, 0);
+  EXPECT_EQ(ReadFile(Project() / "base.png"), ReadFile(Project() / "box.png"));
 }
 #endif
 
