@@ -45,10 +45,18 @@ void PreSelect(TCustomForm* dialog, const TDialogChoices& choices) {
 // Creates a class a package registered (container or palette component) as
 // an application would (its stored layout read, OnCreate raised), sized as
 // asked.
+// A container class without a stored layout of its own (one made in class
+// mode) is created as its base is, with none read.
 Owned<TControl> CreateContainer(TPackageSession& session, const TContainerOptions& options) {
   TClass cls = session.FindRegisteredClass(options.ClassName);
   if (!cls) throw EUnknownContainer("unknown container class: " + options.ClassName);
-  Owned<TComponent> instance(CreateComponent(cls, nullptr));
+  const TContainerRegistry registry(session.RuntimePackage());
+  const int base = registry.BaseContainerOf(cls);
+  const bool descendant = registry.Find(cls->ClassName()) && base >= 0 && registry.ClassAt(base) != cls;
+  const bool layoutLess =
+      descendant && !FindResource(FindClassHInstance(cls), UpperCase(cls->ClassName()), TResourceType::RCData);
+  Owned<TComponent> instance(CreateComponent(cls, nullptr, [&](TComponent& c) { c.SetDesignInstance(layoutLess); }));
+  instance->SetDesignInstance(false);
   auto* control = DynCast<TControl>(instance.get());
   if (!control) throw EInvalidOperation(Format("%s is no control and cannot be painted", {cls->ClassName()}));
   if (options.Width || options.Height)
@@ -64,21 +72,11 @@ std::string JoinUnitNames(const TPackageInfo& info) {
   return names;
 }
 
-// The unit and its layout, all written out before any takes its name.
-void WriteModuleFiles(const std::vector<TModuleFile>& saved) {
-  std::vector<std::unique_ptr<TPendingFile>> files;
-  for (const TModuleFile& file : saved) CheckTarget(file.Path, true);
-  for (const TModuleFile& file : saved) {
-    files.push_back(std::make_unique<TPendingFile>(file.Path));
-    files.back()->Write(file.Text);
-  }
-  for (const auto& file : files) file->Publish(true);
-}
-
 // The designer over a module's unit and layout, as the session's palette offers components.
 class TOpenDesigner {
  public:
-  TOpenDesigner(TPackageSession& session, const fs::path& unit) : module_(unit) {
+  TOpenDesigner(TPackageSession& session, const fs::path& unit, bool makeLayout) : module_(unit, makeLayout) {
+    for (const std::string& note : module_.LeftoverNotes()) std::cerr << "kalbrin-ide: note: " << note << '\n';
     const TUnitDeclaration& declaration = module_.Declaration();
     TClass ancestor = TContainerRegistry(session.RuntimePackage()).Find(declaration.AncestorName);
     if (!ancestor)
@@ -96,8 +94,8 @@ class TOpenDesigner {
 
 // Shows the designer in a window of the desktop until it is closed; each
 // save writes the unit and its layout at once.
-void RunDesignerWindow(TPackageSession& session, const fs::path& unit) {
-  TOpenDesigner open(session, unit);
+void RunDesignerWindow(TPackageSession& session, const fs::path& unit, bool makeLayout) {
+  TOpenDesigner open(session, unit, makeLayout);
   TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
     WriteModuleFiles(open.Module().Save(d.UnitDesign(), d.LayoutText()));
   });
@@ -133,9 +131,9 @@ void RunNew(const std::vector<std::string>& packages, const TNewOptions& options
     const TProjectUpdate& project = modules.LastProjectUpdate();
     if (project.Changed) out << project.File.string() << '\n';
     if (!project.Note.empty()) std::cerr << "kalbrin-ide: " << project.Note << '\n';
-    if (options.Gui) {
+    if (options.Gui && fs::path(files.back()).extension() == ".dfm") {  // a class without one has nothing to design
       out.flush();  // the files are named before the designer opens on them
-      RunDesignerWindow(session, fs::path(options.Directory) / fs::path(files.front()).filename());
+      RunDesignerWindow(session, fs::path(options.Directory) / fs::path(files.front()).filename(), false);
     }
   }
   session.Close();
@@ -195,9 +193,9 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
 
   TPackageSession session(unitPath.parent_path().empty() ? fs::current_path() : unitPath.parent_path(), packages);
   if (options.Gui) {
-    RunDesignerWindow(session, unitPath);
+    RunDesignerWindow(session, unitPath, options.Force);
   } else {
-    TOpenDesigner open(session, unitPath);
+    TOpenDesigner open(session, unitPath, options.Force);
     std::vector<TModuleFile> saved;
     TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
       saved = open.Module().Save(d.UnitDesign(), d.LayoutText());

@@ -34,7 +34,7 @@ struct TDesignOptions {
   std::string Unit;         // Unit1.pas; its layout is Unit1.dfm beside it
   std::string Script;       // a file of design script lines; none: nothing is done
   std::string PictureFile;  // the designer's window as PNG, after the script
-  bool Force = false;       // the picture may replace a file
+  bool Force = false;       // the picture may replace a file; a missing layout is made new
   bool Gui = false;         // the designer in a window of the desktop, run by a person
 };
 

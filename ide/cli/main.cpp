@@ -6,6 +6,8 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "DesignModule.h"
+#include "ModuleNames.h"
 #include "DesignScript.h"
 
 namespace {
@@ -118,7 +120,7 @@ int Run(int argc, char** argv) {
       designCommand->add_option("--script", design.Script, "design input, one line each (see the README)")->type_name("FILE");
   CLI::Option* designPicture =
       designCommand->add_option("--png", design.PictureFile, "save the designer's window after the script")->type_name("OUT");
-  designCommand->add_flag("--force", design.Force, "replace an existing picture");
+  designCommand->add_flag("--force", design.Force, "replace an existing picture; make a new layout when the unit has none");
   designCommand
       ->add_flag("--gui", design.Gui,
                  "show the designer in a window (needs a display) until it is closed: Ctrl+S saves the unit and "
@@ -157,6 +159,10 @@ int Run(int argc, char** argv) {
     else if (*showCommand) RunShow(packages, show);
     else if (*designCommand) RunDesign(packages, design);
   } catch (const EDesignScriptError& e) {
+    return Fail(e.Message(), 2);
+  } catch (const EDesignModuleError& e) {
+    return Fail(e.Message(), 2);
+  } catch (const EModuleNameError& e) {
     return Fail(e.Message(), 2);
   } catch (const EUnknownContainer& e) {
     return Fail(e.Message(), 2);

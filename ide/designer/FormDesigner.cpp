@@ -1,6 +1,7 @@
 #include "FormDesigner.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 #include <unordered_map>
@@ -19,7 +20,19 @@ DEFINE_PLAIN_CLASS(EDesignError, "FormDesigner")
 
 namespace {
 
-int Snap(int v) { return int(std::floor(double(v) / DesignGrid + 0.5)) * DesignGrid; }
+long long Snap(long long v) { return (long long)std::floor(double(v) / DesignGrid + 0.5) * DesignGrid; }
+
+// Where an edit puts a coordinate; refused beyond `lo`..`hi`, never wrapped.
+int Coordinate(const TComponent* c, long long v, long long lo = INT_MIN, long long hi = INT_MAX) {
+  if (v < lo || v > hi)
+    throw EDesignError(Format("%s cannot go beyond %s", {c->Name().empty() ? c->ClassName() : c->Name(),
+                                                         std::to_string(v < lo ? lo : hi)}));
+  return int(v);
+}
+
+// Input points beyond this are refused: the surface and a non-visual
+// component's design position (16 bits a coordinate) stay within it.
+constexpr long long SurfaceLimit = 32767;
 
 TRect Normalized(TPoint a, TPoint b) {
   return TRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
@@ -30,8 +43,16 @@ TPoint DesignPosition(const TComponent* c) {
   const auto info = std::uint32_t(c->DesignInfo());
   return TPoint{std::int16_t(info & 0xFFFF), std::int16_t(info >> 16)};
 }
-void SetDesignPosition(TComponent* c, TPoint p) {
-  c->SetDesignInfo(std::int32_t((std::uint32_t(std::uint16_t(p.Y)) << 16) | std::uint16_t(p.X)));
+void SetDesignPosition(TComponent* c, long long x, long long y) {
+  const auto at = [c](long long v) { return std::uint16_t(Coordinate(c, v, -SurfaceLimit - 1, SurfaceLimit)); };
+  c->SetDesignInfo(std::int32_t((std::uint32_t(at(y)) << 16) | at(x)));
+}
+
+void CheckOnSurface(TPoint p) {
+  const auto within = [](int v) { return v >= -SurfaceLimit - 1 && v <= SurfaceLimit; };
+  if (!within(p.X) || !within(p.Y))
+    throw EDesignError(Format("%d,%d lies beyond the design surface (%d to %d)",
+                              {p.X, p.Y, int(-SurfaceLimit - 1), int(SurfaceLimit)}));
 }
 
 bool ShownOnSurface(const TControl* c) { return c->ShownInParent(); }
@@ -100,7 +121,7 @@ static TWinControl* DropParent(TComponent* component) {
 
 TFormDesigner::TFormDesigner(TComponentClass ancestor, TClass moduleKind, const TUnitDeclaration& unit,
                              std::string_view layoutText)
-    : className_(unit.ClassName) {
+    : className_(unit.ClassName), unitName_(unit.UnitName) {
   const std::string layout = NormalizedLayout(layoutText);
   const std::vector<TLayoutObject> objects = ObjectsIn(layout);
   if (objects.empty() || objects.front().Name.empty()) throw EDesignError("The layout has no named root object");
@@ -171,16 +192,22 @@ void TFormDesigner::Change(const std::function<void()>& edit) {
   }
   if (LayoutText() == before.Layout && creationOrder_ == before.CreationOrder && SameHandlers(handlers_, before.Handlers))
     return;
-  undo_.push_back(std::move(before));
+  Remember(undo_, std::move(before));
   redo_.clear();
   modified_ = true;
+}
+
+// Each step keeps a whole layout: only the latest UndoLimit are kept.
+void TFormDesigner::Remember(std::vector<TSnapshot>& steps, TSnapshot snapshot) {
+  steps.push_back(std::move(snapshot));
+  if (steps.size() > UndoLimit) steps.erase(steps.begin());
 }
 
 // Undo and redo alike: the latest state of `from` restored, the present
 // one kept on `to`.
 void TFormDesigner::StepBack(std::vector<TSnapshot>& from, std::vector<TSnapshot>& to) {
   if (from.empty()) return;
-  to.push_back(Snapshot());
+  Remember(to, Snapshot());
   Restore(from.back());
   from.pop_back();
   modified_ = true;
@@ -291,6 +318,7 @@ std::vector<TComponent*> TFormDesigner::TopSelection() const {
 // Mouse and keys
 
 void TFormDesigner::MouseDown(TPoint p, TShiftState shift) {
+  CheckOnSurface(p);
   dragStart_ = dragNow_ = p;
   dragStartBounds_.clear();
   if (paletteChoice_) {
@@ -328,9 +356,13 @@ void TFormDesigner::MouseDown(TPoint p, TShiftState shift) {
   dragged_ = hit;
 }
 
-void TFormDesigner::MouseMove(TPoint p, TShiftState) { dragNow_ = p; }
+void TFormDesigner::MouseMove(TPoint p, TShiftState) {
+  CheckOnSurface(p);
+  dragNow_ = p;
+}
 
 void TFormDesigner::MouseUp(TPoint p, TShiftState) {
+  CheckOnSurface(p);
   dragNow_ = p;
   const TDrag drag = std::exchange(drag_, TDrag::None);
   switch (drag) {
@@ -374,8 +406,15 @@ void TFormDesigner::KeyDown(Word key, TShiftState shift) {
 // ---------------------------------------------------------------------------
 // Dropping, moving, resizing
 
+void TFormDesigner::CheckUnitOf(TClass cls) const {
+  if (cls && !unitName_.empty() && SameText(cls->UnitName, unitName_))
+    throw EDesignError(Format("%s comes from unit %s, whose name this module's own unit has: the unit cannot use itself",
+                              {cls->ClassName(), unitName_}));
+}
+
 TComponent* TFormDesigner::Drop(TComponentClass cls, TPoint from, TPoint to) {
   if (!cls) throw EDesignError("No palette item is chosen");
+  CheckUnitOf(cls);
   TComponent* root = Root();
   Owned<TComponent> component(CreateComponent(cls, root));
   designer_->GetCustomModule()->ValidateComponent(component.get());
@@ -393,27 +432,30 @@ TComponent* TFormDesigner::Drop(TComponentClass cls, TPoint from, TPoint to) {
         break;
       }
     }
-    TRect r = click ? TRect{Snap(from.X), Snap(from.Y), Snap(from.X) + control->Width(), Snap(from.Y) + control->Height()}
-                    : Normalized(TPoint{Snap(from.X), Snap(from.Y)}, TPoint{Snap(to.X), Snap(to.Y)});
+    const TPoint start{int(Snap(from.X)), int(Snap(from.Y))};
+    TRect r = click ? TRect{start.X, start.Y, start.X + control->Width(), start.Y + control->Height()}
+                    : Normalized(start, TPoint{int(Snap(to.X)), int(Snap(to.Y))});
     if (r.Right <= r.Left) r.Right = r.Left + DesignGrid;
     if (r.Bottom <= r.Top) r.Bottom = r.Top + DesignGrid;
     const TPoint origin = ClientOrigin(parent);
     control->SetParent(parent);
     control->SetBounds(r.Left - origin.X, r.Top - origin.Y, r.Right - r.Left, r.Bottom - r.Top);
   } else {
-    SetDesignPosition(component.get(), TPoint{Snap(from.X), Snap(from.Y)});
+    SetDesignPosition(component.get(), Snap(from.X), Snap(from.Y));
   }
   creationOrder_.push_back(component->Name());
   return component.release();
 }
 
-void TFormDesigner::MoveSelection(int dx, int dy) {
+void TFormDesigner::MoveSelection(long long dx, long long dy) {
   Change([&] {
     for (TComponent* c : TopSelection()) {
       if (auto* control = DynCast<TControl>(c))
-        control->SetBounds(control->Left() + dx, control->Top() + dy, control->Width(), control->Height());
+        control->SetBounds(Coordinate(c, control->Left() + dx, INT_MIN, INT_MAX - control->Width()),
+                           Coordinate(c, control->Top() + dy, INT_MIN, INT_MAX - control->Height()),
+                           control->Width(), control->Height());
       else
-        SetDesignPosition(c, TPoint{DesignPosition(c).X + dx, DesignPosition(c).Y + dy});
+        SetDesignPosition(c, DesignPosition(c).X + dx, DesignPosition(c).Y + dy);
     }
   });
 }
@@ -422,15 +464,16 @@ void TFormDesigner::ResizeSelection(int dw, int dh) {
   Change([&] {
     for (TComponent* c : TopSelection())
       if (auto* control = DynCast<TControl>(c))
-        control->SetBounds(control->Left(), control->Top(), std::max(1, control->Width() + dw),
-                           std::max(1, control->Height() + dh));
+        control->SetBounds(control->Left(), control->Top(),
+                           Coordinate(c, std::max(1LL, (long long)control->Width() + dw), 1, INT_MAX - control->Left()),
+                           Coordinate(c, std::max(1LL, (long long)control->Height() + dh), 1, INT_MAX - control->Top()));
   });
 }
 
 // The selection follows the pointer by what puts the component it was
 // grabbed by on the grid.
 void TFormDesigner::FinishMove(TPoint p) {
-  const int dx = p.X - dragStart_.X, dy = p.Y - dragStart_.Y;
+  const long long dx = (long long)p.X - dragStart_.X, dy = (long long)p.Y - dragStart_.Y;
   if (dx == 0 && dy == 0) return;
   // Snapped where the position is kept: a control's parent, the surface for the rest.
   const auto* control = DynCast<TControl>(dragged_);
@@ -441,16 +484,16 @@ void TFormDesigner::FinishMove(TPoint p) {
 void TFormDesigner::FinishResize(TPoint p) {
   auto* control = DynCast<TControl>(selection_.front());
   if (!control || dragStartBounds_.empty()) return;
-  const int dx = p.X - dragStart_.X, dy = p.Y - dragStart_.Y;
+  const long long dx = (long long)p.X - dragStart_.X, dy = (long long)p.Y - dragStart_.Y;
   TRect r = dragStartBounds_.front();
   const bool left = handle_ == THandle::TopLeft || handle_ == THandle::Left || handle_ == THandle::BottomLeft;
   const bool right = handle_ == THandle::TopRight || handle_ == THandle::Right || handle_ == THandle::BottomRight;
   const bool top = handle_ == THandle::TopLeft || handle_ == THandle::Top || handle_ == THandle::TopRight;
   const bool bottom = handle_ == THandle::BottomLeft || handle_ == THandle::Bottom || handle_ == THandle::BottomRight;
-  if (left) r.Left = std::min(Snap(r.Left + dx), r.Right - 1);
-  if (right) r.Right = std::max(Snap(r.Right + dx), r.Left + 1);
-  if (top) r.Top = std::min(Snap(r.Top + dy), r.Bottom - 1);
-  if (bottom) r.Bottom = std::max(Snap(r.Bottom + dy), r.Top + 1);
+  if (left) r.Left = Coordinate(control, std::min(Snap(r.Left + dx), r.Right - 1LL));
+  if (right) r.Right = Coordinate(control, std::max(Snap(r.Right + dx), r.Left + 1LL));
+  if (top) r.Top = Coordinate(control, std::min(Snap(r.Top + dy), r.Bottom - 1LL));
+  if (bottom) r.Bottom = Coordinate(control, std::max(Snap(r.Bottom + dy), r.Top + 1LL));
   Change([&] { control->SetBoundsRect(r); });
 }
 
@@ -520,6 +563,7 @@ void TFormDesigner::Paste() {
   std::vector<TLayoutObject> objects = ObjectsIn(blocks);
   objects.erase(objects.begin());
   if (objects.empty()) throw EDesignError("The clipboard holds no components");
+  for (const TLayoutObject& o : objects) CheckUnitOf(GetClass(o.ClassName));
   std::map<std::string, std::string> renames;
   std::set<std::string> taken;
   for (const TLayoutObject& o : objects) {

@@ -21,6 +21,7 @@ DECLARE_EXCEPTION(EDesignError, Exception)
 inline constexpr int DesignGrid = 8;       // what moving and dropping snap to
 inline constexpr int GrabHandleSize = 5;   // the squares around a selected control
 inline constexpr int ComponentIconSize = 28;  // a non-visual component on the surface
+inline constexpr std::size_t UndoLimit = 100;  // the steps undo (and redo) go back at most
 
 // The eight grab handles, clockwise from the top-left corner.
 enum class THandle : std::uint8_t { TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left };
@@ -77,6 +78,7 @@ class TFormDesigner {
   void Redo();
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
+  std::size_t UndoCount() const { return undo_.size(); }
 
   // Runs `edit` as one change of the module: it can be undone, and when it
   // raises, the module is as it was before and the exception goes on.
@@ -113,9 +115,11 @@ class TFormDesigner {
   TSnapshot Snapshot() const;
   void Restore(const TSnapshot& snapshot);
   void StepBack(std::vector<TSnapshot>& from, std::vector<TSnapshot>& to);
+  static void Remember(std::vector<TSnapshot>& steps, TSnapshot snapshot);
   void ReadLayout(std::string_view layoutText);
   TComponent* Drop(TComponentClass cls, TPoint from, TPoint to);
-  void MoveSelection(int dx, int dy);
+  void CheckUnitOf(TClass cls) const;  // refuses a class of a unit named as the module's own
+  void MoveSelection(long long dx, long long dy);
   void ResizeSelection(int dw, int dh);
   void FinishMove(TPoint p);
   void FinishResize(TPoint p);
@@ -128,6 +132,7 @@ class TFormDesigner {
 
   IPtr<TDesigner> designer_;
   std::string className_;
+  std::string unitName_;  // a component of a unit by this name cannot be used
   std::vector<TComponent*> selection_;
   std::vector<std::string> creationOrder_;  // the names the unit's fields follow
   std::vector<TEventBinding> events_;

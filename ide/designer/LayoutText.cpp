@@ -1,7 +1,6 @@
 #include "LayoutText.h"
 
 #include <optional>
-#include <regex>
 #include <unordered_map>
 
 #include "ObjectText.h"
@@ -29,9 +28,50 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 std::size_t IndentOf(const std::string& line) { return std::min(line.find_first_not_of(' '), line.size()); }
 
-const std::regex HeaderPattern(R"((object|inherited|inline) (?:([A-Za-z_]\w*): )?([A-Za-z_]\w*)(\[\d+\])?)");
-const std::regex PropertyPattern(R"(([A-Za-z_][\w.]*) = (.*))");
-const std::regex IdentPattern(R"([A-Za-z_]\w*)");
+// Scanned by hand: a line may be as long as a string in it.
+bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
+
+// The length of the identifier (with dots, when `dotted`) at the start of `s`.
+std::size_t IdentLength(std::string_view s, bool dotted = false) {
+  if (s.empty() || !IsIdentStart(s[0])) return 0;
+  std::size_t n = 1;
+  while (n < s.size() && (IsIdentChar(s[n]) || (dotted && s[n] == '.'))) ++n;
+  return n;
+}
+
+bool IsIdent(std::string_view s) { return !s.empty() && IdentLength(s) == s.size(); }
+
+// "object|inherited|inline [Name: ]Class[[n]]"
+bool ReadHeader(std::string_view body, std::string& name, std::string& className) {
+  const std::size_t space = body.find(' ');
+  if (space == std::string_view::npos) return false;
+  const std::string_view kind = body.substr(0, space);
+  if (kind != "object" && kind != "inherited" && kind != "inline") return false;
+  std::string_view rest = body.substr(space + 1);
+  name.clear();
+  if (const std::size_t n = IdentLength(rest); n > 0 && rest.substr(n, 2) == ": ") {
+    name = rest.substr(0, n);
+    rest.remove_prefix(n + 2);
+  }
+  const std::size_t n = IdentLength(rest);
+  if (n == 0) return false;
+  className = rest.substr(0, n);
+  rest.remove_prefix(n);
+  if (rest.empty()) return true;
+  if (rest.size() < 3 || rest.front() != '[' || rest.back() != ']') return false;
+  const std::string_view index = rest.substr(1, rest.size() - 2);
+  return index.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "Name = value" with a dotted name.
+bool ReadProperty(std::string_view body, std::string& name, std::string& value) {
+  const std::size_t n = IdentLength(body, true);
+  if (n == 0 || body.substr(n, 3) != " = ") return false;
+  name = body.substr(0, n);
+  value = body.substr(n + 3);
+  return true;
+}
 
 // One line of the layout as the object structure sees it.
 struct TLine {
@@ -44,19 +84,14 @@ struct TLine {
 TLine Classify(const std::string& line, std::optional<std::size_t> openIndent) {
   TLine l;
   l.Indent = IndentOf(line);
-  const std::string body = line.substr(l.Indent);
-  std::smatch m;
+  const std::string_view body = std::string_view(line).substr(l.Indent);
   const bool atObjectLevel = !openIndent || l.Indent == *openIndent + 2;
-  if (atObjectLevel && std::regex_match(body, m, HeaderPattern)) {
+  if (atObjectLevel && ReadHeader(body, l.Name, l.ClassName)) {
     l.Kind = TLine::Header;
-    l.Name = m[2];
-    l.ClassName = m[3];
   } else if (openIndent && l.Indent == *openIndent && body == "end") {
     l.Kind = TLine::End;
-  } else if (openIndent && l.Indent == *openIndent + 2 && std::regex_match(body, m, PropertyPattern)) {
+  } else if (openIndent && l.Indent == *openIndent + 2 && ReadProperty(body, l.Name, l.Value)) {
     l.Kind = TLine::Property;
-    l.Name = m[1];
-    l.Value = m[2];
   }
   return l;
 }
@@ -98,7 +133,7 @@ std::string TakeEvents(std::string_view text, const TIsEvent& isEvent, std::vect
   const std::vector<std::string> lines = SplitLines(text);
   std::vector<std::string> kept;
   WalkObjects(lines, [&](std::size_t i, const TLine& l, const TOpenObject* object) {
-    if (l.Kind == TLine::Property && object && std::regex_match(l.Value, IdentPattern) &&
+    if (l.Kind == TLine::Property && object && IsIdent(l.Value) &&
         isEvent(object->ClassName, l.Name) && !SameText(l.Value, "nil")) {
       events.push_back({object->Name, l.Name, l.Value});
       return;

@@ -1,7 +1,15 @@
 #include "DesignModule.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "Classes.h"
 #include "FileOutput.h"
+#include "LayoutText.h"
+
+DEFINE_PLAIN_CLASS(EDesignModuleError, "DesignModule")
 
 namespace fs = std::filesystem;
 
@@ -9,9 +17,56 @@ namespace {
 
 fs::path WithExtension(fs::path path, const char* extension) { return path.replace_extension(extension); }
 
+// Saving writes through a symbolic link into the file it names, and leaves the link.
+fs::path Resolved(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_symlink(path, ec) ? fs::weakly_canonical(path, ec) : path;
+}
+
+bool IsLayoutName(const fs::path& path) {
+  const std::string extension = path.extension().string();
+  return SameText(extension, ".dfm") || SameText(extension, ".lfm");
+}
+
+// The unit beside a layout: the Pascal one, else a C++ header, by what exists.
+fs::path UnitBeside(const fs::path& layout) {
+  for (const char* extension : {".pas", ".h", ".cpp"}) {
+    const fs::path unit = WithExtension(layout, extension);
+    if (fs::exists(unit)) return unit;
+  }
+  return WithExtension(layout, ".pas");
+}
+
+std::string ReadLayout(const fs::path& layout, const fs::path& unit, const std::string& className, bool make) {
+  if (fs::exists(fs::symlink_status(layout))) return ReadTextFile(layout);
+  if (!make)
+    throw EFOpenError(Format("Cannot open file \"%s\": %s has no layout beside it (--force makes a new one)",
+                             {layout.string(), unit.filename().string()}));
+  std::string root = className.size() > 1 && (className[0] == 'T' || className[0] == 't') ? className.substr(1) : className;
+  return "object " + root + ": " + className + "\nend\n";
+}
+
+// The names of every object of a layout.
+std::vector<std::string> ComponentNames(const std::string& layout) {
+  std::vector<std::string> names;
+  for (const TLayoutObject& o : ObjectsIn(NormalizedLayout(layout)))
+    if (o.Depth > 0) names.push_back(o.Name);
+  return names;
+}
+
+// For a test of a save cut short: the process dies at this point when
+// KALBRIN_SAVE_CRASH names it.
+void CrashPoint(const char* point) {
+  const char* wanted = std::getenv("KALBRIN_SAVE_CRASH");
+  if (wanted && std::string_view(wanted) == point) ::kill(::getpid(), SIGKILL);
+}
+
 }  // namespace
 
-TDesignModule::TDesignModule(const fs::path& unit) : layoutPath_(WithExtension(unit, ".dfm")) {
+TDesignModule::TDesignModule(const fs::path& unit, bool makeLayout) : layoutPath_(WithExtension(unit, ".dfm")) {
+  if (IsLayoutName(unit))
+    throw EDesignModuleError(Format("%s is a layout: open its unit, %s",
+                                    {unit.filename().string(), UnitBeside(unit).filename().string()}));
   const std::string extension = unit.extension().string();
   if (SameText(extension, ".h") || SameText(extension, ".cpp")) {
     unitPath_ = WithExtension(unit, ".cpp");
@@ -21,18 +76,83 @@ TDesignModule::TDesignModule(const fs::path& unit) : layoutPath_(WithExtension(u
     unitPath_ = unit;
     pascal_.emplace(ReadTextFile(unitPath_));
   }
-  layout_ = ReadTextFile(layoutPath_);
+  layout_ = ReadLayout(layoutPath_, unitPath_, Declaration().ClassName, makeLayout);
 }
 
 const TUnitDeclaration& TDesignModule::Declaration() const {
   return cpp_ ? cpp_->Declaration() : pascal_->Declaration();
 }
 
-std::vector<TModuleFile> TDesignModule::Save(const TUnitDesign& design, const std::string& layoutText) {
-  std::vector<TModuleFile> files{{unitPath_, cpp_ ? cpp_->UpdatedSource(design) : pascal_->Updated(design)},
-                                 {layoutPath_, layoutText}};
-  if (cpp_) cpp_.emplace(header_, files.front().Text);
-  else pascal_.emplace(files.front().Text);
+std::vector<std::string> TDesignModule::LeftoverNotes() const {
+  const fs::path layout = Resolved(layoutPath_), unit = Resolved(unitPath_);
+  std::vector<fs::path> layoutTemporaries, unitTemporaries;
+  std::error_code ec;
+  const fs::path dir = unit.parent_path();
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.empty() ? "." : dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (IsTemporaryOf(name, layout)) layoutTemporaries.push_back(dir / name);
+    if (IsTemporaryOf(name, unit)) unitTemporaries.push_back(dir / name);
+  }
+  // The layout gets its name first: a unit's temporary without the
+  // layout's is the unit of the layout there now. Otherwise the save was
+  // cut short before it named any file.
+  auto unfinished = [](const fs::path& temporary, const fs::path& file) {
+    return Format("%s is what a save cut short was writing to %s; the module's files are as they were before it",
+                  {temporary.string(), file.filename().string()});
+  };
+  std::vector<std::string> notes;
+  for (const fs::path& t : layoutTemporaries) notes.push_back(unfinished(t, layout));
+  for (const fs::path& t : unitTemporaries)
+    notes.push_back(layoutTemporaries.empty()
+                        ? Format("%s holds %s as the save that wrote %s left it: rename it to %s to finish that save",
+                                 {t.string(), unit.filename().string(), layout.filename().string(), unit.string()})
+                        : unfinished(t, unit));
+  return notes;
+}
+
+std::vector<TModuleFile> TDesignModule::Save(TUnitDesign design, const std::string& layoutText) {
+  design.FormerComponents = ComponentNames(layout_);
+  std::vector<TModuleFile> files{{layoutPath_, layoutText},
+                                 {unitPath_, cpp_ ? cpp_->UpdatedSource(design) : pascal_->Updated(design)}};
+  if (cpp_) cpp_.emplace(header_, files.back().Text);
+  else pascal_.emplace(files.back().Text);
   layout_ = layoutText;
   return files;
+}
+
+void WriteModuleFiles(const std::vector<TModuleFile>& files) {
+  std::vector<fs::path> targets;
+  for (const TModuleFile& file : files) {
+    targets.push_back(Resolved(file.Path));
+    CheckTarget(targets.back(), true);
+    CheckWritable(targets.back());
+  }
+  std::vector<std::optional<std::string>> before;
+  for (const fs::path& target : targets)
+    before.push_back(fs::exists(target) ? std::optional<std::string>(ReadTextFile(target)) : std::nullopt);
+  std::vector<std::unique_ptr<TPendingFile>> pending;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    pending.push_back(std::make_unique<TPendingFile>(targets[i]));
+    pending.back()->Write(files[i].Text);
+  }
+  std::size_t named = 0;
+  try {
+    for (; named < pending.size(); ++named) {
+      if (named > 0) CrashPoint("between-names");
+      pending[named]->Publish(true);
+    }
+  } catch (...) {
+    // Neither: what was named already is put back as it was.
+    for (std::size_t i = 0; i < named; ++i) {
+      std::error_code ec;
+      if (!before[i]) {
+        fs::remove(targets[i], ec);
+        continue;
+      }
+      TPendingFile restored(targets[i]);
+      restored.Write(*before[i]);
+      restored.Publish(true);
+    }
+    throw;
+  }
 }

@@ -1,5 +1,8 @@
 #include "EventSignatures.h"
 
+#include <cctype>
+#include <string>
+
 namespace {
 
 // What the platform's event types pass (their TEvent parameters).
@@ -37,10 +40,24 @@ constexpr TEventSignature Signatures[] = {
     {"TLVColumnClickEvent", "Sender: TObject; Column: TListColumn", "TObject*, TListColumn*"},
 };
 
+std::string WithoutSpaces(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out += char(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
 }  // namespace
 
 const TEventSignature* FindEventSignature(std::string_view eventType) {
   for (const TEventSignature& s : Signatures)
     if (eventType == s.EventType) return &s;
+  return nullptr;
+}
+
+const TEventSignature* FindEventSignatureOfParams(std::string_view pascalParams) {
+  const std::string wanted = WithoutSpaces(pascalParams);
+  for (const TEventSignature& s : Signatures)
+    if (WithoutSpaces(s.Pascal) == wanted) return &s;
   return nullptr;
 }

@@ -12,3 +12,6 @@ struct TEventSignature {
 
 // Null for an event type the IDE cannot write handlers for.
 const TEventSignature* FindEventSignature(std::string_view eventType);
+// The event type whose handlers a unit declares with these Pascal
+// parameters (spaces and letter case aside); null for none.
+const TEventSignature* FindEventSignatureOfParams(std::string_view pascalParams);

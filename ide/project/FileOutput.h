@@ -8,9 +8,15 @@
 #include <string_view>
 #include <vector>
 
-// The whole of a file, bytes as they are; the file stream's EFOpenError
-// when it cannot be opened.
+// The whole of a file, bytes as they are; EFOpenError when it cannot be
+// opened or is no regular file (a FIFO is refused, not waited on).
 std::string ReadTextFile(const std::filesystem::path& path);
+
+// Raises EInOutError "Cannot create file ..." unless the existing regular
+// file at `path` may be replaced: it must have a write permission bit
+// (a read-only file stays so, even for root) and be writable by us, else
+// the system's message says why.
+void CheckWritable(const std::filesystem::path& path);
 
 // Raises EInOutError "Cannot create file ..." unless a file can be written
 // at `path`: a name that is no file's name (it ends in a separator), an
@@ -33,8 +39,12 @@ class TParentDirectories {
 };
 
 // A file being written beside its target under a temporary name (its
-// directory must exist). Unless it is published, the temporary goes away
-// whatever happens.
+// directory must exist), ".<name>.XXXXXX". Unless it is published, the
+// temporary goes away whatever happens. A target that exists keeps its
+// mode, owner and links: the temporary takes its mode and owner, and a
+// target with more than one link (or whose owner cannot be kept) has the
+// written bytes copied into it in place, once they are safe in the
+// temporary. A new file gets 0666 less the umask.
 class TPendingFile {
  public:
   explicit TPendingFile(std::filesystem::path target);
@@ -52,10 +62,16 @@ class TPendingFile {
   void Publish(bool overwrite);
 
  private:
+  void CopyIntoTarget();
+
   std::filesystem::path target_;
   std::string temporaryName_;
   int fd_ = -1;
+  bool inPlace_ = false;
 };
+
+// Whether `name` is the name TPendingFile gives a temporary of `target`.
+bool IsTemporaryOf(const std::string& name, const std::filesystem::path& target);
 
 // A published file that is removed again unless kept: a module's unit goes
 // when its layout cannot be written.

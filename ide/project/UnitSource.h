@@ -1,8 +1,11 @@
 // UnitSource: a designed module's Pascal unit as the designer keeps it. The
 // designer owns three things in it: the component fields and handler
-// declarations right after the class header line, the units of the
-// components' classes in the interface's uses clause, and the handlers'
-// bodies in the implementation. Everything else stays as written.
+// declarations in the part of the class before its first visibility
+// section, the units of the components' classes in the interface's uses
+// clause, and the handlers' bodies in the implementation. The unit is read
+// as tokens, and saving adds or takes out only those declarations, units
+// and bodies: every other byte (comments, directives, spaces, each line's
+// own line end, the developer's own declarations) stays as written.
 #pragma once
 
 #include <string>
@@ -31,6 +34,7 @@ struct TUnitDeclaration {
   std::string AncestorName;           // "TBox"
   std::vector<TUnitField> Fields;     // in the order declared
   std::vector<TUnitHandler> Handlers;  // whose declarations or bodies the unit has
+  std::string UnitName;                // "Unit1"; empty for a C++ unit
 };
 
 // What the designer wants the unit to say.
@@ -38,13 +42,21 @@ struct TUnitDesign {
   std::vector<TUnitField> Fields;      // creation order
   std::vector<std::string> Units;      // units the classes of the fields need
   std::vector<TUnitHandler> Handlers;  // every handler an event names
+  // The components of the layout as it was read or last saved: a field of
+  // one of them goes when the design has it no more. Any other field is
+  // the developer's.
+  std::vector<std::string> FormerComponents;
 };
+
+// Whether a Pascal unit links its layout ({$R *.DFM}, outside comments).
+bool UnitLinksLayout(std::string_view text);
 
 class TUnitSource {
  public:
   // Raises EUnitSourceError for a unit without "interface", without a
   // class header "TName = class(TAncestor)" in its interface, or without
-  // "implementation" and the final "end.".
+  // "implementation" and the final "end." (comments and strings do not
+  // count).
   explicit TUnitSource(std::string text);
 
   // The class, and the fields and handlers declared after its header.
@@ -55,16 +67,16 @@ class TUnitSource {
   const std::vector<TUnitHandler>& Handlers() const { return declaration_.Handlers; }
   const std::string& Text() const { return text_; }
 
-  // The unit as `design` wants it: the field and handler declarations after
-  // the class header rewritten (fields first, in the design's order; a
-  // handler that is named no more goes only when its body is still empty),
-  // missing units appended to the interface's uses clause, an empty body
-  // added for each new handler before the unit's final part.
+  // The unit as `design` wants it: a new field declared after the one
+  // before it in the design's order (the first after the class header),
+  // a new handler likewise after the fields; a former component's field
+  // taken out, and a handler's declaration and body once it is named no
+  // more and its body is still empty; missing units added at the end of
+  // the interface's uses clause; an empty body for each new handler before
+  // the unit's final part (initialization, finalization, or its end.).
   std::string Updated(const TUnitDesign& design) const;
 
  private:
-  void Parse();
-
   std::string text_;
   TUnitDeclaration declaration_;
 };

@@ -7,6 +7,8 @@
 
 #include "DMForm.h"
 #include "FileOutput.h"
+#include "ModuleNames.h"
+#include "UnitSource.h"
 #include "Forms.h"
 #include "WCtlForm.h"
 
@@ -30,7 +32,7 @@ std::vector<std::string> TOTAModule::FileNames() const {
   std::vector<std::string> files;
   if (!headerFileName_.empty()) files.push_back(headerFileName_);
   files.push_back(fileName_);
-  if (designer_) files.push_back(designer_->GetFileName());
+  if (designer_ && !designer_->GetFileName().empty()) files.push_back(designer_->GetFileName());
   return files;
 }
 
@@ -60,6 +62,15 @@ TComponentClass FindAncestorClass(const std::string& name) {
   TClass registered = GetClass(name);
   if (registered && registered->InheritsFrom(TComponent::StaticClass())) return registered;
   throw EClassNotFound(Format("Class %s not found", {name}));
+}
+
+bool IsClassName(const std::string& name) {
+  try {
+    FindAncestorClass(name);
+    return true;
+  } catch (const EClassNotFound&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -248,9 +259,14 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
   const fs::path layoutPath = fs::path(unitPath).replace_extension(".dfm");
   if (answers.IntfSource) CheckTarget(headerPath, overwrite_);
   CheckTarget(unitPath, overwrite_);
-  if (answers.WithForm) CheckTarget(layoutPath, overwrite_);
   const std::string source = answers.ImplSource->GetSource();
   const std::string header = answers.IntfSource ? answers.IntfSource->GetSource() : std::string();
+  // A unit that links no layout (a container class of its own) gets none:
+  // nothing would build it.
+  const bool withLayout = answers.WithForm && (answers.IntfSource ? header.find("\"" + answers.UnitIdent + ".layout.h\"")
+                                                                            != std::string::npos
+                                                                      : UnitLinksLayout(source));
+  if (withLayout) CheckTarget(layoutPath, overwrite_);
 
   IPtr<TDesigner> designer;
   if (answers.WithForm) {
@@ -260,8 +276,9 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
     // none gets the form name with the "T" a creator takes off.
     std::string rootClassName = DeclaredClassName(answers.IntfSource ? header : source, ancestorName);
     if (rootClassName.empty()) rootClassName = "T" + answers.FormName;
-    designer =
-        TDesigner::Open(ancestor, rootClassName, answers.FormName, ModuleKindFor(ancestor), layoutPath.string());
+    CheckModuleNames(rootClassName, answers.FormName, answers.UnitIdent, IsClassName);
+    designer = TDesigner::Open(ancestor, rootClassName, answers.FormName, ModuleKindFor(ancestor),
+                               withLayout ? layoutPath.string() : "");
   }
   // The unit is on disk when the creator hears of its form; it goes again
   // when the layout cannot follow it.
@@ -278,8 +295,8 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
   unitFile.Publish(overwrite_);
   TPublishedFile publishedUnit(unitPath);
   std::optional<TPublishedFile> publishedLayout;
-  if (designer) {
-    Ask("FormCreated", [&] { answers.ModuleCreator->FormCreated(IPtr<IOTAFormEditor>(designer.get())); });
+  if (designer) Ask("FormCreated", [&] { answers.ModuleCreator->FormCreated(IPtr<IOTAFormEditor>(designer.get())); });
+  if (withLayout) {
     TPendingFile layoutFile(layoutPath);
     layoutFile.Write(designer->LayoutText());
     layoutFile.Publish(overwrite_);
@@ -288,9 +305,8 @@ IPtr<IOTAModule> TModuleServices::CreateModule(const IPtr<IOTACreator>& creator)
   if (language_ == TLanguage::Cpp) {
     // The layout is built into the package when the header takes its part,
     // as a Pascal unit links its layout with {$R *.DFM}.
-    const bool usesLayout = designer && header.find("\"" + answers.UnitIdent + ".layout.h\"") != std::string::npos;
     lastProjectUpdate_ = AddUnitToCMakeProject(unitPath.parent_path(), answers.UnitIdent,
-                                               usesLayout ? layoutPath.filename().string() : "");
+                                               withLayout ? layoutPath.filename().string() : "");
   }
   for (std::optional<TPublishedFile>* file : {&publishedHeader, &publishedLayout})
     if (*file) (*file)->Keep();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -313,7 +314,11 @@ class TControl : public TComponent {
   void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
   void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
   virtual void SetBounds(int left, int top, int width, int height);
-  TRect BoundsRect() const { return TRect{left_, top_, left_ + width_, top_ + height_}; }
+  // Held to int's range at its far edge: a control there never wraps.
+  TRect BoundsRect() const {
+    return TRect{left_, top_, int(std::min<long long>(INT_MAX, (long long)left_ + width_)),
+                 int(std::min<long long>(INT_MAX, (long long)top_ + height_))};
+  }
   void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
   // The client area in client coordinates (origin 0,0).
   virtual TRect GetClientRect() const;

@@ -3,8 +3,12 @@
 // reader, and bad input that must leave every file as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "ProgramRun.h"
 #include "Support.h"
@@ -39,10 +43,12 @@ class DesignCommand : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  TRun Design(std::vector<std::string> args) {
+  TRun Design(std::vector<std::string> args, std::map<std::string, std::string> environment = {}) {
     args.insert(args.begin(), "design");
-    ::setenv("KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR, 1);
-    return RunIn(dir_, KALBRIN_IDE, args, dir_ / "stdout.txt");
+    args.insert(args.begin(), KALBRIN_IDE);
+    environment["KALBRIN_PACKAGE_DIR"] = KALBRIN_PACKAGE_DIR;
+    const TProgramRun run = RunProgram(args, {.Dir = dir_, .Environment = environment, .Out = dir_ / "stdout.txt"});
+    return {run.Status, run.Err};
   }
   // Every file of the project and its text, but the run's own output.
   std::map<std::string, std::string> Files() const {
@@ -142,35 +148,154 @@ TEST_F(DesignCommand, ACppUnitKeepsItsHeaderAndGetsTheLayoutAndEmptyHandlerBodie
   }
 }
 
+// Whether every line of `original` is in `saved`, in its order: as it was,
+// or, for the end of the uses clause, with units before its ';'.
+bool KeepsEveryLine(const std::string& original, const std::string& saved) {
+  std::istringstream before(original), after(saved);
+  std::string line, other;
+  auto kept = [&] {
+    if (other == line) return true;
+    const std::size_t semicolon = line.rfind(';');
+    return semicolon != std::string::npos && other.starts_with(line.substr(0, semicolon) + ", ") &&
+           other.ends_with(line.substr(semicolon));
+  };
+  while (std::getline(before, line)) {
+    bool found = false;
+    while (!found && std::getline(after, other)) found = kept();
+    if (!found) return false;
+  }
+  return true;
+}
+
 // The saved unit compiles with Free Pascal against stub units, with the
 // saved layout turned binary by the reference converter and linked in; the
 // program it makes creates the container, and Free Pascal's reader binds
-// the fields and handlers the designer declared.
+// the fields and handlers the designer declared. So it is for the wizard's
+// unit and for units a developer wrote by hand in another tool's habits.
 TEST_F(DesignCommand, TheSavedUnitCompilesAndItsLayoutReadsIntoItsClass) {
   if (std::string(FPC_PATH).empty() || std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "fpc is not installed";
   WriteFile(dir_ / "draw.script", ReadFixture("Draw.script"));
-  ASSERT_EQ(Design({"Unit1.pas", "--script", "draw.script"}).Status, 0);
+  for (const char* fixture : {"Unit1.pas", "HandWrittenDelphi.pas", "HandWrittenLazarus.pas"}) {
+    SCOPED_TRACE(fixture);
+    const std::string original = ReadFixture(fixture);
+    WriteFile(dir_ / "Unit1.pas", original);
+    WriteFile(dir_ / "Unit1.dfm", ReadFixture("Unit1.dfm"));
+    TRun run = Design({"Unit1.pas", "--script", "draw.script"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(KeepsEveryLine(original, ReadFile(dir_ / "Unit1.pas"))) << ReadFile(dir_ / "Unit1.pas");
 
-  const fs::path build = dir_ / "fpc";
-  fs::create_directory(build);
-  fs::copy_file(dir_ / "Unit1.pas", build / "Unit1.pas");
-  // {$R *.DFM}: the resource file is named as the unit asks, letter case included.
-  TRun run = RunIn(dir_, FORMCONV_PATH, {"txt2bin", "Unit1.dfm", (build / "Unit1.DFM").string()}, dir_ / "conv.txt");
+    const fs::path build = dir_ / "fpc";
+    fs::remove_all(build);
+    fs::create_directory(build);
+    fs::copy_file(dir_ / "Unit1.pas", build / "Unit1.pas");
+    // {$R *.DFM}: the resource file is named as the unit asks, letter case included.
+    run = RunIn(dir_, FORMCONV_PATH, {"txt2bin", "Unit1.dfm", (build / "Unit1.DFM").string()}, dir_ / "conv.txt");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    run = RunIn(build, FPC_PATH,
+                {"-Mdelphi", "-v0", "-Fu" + std::string(DESIGNER_FIXTURES) + "/fpc", "-FU" + build.string(),
+                 "-o" + (build / "check").string(), std::string(DESIGNER_FIXTURES) + "/fpc/Check.dpr"},
+                build / "fpc.txt");
+    ASSERT_EQ(run.Status, 0) << ReadFile(build / "fpc.txt") << run.Err << ReadFile(build / "Unit1.pas");
+    run = RunIn(build, (build / "check").string(), {}, build / "check.txt");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(build / "check.txt"),
+              "Box1 5\n"
+              "Panel1 176x120\n"
+              "Name: in Panel1\n"
+              "Edit1 at 56,8\n"
+              "Hello at 201,16 TRUE\n"
+              "500 TRUE at 272,200\n");
+  }
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// The temporaries saving writes beside the module's files.
+std::vector<std::string> Temporaries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with(".Unit1.")) names.push_back(e.path().filename().string());
+  return names;
+}
+
+TEST_F(DesignCommand, SavingKeepsModeAndLinksAndRefusesAReadOnlyUnit) {
+  WriteFile(dir_ / "draw.script", ReadFixture("Draw.script"));
+  ::chmod((dir_ / "Unit1.pas").c_str(), 0600);
+  fs::create_hard_link(dir_ / "Unit1.dfm", dir_ / "Linked.dfm");
+  TRun run = Design({"Unit1.pas", "--script", "draw.script"});
   ASSERT_EQ(run.Status, 0) << run.Err;
-  run = RunIn(build, FPC_PATH,
-              {"-Mdelphi", "-v0", "-Fu" + std::string(DESIGNER_FIXTURES) + "/fpc", "-FU" + build.string(),
-               "-o" + (build / "check").string(), std::string(DESIGNER_FIXTURES) + "/fpc/Check.dpr"},
-              build / "fpc.txt");
-  ASSERT_EQ(run.Status, 0) << ReadFile(build / "fpc.txt") << run.Err;
-  run = RunIn(build, (build / "check").string(), {}, build / "check.txt");
+  EXPECT_EQ(ModeOf(dir_ / "Unit1.pas"), 0600u);
+  EXPECT_EQ(fs::hard_link_count(dir_ / "Unit1.dfm"), 2u);
+  EXPECT_EQ(ReadFile(dir_ / "Linked.dfm"), ReadFixture("Saved.dfm"));
+  EXPECT_EQ(Temporaries(dir_), std::vector<std::string>{});
+
+  WriteFile(dir_ / "Unit1.pas", ReadFixture("Unit1.pas"));
+  ::chmod((dir_ / "Unit1.pas").c_str(), 0400);
+  const auto before = Files();
+  run = Design({"Unit1.pas", "--script", "draw.script"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("Unit1.pas\": Permission denied"), std::string::npos) << run.Err;
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(ModeOf(dir_ / "Unit1.pas"), 0400u);
+  EXPECT_EQ(Temporaries(dir_), std::vector<std::string>{});
+}
+
+TEST_F(DesignCommand, AFifoIsRefusedNotWaitedOn) {
+  for (const char* file : {"Unit1.dfm", "Unit1.pas"}) {
+    fs::remove(dir_ / file);
+    ASSERT_EQ(::mkfifo((dir_ / file).c_str(), 0644), 0);
+    const TRun run = Design({"Unit1.pas"});
+    EXPECT_EQ(run.Status, 1) << file;
+    EXPECT_NE(run.Err.find(std::string(file) + "\": not a regular file"), std::string::npos) << run.Err;
+    fs::remove(dir_ / file);
+    WriteFile(dir_ / file, ReadFixture(file));
+  }
+}
+
+// A save killed between giving the layout its name and the unit its name
+// leaves the unit's temporary; the next open names it, and taking it
+// finishes the save.
+TEST_F(DesignCommand, ASaveKilledBetweenTheTwoNamesIsNamedOnTheNextOpen) {
+  WriteFile(dir_ / "draw.script", ReadFixture("Draw.script"));
+  TRun run = Design({"Unit1.pas", "--script", "draw.script"}, {{"KALBRIN_SAVE_CRASH", "between-names"}});
+  EXPECT_EQ(run.Status, -1) << "killed: " << run.Err;
+  EXPECT_EQ(ReadFile(dir_ / "Unit1.dfm"), ReadFixture("Saved.dfm"));
+  EXPECT_EQ(ReadFile(dir_ / "Unit1.pas"), ReadFixture("Unit1.pas"));
+  const std::vector<std::string> left = Temporaries(dir_);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(left[0].starts_with(".Unit1.pas.")) << left[0];
+
+  run = Design({"Unit1.pas"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Err.find(left[0] + " holds Unit1.pas as the save that wrote Unit1.dfm left it: rename it to"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+  fs::rename(dir_ / left[0], dir_ / "Unit1.pas");
+  EXPECT_EQ(ReadFile(dir_ / "Unit1.pas"), ReadFixture("Saved.pas"));
+}
+
+TEST_F(DesignCommand, ALayoutGivenForItsUnitOrAMissingLayoutIsNamed) {
+  TRun run = Design({"Unit1.dfm"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err, "kalbrin-ide: Unit1.dfm is a layout: open its unit, Unit1.pas\n");
+
+  fs::remove(dir_ / "Unit1.dfm");
+  run = Design({"Unit1.pas"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("Unit1.dfm"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("--force makes a new one"), std::string::npos) << run.Err;
+  EXPECT_FALSE(fs::exists(dir_ / "Unit1.dfm"));
+
+  WriteFile(dir_ / "s.script", "palette TButton\nat 8 8\nsave\n");
+  run = Design({"Unit1.pas", "--force", "--script", "s.script"});
   ASSERT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(ReadFile(build / "check.txt"),
-            "Box1 5\n"
-            "Panel1 176x120\n"
-            "Name: in Panel1\n"
-            "Edit1 at 56,8\n"
-            "Hello at 201,16 TRUE\n"
-            "500 TRUE at 272,200\n");
+  EXPECT_EQ(ReadFile(dir_ / "Unit1.dfm").rfind("object Box1: TBox1\n", 0), 0u) << ReadFile(dir_ / "Unit1.dfm");
+  EXPECT_NE(ReadFile(dir_ / "Unit1.pas").find("Button1: TButton;"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ComCtrls.h"
 #include "DMForm.h"
 #include "ExtCtrls.h"
+#include "Inspector.h"
 #include "Messages.h"
 #include "ObjectText.h"
 #include "StdCtrls.h"
@@ -285,6 +286,97 @@ TEST_F(Designer, EveryChangeIsUndoneAndRedone) {
     EXPECT_EQ(designer_->LayoutText(), states[i]) << "redoing change " << i;
   }
   EXPECT_EQ(designer_->HandlerOf(Find("OkButton"), "OnClick"), "OkButtonClick");
+}
+
+TEST_F(Designer, ANewEditAfterAnUndoClearsTheRedoList) {
+  DropAt("TButton", 16, 16);
+  designer_->Undo();
+  DropAt("TEdit", 16, 64);
+  EXPECT_FALSE(designer_->CanRedo());
+  designer_->Redo();
+  EXPECT_EQ(Find("Button1"), nullptr);
+  ASSERT_NE(Find("Edit1"), nullptr);
+  EXPECT_NE(UnitText().find("Edit1: TEdit;"), std::string::npos);
+  EXPECT_EQ(UnitText().find("Button1"), std::string::npos);
+}
+
+TEST_F(Designer, APasteOfSeveralOfOneClassWhoseNamesAllClashNamesEachAnew) {
+  for (int y : {16, 48, 80}) DropAt("TButton", 16, y);
+  designer_->Select(Find("Button1"));
+  designer_->ToggleSelected(Find("Button2"));
+  designer_->ToggleSelected(Find("Button3"));
+  designer_->CopySelection();
+  designer_->Paste();
+  EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Button4", "Button5", "Button6"}));
+  EXPECT_EQ(designer_->Root()->ComponentCount(), 6);
+}
+
+// Each step keeps a layout: the history keeps the latest UndoLimit.
+TEST_F(Designer, TheUndoHistoryIsBounded) {
+  DropAt("TButton", 16, 16);
+  std::vector<std::string> states;
+  for (std::size_t i = 0; i < UndoLimit + 20; ++i) {
+    states.push_back(designer_->LayoutText());
+    designer_->KeyDown(VK_RIGHT, {});
+  }
+  EXPECT_EQ(designer_->UndoCount(), UndoLimit);
+  while (designer_->CanUndo()) designer_->Undo();
+  EXPECT_EQ(designer_->LayoutText(), states[20]);
+}
+
+// Coordinates at the limits of what the layout holds are refused, never wrapped.
+TEST_F(Designer, EditsAtTheLimitsOfTheCoordinatesAreRefused) {
+  Open(ReadFixture("Unit1.pas"),
+       "object Box1: TBox1\n  object Button1: TButton\n    Left = 2147483571\n    Top = 8\n    Width = 75\n"
+       "    Height = 25\n  end\n  object Timer1: TTimer\n    Left = 32767\n    Top = -32768\n  end\nend\n");
+  const std::string before = designer_->LayoutText();
+  const struct {
+    const char* Component;
+    Word Key;
+    TShiftState Shift;
+  } cases[] = {
+      {"Button1", VK_RIGHT, {}},        // its right edge at int's end
+      {"Button1", VK_RIGHT, {ssShift}},  // wider
+      {"Timer1", VK_RIGHT, {}},         // 16 bits a design position
+      {"Timer1", VK_UP, {}},
+  };
+  for (const auto& c : cases) {
+    designer_->Select(Find(c.Component));
+    EXPECT_THROW(designer_->KeyDown(c.Key, c.Shift), EDesignError) << c.Component << " " << c.Key;
+    EXPECT_EQ(designer_->LayoutText(), before);
+  }
+  EXPECT_EQ(ControlNamed("Button1")->BoundsRect().Right, 2147483646);
+  designer_->ChoosePaletteClass(Palette().Find("TTimer"));
+  EXPECT_THROW(Click(40000, 40000), EDesignError);
+  EXPECT_EQ(designer_->LayoutText(), before);
+}
+
+TEST_F(Designer, AComponentOfAUnitNamedAsTheModulesOwnIsRefused) {
+  std::string unit = ReadFixture("Unit1.pas");
+  unit.replace(unit.find("unit Unit1;"), 11, "unit StdCtrls;");
+  Open(unit, ReadFixture("Unit1.dfm"));
+  designer_->ChoosePaletteClass(Palette().Find("TButton"));
+  EXPECT_THROW(Click(16, 16), EDesignError);
+  EXPECT_EQ(Find("Button1"), nullptr);
+  designer_->SetClipboard("object Button1: TButton\nend\n");
+  EXPECT_THROW(designer_->Paste(), EDesignError);
+  EXPECT_EQ(Find("Button1"), nullptr);
+  TUnitDesign design;
+  design.Units = {"StdCtrls"};
+  EXPECT_THROW(TUnitSource(unit).Updated(design), EUnitSourceError);
+}
+
+// A line far longer than a pattern matcher's stack can follow, in the
+// layout and typed into the inspector.
+TEST_F(Designer, OpensAndEditsAVeryLongString) {
+  const std::string hint(100000, 'y');
+  Open(ReadFixture("Unit1.pas"), "object Box1: TBox1\n  object Button1: TButton\n    Hint = '" + hint + "'\n  end\nend\n");
+  EXPECT_EQ(ControlNamed("Button1")->Hint(), hint);
+  TInspector inspector(*designer_);
+  designer_->Select(Find("Button1"));
+  inspector.SetValue("Caption", hint + "z");
+  EXPECT_EQ(inspector.Row("Caption")->Value, hint + "z");
+  EXPECT_NE(designer_->LayoutText().find(hint + "z"), std::string::npos);
 }
 
 TEST_F(Designer, WhatItSavesReadsBackOverTheAncestorAsTheRuntimeReadsIt) {

@@ -77,6 +77,35 @@ TEST_F(Inspector, TakesValuesAsTheLayoutTextWritesThem) {
   EXPECT_EQ(static_cast<TButton*>(Find("Button1"))->Font()->Name(), "Arial");
 }
 
+// What the inspector shows is taken back as it stands, row by row (every
+// kind of property); so is what the layout's writer writes (a set with
+// spaces after its commas).
+TEST_F(Inspector, EveryValueShownOrWrittenIsTakenBackAsItStands) {
+  inspector_->SetValue("Hint", "it's \"quoted\"");
+  inspector_->SetValue("PopupMenu", "PopupMenu1");
+  for (const TInspectorRow& row : inspector_->Rows()) {
+    if (row.Value.starts_with("(T")) continue;  // an object's own row: its sub-properties are rows
+    EXPECT_NO_THROW(inspector_->SetValue(row.Name, row.Value)) << row.Name << " = " << row.Value;
+    EXPECT_EQ(Value(row.Name), row.Value) << row.Name;
+  }
+  const struct {
+    const char* Row;
+    const char* Written;
+    const char* Shown;
+  } written[] = {
+      {"Anchors", "[akLeft, akTop, akRight]", "[akLeft,akTop,akRight]"},
+      {"Font.Style", "[fsBold, fsUnderline]", "[fsBold,fsUnderline]"},
+      {"Caption", "'Hello'", "'Hello'"},
+      {"Left", "-2147483648", "-2147483648"},
+      {"Font.Color", "clBtnFace", "clBtnFace"},
+      {"Tag", "2147483647", "2147483647"},
+  };
+  for (const auto& w : written) {
+    EXPECT_NO_THROW(inspector_->SetValue(w.Row, w.Written)) << w.Row << " = " << w.Written;
+    EXPECT_EQ(Value(w.Row), w.Shown) << w.Row << " = " << w.Written;
+  }
+}
+
 TEST_F(Inspector, RefusesWhatItCannotTakeAndKeepsTheValue) {
   const struct {
     const char* Row;

@@ -70,8 +70,9 @@ TEST(UnitSource, RewritesOnlyItsOwnDeclarationsUsesAndBodies) {
   design.Fields = {{"Button1", "TButton"}, {"Timer1", "TTimer"}};
   design.Units = {"Boxes", "StdCtrls", "ExtCtrls", "stdctrls"};
   design.Handlers = {{"UsedClick", "Sender: TObject", "TNotifyEvent"}, {"Timer1Timer", "Sender: TObject", "TNotifyEvent"}};
+  design.FormerComponents = {"OldLabel", "Button1"};
   // Button1Click is named no more but has code: it stays. OldLabelClick is
-  // empty and named no more: it goes.
+  // empty and named no more: it goes. The comment stays where it was.
   EXPECT_EQ(TUnitSource(HandWritten).Updated(design),
             "unit Unit3;\n"
             "\n"
@@ -85,10 +86,10 @@ TEST(UnitSource, RewritesOnlyItsOwnDeclarationsUsesAndBodies) {
             "  TBox3 = class(TBox)\n"
             "    Button1: TButton;\n"
             "    Timer1: TTimer;\n"
+            "    { kept by hand }\n"
             "    procedure Button1Click(Sender: TObject);\n"
             "    procedure UsedClick(Sender: TObject);\n"
             "    procedure Timer1Timer(Sender: TObject);\n"
-            "    { kept by hand }\n"
             "  private\n"
             "    FCount: Integer;\n"
             "  end;\n"
@@ -131,6 +132,81 @@ TEST(UnitSource, AUnitWithoutUsesClauseGetsOne) {
   design.Units = {"StdCtrls"};
   EXPECT_EQ(TUnitSource("unit U;\ninterface\ntype\n  TB = class(TBox)\n  end;\nimplementation\nend.\n").Updated(design),
             "unit U;\ninterface\n\nuses\n  StdCtrls;\ntype\n  TB = class(TBox)\n  end;\nimplementation\nend.\n");
+}
+
+// What the developer wrote stays byte for byte: only the designer's own
+// declarations, bodies and units come and go.
+TEST(UnitSource, KeepsEveryByteTheDesignerDoesNotOwn) {
+  const std::vector<TUnitHandler> click = {{"Button1Click", "Sender: TObject", "TNotifyEvent"}};
+  const struct {
+    const char* Why;
+    std::string Unit;
+    TUnitDesign Design;
+    std::string Saved;
+  } cases[] = {
+      {"the developer's own method and field after the header",
+       "unit U;\ninterface\nuses Boxes;\ntype\n  TB = class(TBox)\n    FCount: Integer;\n    procedure Recalculate;\n"
+       "  end;\nimplementation\nprocedure TB.Recalculate;\nbegin\nend;\nend.\n",
+       {{{"Button1", "TButton"}}, {"Boxes"}, {}, {"Button1"}},
+       "unit U;\ninterface\nuses Boxes;\ntype\n  TB = class(TBox)\n    Button1: TButton;\n    FCount: Integer;\n"
+       "    procedure Recalculate;\n  end;\nimplementation\nprocedure TB.Recalculate;\nbegin\nend;\nend.\n"},
+      {"comments and directives among the fields stay in place",
+       "unit U;\ninterface\ntype\n  TB = class(TBox)\n    Label1: TLabel;\n    { the caption }\n{$IFDEF DEBUG}\n"
+       "    Trace: TMemo;\n{$ENDIF}\n    Edit1: TEdit; // typed into\n  end;\nimplementation\nend.\n",
+       {{{"Label1", "TLabel"}, {"Edit1", "TEdit"}, {"Button1", "TButton"}}, {}, {}, {"Label1", "Trace", "Edit1"}},
+       "unit U;\ninterface\ntype\n  TB = class(TBox)\n    Label1: TLabel;\n    { the caption }\n{$IFDEF DEBUG}\n"
+       "{$ENDIF}\n    Edit1: TEdit; // typed into\n    Button1: TButton;\n  end;\nimplementation\nend.\n"},
+      {"a unit named in a comment of the uses clause is not used",
+       "unit U;\ninterface\nuses\n  Controls, { StdCtrls; }\n  Boxes;\ntype\n  TB = class(TBox)\n  end;\n"
+       "implementation\nend.\n",
+       {{}, {"Boxes", "StdCtrls", "controls"}, {}, {}},
+       "unit U;\ninterface\nuses\n  Controls, { StdCtrls; }\n  Boxes, StdCtrls;\ntype\n  TB = class(TBox)\n  end;\n"
+       "implementation\nend.\n"},
+      {"each line keeps its own line end, and tabs stay",
+       "unit U;\ninterface\ntype\n\tTB = class(TBox)\r\n\t\tEdit1: TEdit;\n\tend;\nimplementation\nend.\n",
+       {{{"Edit1", "TEdit"}, {"Button1", "TButton"}}, {}, click, {"Edit1"}},
+       "unit U;\ninterface\ntype\n\tTB = class(TBox)\r\n\t\tEdit1: TEdit;\n\t\tButton1: TButton;\n"
+       "\t\tprocedure Button1Click(Sender: TObject);\n\tend;\nimplementation\n"
+       "procedure TB.Button1Click(Sender: TObject);\nbegin\n\nend;\n\nend.\n"},
+      {"a comment that begins with implementation is a comment",
+       "unit U;\ninterface\n{ implementation notes: none }\n// implementation\ntype\n  TB = class(TBox)\n  end;\n"
+       "implementation\nend.\n",
+       {{{"Button1", "TButton"}}, {}, {}, {}},
+       "unit U;\ninterface\n{ implementation notes: none }\n// implementation\ntype\n  TB = class(TBox)\n"
+       "    Button1: TButton;\n  end;\nimplementation\nend.\n"},
+      {"a unit that ends in begin ... end. gets new bodies before its begin",
+       "unit U;\ninterface\ntype\n  TB = class(TBox)\n  end;\nimplementation\nprocedure P;\nbegin\n  if True then\n"
+       "  begin\n  end;\nend;\n\nbegin\n  P;\nend.\n",
+       {{}, {}, click, {}},
+       "unit U;\ninterface\ntype\n  TB = class(TBox)\n    procedure Button1Click(Sender: TObject);\n  end;\n"
+       "implementation\nprocedure P;\nbegin\n  if True then\n  begin\n  end;\nend;\n\n"
+       "procedure TB.Button1Click(Sender: TObject);\nbegin\n\nend;\n\nbegin\n  P;\nend.\n"},
+      {"a renamed component keeps its field's place; an empty handler named no more goes with its body",
+       "unit U;\ninterface\ntype\n  TB = class(TBox)\n    A: TLabel;\n    Button1: TButton;\n    C: TEdit;\n"
+       "    procedure Button1Click(Sender: TObject);\n  private\n  end;\nimplementation\n"
+       "procedure TB.Button1Click(Sender: TObject);\nbegin\n\nend;\n\nend.\n",
+       {{{"A", "TLabel"}, {"OK", "TButton"}, {"C", "TEdit"}}, {}, {}, {"A", "Button1", "C"}},
+       "unit U;\ninterface\ntype\n  TB = class(TBox)\n    A: TLabel;\n    OK: TButton;\n    C: TEdit;\n"
+       "  private\n  end;\nimplementation\nend.\n"},
+      {"strings and comments that look like code are not read as code",
+       "unit U;\ninterface\ntype\n  TB = class(TBox) (* TX = class(TY) *)\n  end;\nimplementation\n"
+       "const S = 'procedure TB.Button1Click; end.';\n{ end. }\nend.\n",
+       {{}, {}, click, {}},
+       "unit U;\ninterface\ntype\n  TB = class(TBox) (* TX = class(TY) *)\n    procedure Button1Click(Sender: TObject);\n"
+       "  end;\nimplementation\nconst S = 'procedure TB.Button1Click; end.';\n{ end. }\n"
+       "procedure TB.Button1Click(Sender: TObject);\nbegin\n\nend;\n\nend.\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TUnitSource(c.Unit).Updated(c.Design), c.Saved) << c.Why;
+}
+
+// A line far longer than any pattern matcher's stack can follow.
+TEST(UnitSource, ReadsAUnitWithAVeryLongLine) {
+  const std::string text = "unit U;\ninterface\ntype\n  TB = class(TBox)\n  end;\nimplementation\nconst S = '" +
+                           std::string(200000, 'x') + "';\nend.\n";
+  TUnitDesign design;
+  design.Fields = {{"Button1", "TButton"}};
+  EXPECT_NE(TUnitSource(text).Updated(design).find(std::string(200000, 'x')), std::string::npos);
+  EXPECT_THROW(TUnitSource("unit U;\ninterface\n{" + std::string(200000, ' ')), EUnitSourceError);
 }
 
 TEST(UnitSource, RefusesUnitsItCannotKeep) {

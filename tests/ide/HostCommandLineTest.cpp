@@ -216,6 +216,40 @@ TEST_F(HostCommandLine, NewInPascalIgnoresTheCppUnitsNumbering) {
   EXPECT_EQ(pascal.Out, "Unit2.pas\nUnit2.dfm\n");  // Unit1.dfm is taken; no CMakeLists.txt for Pascal
 }
 
+// Class names the unit could not compile with are refused before anything
+// is written: one line naming the name and the reason, exit status 2.
+TEST_F(HostCommandLine, NewRefusesAClassNameThatCannotCompile) {
+  const struct {
+    std::vector<std::string> Args;
+    const char* Message;
+  } cases[] = {
+      {{"--name", "class"}, "'class' is not a valid class name: it is a reserved word"},
+      {{"--name", "Begin"}, "'Begin' is not a valid class name: it is a reserved word"},
+      {{"--name", "TForm"}, "'TForm' is not a valid class name: a class of that name exists already"},
+      {{"--base", "TBox", "--name", "TBox"}, "'TBox' is not a valid class name: a class of that name exists already"},
+      {{"--name", "Unit1"}, "'Unit1' is not a valid class name: it is the name of its unit"},
+      {{"--name", "123"}, "'123' is not a valid class name: it is no identifier"},
+      {{"--name", "T a"}, "'T a' is not a valid class name: it is no identifier"},
+      {{"--name", "X12"}, "'12' is not a valid component name: it is the form name that the class name 'X12' gives"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"new", "--dir", "out"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const TProgramRun run = Run(args);
+    EXPECT_EQ(run.Status, 2) << testing::PrintToString(c.Args) << run.Err;
+    EXPECT_EQ(run.Err, "kalbrin-ide: " + std::string(c.Message) + "\n");
+    EXPECT_EQ(ProjectFiles(), Files{}) << testing::PrintToString(c.Args);
+  }
+}
+
+// A container class of its own links no layout: none is written.
+TEST_F(HostCommandLine, AClassWithoutLayoutGetsNoneAndRendersAsItsBase) {
+  TProgramRun run = Run({"new", "--base", "TControlGroupBox", "--mode", "class", "--name", "TFancyGroup"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Unit1.pas\n");
+  EXPECT_EQ(ProjectFiles(), Files{"Unit1.pas"});
+}
+
 TEST_F(HostCommandLine, NewCancelledWritesNothing) {
   TProgramRun run = Run({"new", "--base", "TBox", "--name", "TGone", "--cancel"});
   EXPECT_EQ(run.Status, 0) << run.Err;
@@ -288,7 +322,6 @@ TEST_F(HostCommandLine, FailuresExitWithStatusOneAndLeaveNothingBehind) {
       {{"dialog", "--png", link.string(), "--force"}, "it exists and is not a regular file"},
       {{"dialog", "--png", dir_.string(), "--force"}, "it is a directory"},
       // Names the layout cannot take: refused before any directory is made.
-      {{"new", "--dir", "out", "--name", "T a"}, "' a' is not a valid component name"},
       {{"new", "--dir", "out/deep", "--name", "T" + std::string(300, 'a')}, "Name too long for a stored layout"},
   };
   for (const auto& c : cases) {
@@ -412,6 +445,14 @@ TEST_F(HostCommandLine, PackageOptionBringsTheDevelopersContainers) {
   const std::string unit = ReadFile(Project() / "Unit1.pas");
   EXPECT_NE(unit.find("  Forms, Dialogs, Boxes, AddressBoxes;\r\n"), std::string::npos) << unit;
   EXPECT_NE(unit.find("  TAddressBox1 = class(TAddressBox)\r\n"), std::string::npos) << unit;
+}
+
+// A container class without a layout of its own renders as its base does.
+TEST_F(HostCommandLine, AContainerClassWithoutLayoutRendersAsItsBase) {
+  TProgramRun run = Run({"--package", KALBRIN_EXAMPLE_PACKAGE, "render", "TAddressBoxBase", "--png", "base.png"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  ASSERT_EQ(Run({"render", "TBox", "--png", "box.png"}).Status, 0);
+  EXPECT_EQ(ReadFile(Project() / "base.png"), ReadFile(Project() / "box.png"));
 }
 #endif
 
