@@ -198,6 +198,7 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
     RunDesignerWindow(session, unitPath);
   } else {
     TOpenDesigner open(session, unitPath);
+    for (const std::string& note : open.Designer().Notes()) std::cerr << "kalbrin-ide: " << note << '\n';
     std::vector<TModuleFile> saved;
     TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
       saved = open.Module().Save(d.UnitDesign(), d.LayoutText());
