@@ -18,9 +18,10 @@ void TWindowPlaceholder::Paint() {
   canvas->FrameRect(r);
   canvas->Brush()->SetStyle(bsClear);
   canvas->SetFont(Font());
+  // At the bottom: the children sit at the top-left as a rule.
   const int h = canvas->TextHeight("W");
-  canvas->TextOut(r.Left + 4, r.Top + 3, Name());
-  canvas->TextOut(r.Left + 4, r.Top + 3 + h, keptClassName_);
+  canvas->TextOut(r.Left + 4, r.Bottom - 3 - 2 * h, Name());
+  canvas->TextOut(r.Left + 4, r.Bottom - 3 - h, keptClassName_);
 }
 
 TComponent* TWindowPlaceholder::GetChildOwner() {
