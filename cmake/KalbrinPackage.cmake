@@ -66,6 +66,15 @@ extern "C" void Register() {
   if(ARG_LAYOUTS)
     set(resources RESOURCES FORMS ${ARG_LAYOUTS})
   endif()
+  # The package's own classes, which its layouts may name, are those its units' headers define.
+  set(unit_headers "")
+  set(unit_header_files "")
+  foreach(unit ${ARG_UNITS})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.h)
+      list(APPEND unit_headers --unit ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.h)
+      list(APPEND unit_header_files ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.h)
+    endif()
+  endforeach()
   set(layout_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_layouts)
   set(layout_headers "")
   foreach(layout ${ARG_LAYOUTS})
@@ -77,8 +86,8 @@ extern "C" void Register() {
     endif()
     add_custom_command(OUTPUT ${header}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${layout_dir}
-      COMMAND kalbrin-layoutc ${file} ${header}
-      DEPENDS ${file} kalbrin-layoutc
+      COMMAND kalbrin-layoutc ${unit_headers} ${file} ${header}
+      DEPENDS ${file} kalbrin-layoutc ${unit_header_files}
       COMMENT "Compiling layout ${layout} of ${name}"
       VERBATIM)
     list(APPEND layout_headers ${header})

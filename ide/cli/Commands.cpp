@@ -92,6 +92,13 @@ class TOpenDesigner {
   std::optional<TFormDesigner> designer_;
 };
 
+// What the read kept without understanding it, on the window's message line.
+void ShowNotes(TDesignerWindow& window, const TFormDesigner& designer) {
+  std::string line;
+  for (const std::string& note : designer.Notes()) line += (line.empty() ? "" : "; ") + note;
+  window.SetMessage(line);
+}
+
 // Shows the designer in a window of the desktop until it is closed; each
 // save writes the unit and its layout at once.
 void RunDesignerWindow(TPackageSession& session, const fs::path& unit, bool makeLayout) {
@@ -99,6 +106,7 @@ void RunDesignerWindow(TPackageSession& session, const fs::path& unit, bool make
   TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
     WriteModuleFiles(open.Module().Save(d.UnitDesign(), d.LayoutText()));
   });
+  ShowNotes(window, open.Designer());
   const std::string name = unit.filename().string();
   Owned<TDesignerForm> form = TDesignerForm::Make(window, name + " - Designer", name);
   // The question on closing is a window of its own.
@@ -196,10 +204,12 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
     RunDesignerWindow(session, unitPath, options.Force);
   } else {
     TOpenDesigner open(session, unitPath, options.Force);
+    for (const std::string& note : open.Designer().Notes()) std::cerr << "kalbrin-ide: " << note << '\n';
     std::vector<TModuleFile> saved;
     TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
       saved = open.Module().Save(d.UnitDesign(), d.LayoutText());
     });
+    ShowNotes(window, open.Designer());
     RunDesignScript(steps, window);
     WriteModuleFiles(saved);
     if (!options.PictureFile.empty()) {

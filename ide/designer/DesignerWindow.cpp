@@ -22,7 +22,7 @@ std::string WithoutT(const std::string& className) {
 
 // "Button1: TButton"; the root by the unit's class.
 std::string Titled(const TFormDesigner& designer, const TComponent* c) {
-  return c->Name() + ": " + (c == designer.Root() ? designer.ClassName() : std::string(c->ClassName()));
+  return c->Name() + ": " + (c == designer.Root() ? designer.ClassName() : LayoutClassName(c));
 }
 
 TRect Offset(TRect r, TPoint by) { return TRect{r.Left + by.X, r.Top + by.Y, r.Right + by.X, r.Bottom + by.Y}; }
@@ -325,7 +325,7 @@ void TDesignerWindow::PaintSurface(TCanvas* canvas) {
     if (c->HasParent()) continue;
     const TRect icon = Offset(designer_.SurfaceRect(c), origin);
     DrawButtonFace(canvas, icon);
-    const std::string letters = WithoutT(c->ClassName()).substr(0, 3);
+    const std::string letters = WithoutT(LayoutClassName(c)).substr(0, 3);
     canvas->Brush()->SetStyle(bsClear);
     canvas->TextOut(icon.Left + (ComponentIconSize - canvas->TextWidth(letters)) / 2,
                     icon.Top + (ComponentIconSize - canvas->TextHeight(letters)) / 2, letters);

@@ -130,7 +130,7 @@ TFormDesigner::TFormDesigner(TComponentClass ancestor, TClass moduleKind, const 
                               {objects.front().ClassName, className_}));
   designer_ = TDesigner::Open(ancestor, className_, objects.front().Name, moduleKind, "");
   handlers_ = unit.Handlers;
-  ReadLayout(layout);
+  ReadLayout(layoutText);
   // The unit's fields keep their order; components it does not declare yet follow.
   std::unordered_set<const TComponent*> placed;
   for (const TUnitField& field : unit.Fields)
@@ -143,20 +143,25 @@ TFormDesigner::TFormDesigner(TComponentClass ancestor, TClass moduleKind, const 
 
 void TFormDesigner::ReadLayout(std::string_view layoutText) {
   events_.clear();
+  kept_ = {};
+  source_ = layoutText;
   TComponent* root = Root();
   auto isEvent = [&](const std::string& className, const std::string& property) {
     TClass cls = SameText(className, className_) ? root->ClassType() : GetClass(className);
     const TPropInfo* prop = cls ? GetPropInfo(cls, property) : nullptr;
     return prop && prop->PropType && prop->PropType->Kind == tkMethod;
   };
-  const std::string withoutEvents = TakeEvents(layoutText, isEvent, events_);
+  const std::string plain = PlainLayout(layoutText);
+  const std::string withoutEvents = TakeEvents(plain, isEvent, events_);
   TStringStream binary(ObjectTextToBinary(withoutEvents));
   TReader reader(&binary);
+  KeepUnknown(reader, withoutEvents, kept_);
   reader.ReadRootComponent(root);
   for (int i = 0; i < root->ComponentCount(); ++i) designer_->GetCustomModule()->ValidateComponent(root->Components(i));
   for (const TEventBinding& e : events_)
     if (!SameText(e.Component, root->Name()) && !root->FindComponent(e.Component))
       throw EDesignError(Format("The layout names a handler for %s, which it does not hold", {e.Component}));
+  base_ = Written();
 }
 
 // ---------------------------------------------------------------------------
@@ -523,6 +528,7 @@ void TFormDesigner::Forget(const std::string& name) {
 void TFormDesigner::DeleteSelection() {
   const std::vector<TComponent*> doomed = TopSelection();
   if (doomed.empty()) return;
+  for (const TComponent* c : doomed) RefuseInherited(c, "deleted");
   Change([&] {
     TComponent* root = Root();
     for (TComponent* c : doomed) {
@@ -538,7 +544,7 @@ void TFormDesigner::DeleteSelection() {
 }
 
 void TFormDesigner::CopySelection() {
-  const std::string layout = LayoutText();
+  const std::string layout = PlainLayout(LayoutText());
   std::string blocks;
   for (const TComponent* c : TopSelection()) blocks += ObjectBlock(layout, c->Name());
   if (!blocks.empty()) clipboard_ = blocks;
@@ -588,7 +594,7 @@ void TFormDesigner::Paste() {
   TWinControl* target = PasteTarget();
   const std::string parentName = target && target != Root() ? target->Name() : Root()->Name();
   Change([&] {
-    const std::string layout = InsertChildren(LayoutText(), parentName, pasted);
+    const std::string layout = MergeEdits(LayoutText(), Written(), InsertChildren(Written(), parentName, pasted));
     designer_->RecreateRoot();
     selection_.clear();
     ReadLayout(layout);
@@ -608,8 +614,11 @@ void TFormDesigner::Rename(TComponent* component, const std::string& name) {
   const TComponent* clash = SameText(name, Root()->Name()) ? Root() : Root()->FindComponent(name);
   if (clash && clash != component) throw EDesignError(Format("A component named %s already exists", {name}));
   if (IsHandlerName(name)) throw EDesignError(Format("%s is the name of a handler", {name}));
+  RefuseInherited(component, "renamed");
   Change([&] {
     component->SetName(name);
+    source_ = WithObjectRenamed(source_, old, name);
+    base_ = WithObjectRenamed(base_, old, name);
     ShowNameAsCaption(component, old);
     for (std::string& n : creationOrder_)
       if (SameText(n, old)) n = name;
@@ -663,7 +672,9 @@ void TFormDesigner::SetHandler(TComponent* component, const std::string& event, 
 // ---------------------------------------------------------------------------
 // Saving
 
-std::string TFormDesigner::LayoutText() const {
+std::string TFormDesigner::LayoutText() const { return MergeEdits(source_, base_, Written()); }
+
+std::string TFormDesigner::Written() const {
   // One property list per class, however many lines name it.
   std::unordered_map<std::string, std::vector<const TPropInfo*>> lists;
   auto rank = [&](const std::string& className, const std::string& property) {
@@ -683,8 +694,10 @@ TUnitDesign TFormDesigner::UnitDesign() const {
   TUnitDesign design;
   design.Units.push_back(Root()->ClassType()->UnitName);
   for (const std::string& name : creationOrder_)
-    if (const TComponent* c = Root()->FindComponent(name)) {
-      design.Fields.push_back({c->Name(), c->ClassName()});
+    if (const TComponent* c = Root()->FindComponent(name); c && !kept_.Inherited.contains(UpperCase(name))) {
+      design.Fields.push_back({c->Name(), LayoutClassName(c)});
+      // A placeholder's class comes from a unit that no loaded package has.
+      if (IsPlaceholder(c)) continue;
       // A design names few units, each for many components.
       const std::string unit = c->ClassType()->UnitName;
       if (std::find(design.Units.begin(), design.Units.end(), unit) == design.Units.end()) design.Units.push_back(unit);
@@ -694,4 +707,29 @@ TUnitDesign TFormDesigner::UnitDesign() const {
   for (const TUnitHandler& h : handlers_)
     if (named.contains(UpperCase(h.Name))) design.Handlers.push_back(h);
   return design;
+}
+
+// ---------------------------------------------------------------------------
+// What the read kept as it stood
+
+void TFormDesigner::RefuseInherited(const TComponent* component, const char* what) const {
+  if (kept_.Inherited.contains(UpperCase(component->Name())))
+    throw EDesignError(Format("%s is inherited and cannot be %s", {component->Name(), std::string(what)}));
+}
+
+std::vector<std::pair<std::string, std::string>> TFormDesigner::KeptProperties(const TComponent* component) const {
+  std::vector<std::pair<std::string, std::string>> kept;
+  const std::string owner = UpperCase(component->Name()) + ".";
+  for (auto& [name, value] : PropertiesOf(source_, component->Name()))
+    if (kept_.Properties.contains(owner + UpperCase(name))) kept.emplace_back(name, value);
+  return kept;
+}
+
+void TFormDesigner::SetKeptProperty(TComponent* component, const std::string& name, const std::string& value) {
+  try {
+    ObjectTextToBinary("object A: TA\n  " + name + " = " + value + "\nend\n");
+  } catch (Exception& e) {
+    throw EDesignError(Format("'%s' is not a value: %s", {value, e.Message()}));
+  }
+  Change([&] { source_ = WithProperty(source_, component->Name(), name, value); });
 }

@@ -13,6 +13,7 @@
 #include "Controls.h"
 #include "Designer.h"
 #include "LayoutText.h"
+#include "Placeholder.h"
 #include "UnitSource.h"
 
 // Input or an edit the designer refuses; the module stays as it was.
@@ -97,8 +98,19 @@ class TFormDesigner {
   // Every handler the module's unit will declare.
   const std::vector<TUnitHandler>& Handlers() const { return handlers_; }
 
-  // What saving writes: the layout, and what the unit is to declare.
+  // What saving writes: the layout, and what the unit is to declare. The
+  // layout is the text it was opened from with the edits made since: what
+  // the designer did not understand, and every line not edited, stay as read.
   std::string LayoutText() const;
+  // What the read kept without understanding it, one line each: the
+  // placeholders and why, properties passed over.
+  const std::vector<std::string>& Notes() const { return kept_.Notes; }
+  // The properties of a component that its class does not publish, kept as
+  // read (name, value as written); they are written back in their place.
+  std::vector<std::pair<std::string, std::string>> KeptProperties(const TComponent* component) const;
+  // Sets a kept property's value as text, as one change; EDesignError for
+  // text that is no value.
+  void SetKeptProperty(TComponent* component, const std::string& name, const std::string& value);
   TUnitDesign UnitDesign() const;
   bool Modified() const { return modified_; }
   void MarkSaved() { modified_ = false; }
@@ -117,6 +129,9 @@ class TFormDesigner {
   void StepBack(std::vector<TSnapshot>& from, std::vector<TSnapshot>& to);
   static void Remember(std::vector<TSnapshot>& steps, TSnapshot snapshot);
   void ReadLayout(std::string_view layoutText);
+  std::string Written() const;  // the layout as the platform writes it now
+  // EDesignError for a component the ancestor declares.
+  void RefuseInherited(const TComponent* component, const char* what) const;
   TComponent* Drop(TComponentClass cls, TPoint from, TPoint to);
   void CheckUnitOf(TClass cls) const;  // refuses a class of a unit named as the module's own
   void MoveSelection(long long dx, long long dy);
@@ -136,6 +151,10 @@ class TFormDesigner {
   std::vector<TComponent*> selection_;
   std::vector<std::string> creationOrder_;  // the names the unit's fields follow
   std::vector<TEventBinding> events_;
+  // The text last read, and the platform's writing of what it read: the
+  // edits since are what Written() differs from base_ in.
+  std::string source_, base_;
+  TKeptRead kept_;
   std::vector<TUnitHandler> handlers_;
   TComponentClass paletteChoice_ = nullptr;
   std::string clipboard_;

@@ -237,6 +237,12 @@ std::vector<TInspectorRow> TInspector::Rows() const {
              });
     });
   }
+  if (selection.size() == 1)
+    for (auto& [name, value] : designer_.KeptProperties(selection.front())) {
+      TInspectorRow row{name, value};
+      row.Kept = true;
+      rows.push_back(std::move(row));
+    }
   return rows;
 }
 
@@ -270,6 +276,7 @@ void TInspector::SetValue(const std::string& name, const std::string& text) {
   const std::vector<TComponent*> selection = designer_.Selection();
 
   if (SameText(row->Name, "Name")) return designer_.Rename(selection.front(), text);
+  if (row->Kept) return designer_.SetKeptProperty(selection.front(), row->Name, text);
   if (row->Kind == tkMethod) {
     for (TComponent* c : selection) designer_.SetHandler(c, row->Name, text);
     return;

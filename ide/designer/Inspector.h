@@ -17,6 +17,10 @@ struct TInspectorRow {
   TTypeKind Kind = tkUnknown;
   std::vector<std::string> Choices;  // enumerations, Booleans, named colours, components, handlers
   bool ReadOnly = false;
+  // Kept as read: a property the layout gives and the class does not
+  // publish (or a placeholder's). Shown greyed, edited as the text of its
+  // value, written back in its place.
+  bool Kept = false;
 };
 
 class TInspector {
@@ -24,7 +28,8 @@ class TInspector {
   explicit TInspector(TFormDesigner& designer) : designer_(designer) {}
 
   // The properties the selected components have in common, name order; a
-  // sub-object's sub-properties follow its row. Values are the first's.
+  // sub-object's sub-properties follow its row. Values are the first's. A
+  // single selection's kept properties follow, in the layout's order.
   std::vector<TInspectorRow> Rows() const;
   std::optional<TInspectorRow> Row(const std::string& name) const;
   // The inspector's list of components: the root, then the others in

@@ -1,8 +1,12 @@
 #include "LayoutText.h"
 
+#include <algorithm>
+#include <cctype>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
+#include "FormDesigner.h"
 #include "ObjectText.h"
 #include "SysUtils.h"
 
@@ -225,4 +229,313 @@ std::string InsertChildren(std::string_view text, std::string_view parent, std::
   for (const std::string& line : SplitLines(blocks)) added.push_back(indent + line);
   lines.insert(lines.begin() + std::ptrdiff_t(block->second), added.begin(), added.end());
   return JoinLines(lines);
+}
+
+// ---------------------------------------------------------------------------
+// Merging edits into the text they were read from
+
+namespace {
+
+// An object of a layout as lines: its header, its items (properties with
+// their continuation lines, and child objects) and its end.
+struct TObjectLines {
+  std::string Name;
+  std::size_t Indent = 0;
+  std::string Header, End;
+  struct TItem {
+    std::string Property;                 // empty for a child object
+    std::vector<std::string> Lines;       // a property's lines
+    std::unique_ptr<TObjectLines> Child;  // a child object
+  };
+  std::vector<TItem> Items;
+};
+
+struct TLayoutLines {
+  std::vector<std::string> Before, After;  // lines outside the root object
+  std::unique_ptr<TObjectLines> Root;
+  // How the text was written, kept when it is written again.
+  bool Marked = false, CarriageReturns = false, LastLineEnds = true;
+};
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsIdentStart(char c) { return std::isalpha(std::uint8_t(c)) || c == '_'; }
+bool IsIdentChar(char c) { return std::isalnum(std::uint8_t(c)) || c == '_'; }
+
+// The identifier at `at` (with dots when `dotted`); empty when none starts there.
+std::string_view IdentAt(std::string_view s, std::size_t at, bool dotted) {
+  if (at >= s.size() || !IsIdentStart(s[at])) return {};
+  std::size_t end = at + 1;
+  while (end < s.size() &&
+         (IsIdentChar(s[end]) || (dotted && s[end] == '.' && end + 1 < s.size() && IsIdentStart(s[end + 1]))))
+    ++end;
+  return s.substr(at, end - at);
+}
+
+// The object's name when the line (its indent taken off) is an object's
+// header: "object Name: TClass", "inherited Name: TClass[2]", "object TClass".
+std::optional<std::string> HeaderName(std::string_view body) {
+  std::size_t at = 0;
+  for (std::string_view word : {"object ", "inherited ", "inline "})
+    if (body.starts_with(word)) at = word.size();
+  if (at == 0) return std::nullopt;
+  std::string_view first = IdentAt(body, at, false), name;
+  if (first.empty()) return std::nullopt;
+  at += first.size();
+  if (body.substr(at).starts_with(": ")) {
+    name = first;
+    first = IdentAt(body, at + 2, false);
+    if (first.empty()) return std::nullopt;
+    at += 2 + first.size();
+  }
+  if (at < body.size() && body[at] == '[') {
+    const std::size_t close = body.find(']', at);
+    if (close != body.size() - 1 || close == at + 1) return std::nullopt;
+    for (std::size_t k = at + 1; k < close; ++k)
+      if (!std::isdigit(std::uint8_t(body[k]))) return std::nullopt;
+    at = close + 1;
+  }
+  if (at != body.size()) return std::nullopt;
+  return std::string(name);
+}
+
+// The property's name when the line (its indent taken off) is "Name = value".
+std::optional<std::string> PropertyName(std::string_view body) {
+  const std::string_view name = IdentAt(body, 0, true);
+  if (name.empty() || !body.substr(name.size()).starts_with(" = ")) return std::nullopt;
+  return std::string(name);
+}
+
+// The object whose header is lines[i]; i ends past its end line.
+std::unique_ptr<TObjectLines> ParseObject(const std::vector<std::string>& lines, std::size_t& i) {
+  auto object = std::make_unique<TObjectLines>();
+  object->Header = lines[i];
+  object->Indent = IndentOf(lines[i]);
+  object->Name = *HeaderName(std::string_view(lines[i]).substr(object->Indent));
+  ++i;
+  while (i < lines.size()) {
+    const std::string& line = lines[i];
+    const std::size_t indent = IndentOf(line);
+    if (indent == object->Indent && line.substr(indent) == "end") {
+      object->End = line;
+      ++i;
+      return object;
+    }
+    const std::string_view body = std::string_view(line).substr(indent);
+    if (indent == object->Indent + 2 && HeaderName(body)) {
+      object->Items.push_back({{}, {}, ParseObject(lines, i)});
+      continue;
+    }
+    if (indent <= object->Indent + 2 || object->Items.empty() || object->Items.back().Child) {
+      const std::optional<std::string> property = indent == object->Indent + 2 ? PropertyName(body) : std::nullopt;
+      object->Items.push_back({property.value_or(std::string()), {line}, nullptr});
+    } else {
+      object->Items.back().Lines.push_back(line);  // a value's continuation
+    }
+    ++i;
+  }
+  throw EDesignError(Format("The layout's object %s has no end", {object->Name}));
+}
+
+TLayoutLines ParseLayout(std::string_view text) {
+  TLayoutLines layout;
+  layout.Marked = text.starts_with(ByteOrderMark);
+  if (layout.Marked) text.remove_prefix(ByteOrderMark.size());
+  layout.CarriageReturns = text.find("\r\n") != std::string_view::npos;
+  layout.LastLineEnds = text.empty() || text.ends_with('\n');
+  const std::vector<std::string> lines = SplitLines(PlainLayout(text));
+  std::size_t i = 0;
+  while (i < lines.size() && !HeaderName(std::string_view(lines[i]).substr(IndentOf(lines[i]))))
+    layout.Before.push_back(lines[i++]);
+  if (i == lines.size()) throw EDesignError("The layout has no root object");
+  layout.Root = ParseObject(lines, i);
+  layout.After.assign(lines.begin() + std::ptrdiff_t(i), lines.end());
+  return layout;
+}
+
+void EmitObject(const TObjectLines& object, std::vector<std::string>& out) {
+  out.push_back(object.Header);
+  for (const TObjectLines::TItem& item : object.Items) {
+    if (item.Child) EmitObject(*item.Child, out);
+    else out.insert(out.end(), item.Lines.begin(), item.Lines.end());
+  }
+  out.push_back(object.End);
+}
+
+std::string EmitLayout(const TLayoutLines& layout) {
+  std::vector<std::string> lines = layout.Before;
+  EmitObject(*layout.Root, lines);
+  lines.insert(lines.end(), layout.After.begin(), layout.After.end());
+  std::string text(layout.Marked ? ByteOrderMark : "");
+  const std::string_view eol = layout.CarriageReturns ? "\r\n" : "\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text += lines[i];
+    if (i + 1 < lines.size() || layout.LastLineEnds) text += eol;
+  }
+  return text;
+}
+
+TObjectLines* FindObject(TObjectLines& object, std::string_view name) {
+  if (SameText(object.Name, name)) return &object;
+  for (TObjectLines::TItem& item : object.Items)
+    if (item.Child)
+      if (TObjectLines* found = FindObject(*item.Child, name)) return found;
+  return nullptr;
+}
+
+// Lines moved from one object's indent to another's.
+std::vector<std::string> Reindented(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines)
+    out.push_back(std::string(to, ' ') + line.substr(std::min(from, IndentOf(line))));
+  return out;
+}
+
+std::vector<std::string> ObjectLinesAt(const TObjectLines& object, std::size_t indent) {
+  std::vector<std::string> lines;
+  EmitObject(object, lines);
+  return Reindented(lines, object.Indent, indent);
+}
+
+// An item's lines with the object's indent taken off, to compare values
+// written at different depths.
+std::vector<std::string> ValueOf(const TObjectLines::TItem& item, std::size_t indent) {
+  return Reindented(item.Lines, indent, 0);
+}
+
+using TItems = std::vector<TObjectLines::TItem>;
+
+template <class Items>
+auto FindProperty(Items& items, const std::string& name) {
+  return std::find_if(items.begin(), items.end(),
+                      [&](const TObjectLines::TItem& i) { return !i.Child && SameText(i.Property, name); });
+}
+template <class Items>
+auto FindChild(Items& items, const std::string& name) {
+  return std::find_if(items.begin(), items.end(),
+                      [&](const TObjectLines::TItem& i) { return i.Child && SameText(i.Child->Name, name); });
+}
+
+// Where an item that `after` lists at `at` goes among the source's items:
+// behind the nearest item before it that the source holds too, else first
+// among its kind (properties before the children).
+TItems::iterator PlaceFor(TItems& source, const TItems& after, std::size_t at) {
+  const bool child = bool(after[at].Child);
+  for (std::size_t k = at; k-- > 0;) {
+    const TObjectLines::TItem& prior = after[k];
+    if (bool(prior.Child) != child) continue;
+    auto found = prior.Child ? FindChild(source, prior.Child->Name) : FindProperty(source, prior.Property);
+    if (found != source.end()) return found + 1;
+  }
+  if (!child) return source.begin();
+  return std::find_if(source.begin(), source.end(), [](const TObjectLines::TItem& i) { return bool(i.Child); });
+}
+
+void MergeObject(TObjectLines& source, const TObjectLines& before, const TObjectLines& after) {
+  TItems& items = source.Items;
+  const std::size_t indent = source.Indent + 2;
+  // Taken out: in `before` and no longer in `after`.
+  for (const TObjectLines::TItem& gone : before.Items) {
+    const TItems& now = after.Items;
+    if (gone.Child ? FindChild(now, gone.Child->Name) != now.end()
+                   : gone.Property.empty() || FindProperty(now, gone.Property) != now.end())
+      continue;
+    auto at = gone.Child ? FindChild(items, gone.Child->Name) : FindProperty(items, gone.Property);
+    if (at != items.end()) items.erase(at);
+  }
+  for (std::size_t k = 0; k < after.Items.size(); ++k) {
+    const TObjectLines::TItem& now = after.Items[k];
+    if (now.Child) {
+      auto was = FindChild(before.Items, now.Child->Name);
+      auto in = FindChild(items, now.Child->Name);
+      if (was != before.Items.end() && in != items.end()) {
+        MergeObject(*in->Child, *was->Child, *now.Child);
+        continue;
+      }
+      if (in != items.end()) continue;
+      TLayoutLines added = ParseLayout(JoinLines(ObjectLinesAt(*now.Child, indent)));
+      items.insert(PlaceFor(items, after.Items, k), {{}, {}, std::move(added.Root)});
+      continue;
+    }
+    if (now.Property.empty()) continue;
+    auto was = FindProperty(before.Items, now.Property);
+    if (was != before.Items.end() && ValueOf(*was, before.Indent + 2) == ValueOf(now, after.Indent + 2)) continue;
+    std::vector<std::string> lines = Reindented(now.Lines, after.Indent + 2, indent);
+    auto in = FindProperty(items, now.Property);
+    if (in != items.end()) in->Lines = std::move(lines);
+    else items.insert(PlaceFor(items, after.Items, k), {now.Property, std::move(lines), nullptr});
+  }
+}
+
+}  // namespace
+
+std::string PlainLayout(std::string_view text) {
+  if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+std::string MergeEdits(std::string_view source, std::string_view before, std::string_view after) {
+  TLayoutLines merged = ParseLayout(source);
+  MergeObject(*merged.Root, *ParseLayout(before).Root, *ParseLayout(after).Root);
+  return EmitLayout(merged);
+}
+
+std::set<std::string> PlacedObjects(std::string_view text) {
+  std::set<std::string> placed;
+  auto visit = [&](auto&& self, const TObjectLines& object) -> void {
+    for (const TObjectLines::TItem& item : object.Items) {
+      if (item.Child) self(self, *item.Child);
+      if (item.Child || SameText(item.Property, "Width") || SameText(item.Property, "Height"))
+        placed.insert(UpperCase(object.Name));
+    }
+  };
+  visit(visit, *ParseLayout(text).Root);
+  return placed;
+}
+
+std::vector<std::pair<std::string, std::string>> PropertiesOf(std::string_view text, std::string_view object) {
+  TLayoutLines layout = ParseLayout(text);
+  const TObjectLines* found = FindObject(*layout.Root, object);
+  std::vector<std::pair<std::string, std::string>> properties;
+  if (!found) return properties;
+  for (const TObjectLines::TItem& item : found->Items) {
+    if (item.Child || item.Property.empty()) continue;
+    const std::string& first = item.Lines.front();
+    std::string value = first.substr(first.find(" = ") + 3);
+    for (std::size_t k = 1; k < item.Lines.size(); ++k) value += ' ' + item.Lines[k].substr(IndentOf(item.Lines[k]));
+    properties.emplace_back(item.Property, value);
+  }
+  return properties;
+}
+
+std::string WithProperty(std::string_view text, std::string_view object, std::string_view property,
+                         std::string_view value) {
+  TLayoutLines layout = ParseLayout(text);
+  TObjectLines* found = FindObject(*layout.Root, object);
+  if (!found) return std::string(text);
+  const std::string line = std::string(found->Indent + 2, ' ') + std::string(property) + " = " + std::string(value);
+  TItems& items = found->Items;
+  auto at = FindProperty(items, std::string(property));
+  if (at != items.end()) {
+    at->Lines = {line};
+  } else {
+    auto firstChild = std::find_if(items.begin(), items.end(), [](const TObjectLines::TItem& i) { return bool(i.Child); });
+    items.insert(firstChild, {std::string(property), {line}, nullptr});
+  }
+  return EmitLayout(layout);
+}
+
+std::string WithObjectRenamed(std::string_view text, std::string_view from, std::string_view to) {
+  TLayoutLines layout = ParseLayout(text);
+  TObjectLines* found = FindObject(*layout.Root, from);
+  if (!found) return std::string(text);
+  const std::size_t at = found->Header.find(std::string(found->Name) + ":");
+  if (at == std::string::npos) return std::string(text);
+  found->Header.replace(at, found->Name.size(), to);
+  found->Name = to;
+  return EmitLayout(layout);
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,3 +53,25 @@ std::vector<TLayoutObject> ObjectsIn(std::string_view blocks);
 std::string RenameObjects(std::string_view blocks, const std::map<std::string, std::string>& renames);
 // `text` with `blocks` added as the last children of the object `parent`.
 std::string InsertChildren(std::string_view text, std::string_view parent, std::string_view blocks);
+
+// The edits that turned `before` into `after` (two texts as the platform
+// writes them, objects matched by name) made to `source`, the text `before`
+// was read from: a value changed, a property or an object added or taken
+// out. Every other line of `source` stays as it is: what the platform does
+// not write or know, the order and spelling of values, the line endings.
+std::string MergeEdits(std::string_view source, std::string_view before, std::string_view after);
+// `text` with LF line endings and no byte order mark.
+std::string PlainLayout(std::string_view text);
+// `text` with the object `from` named `to`, every other byte as it was.
+std::string WithObjectRenamed(std::string_view text, std::string_view from, std::string_view to);
+// The names (upper case) of the objects that have bounds (Width or Height)
+// or children: what a control would be.
+std::set<std::string> PlacedObjects(std::string_view text);
+// The properties an object's block lists (the object itself, not its
+// children), each with its value as written (continuation lines joined by
+// a blank); empty when there is no such object.
+std::vector<std::pair<std::string, std::string>> PropertiesOf(std::string_view text, std::string_view object);
+// `text` with the object's property set to `value`, in its place, or added
+// after its last property.
+std::string WithProperty(std::string_view text, std::string_view object, std::string_view property,
+                         std::string_view value);

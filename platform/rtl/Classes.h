@@ -729,7 +729,7 @@ class TReader : public TFiler {
   double ReadDouble();
   long double ReadCurrency();
   TDateTime ReadDate();
-  std::string ReadString();  // any of the string kinds; wide text becomes single-byte
+  std::string ReadString();  // any of the string kinds, as UTF-8
   std::string ReadIdent();   // an identifier, False, True, nil or Null
   std::string ReadStr();     // a short string (length byte and bytes)
   void Read(void* buffer, std::int64_t count) {
@@ -749,6 +749,34 @@ class TReader : public TFiler {
   void SetOwner(TComponent* owner) { owner_ = owner; }
   TComponent* Parent() const { return parent_; }
   void SetParent(TComponent* parent) { parent_ = parent; }
+
+  // Passes over the next value, whatever its kind (lists, collections and
+  // binary data whole); EReadError for a value the format does not know.
+  void SkipValue();
+
+  // The hooks through which an IDE reads layouts written elsewhere. Without
+  // them a read stays strict.
+  // A property the instance lacks, or a value it cannot take: the value is
+  // passed over when the handler sets `handled`.
+  using TReaderError = std::function<void(TReader& reader, const std::string& message, bool& handled)>;
+  // A class the layout names and nothing registers: the handler may name
+  // one to create instead. ClassNameRead() gives the name, the component's
+  // too, while the hook runs.
+  using TFindComponentClassEvent =
+      std::function<void(TReader& reader, const std::string& className, TComponentClass& cls)>;
+  // Creates the component of `cls` itself when it sets `component`.
+  using TCreateComponentEvent = std::function<void(TReader& reader, TComponentClass cls, TComponent*& component)>;
+  // An `inherited` entry whose component the ancestor does not hold: the
+  // handler may create one (owned by Owner()) to read into.
+  using TAncestorNotFoundEvent = std::function<void(TReader& reader, const std::string& componentName,
+                                                    TComponentClass cls, TComponent*& component)>;
+  TReaderError OnError;
+  TFindComponentClassEvent OnFindComponentClass;
+  TCreateComponentEvent OnCreateComponent;
+  TAncestorNotFoundEvent OnAncestorNotFound;
+  // The class and component names of the entry being read.
+  const std::string& ClassNameRead() const { return classNameRead_; }
+  const std::string& ComponentNameRead() const { return componentNameRead_; }
 
  private:
   struct Fixup {
@@ -795,6 +823,10 @@ class TReader : public TFiler {
   void Rollback(const Mark& mark);
   [[noreturn]] void PropValueError() const;
   [[noreturn]] void PropertyError(const std::string& name) const;
+  bool Ignored(const std::string& message);
+  void SeekValue(std::int64_t position);
+  TComponent* InheritedEntry(const std::string& name, std::string_view className);
+  std::string classNameRead_, componentNameRead_;
 
   TComponent* owner_ = nullptr;
   TComponent* parent_ = nullptr;
@@ -864,8 +896,10 @@ class TWriter : public TFiler {
   void WriteDouble(double value);
   void WriteCurrency(long double value);
   void WriteDate(TDateTime value);
-  void WriteString(std::string_view value);  // vaString up to 255 bytes, else vaLString
-  void WriteWideString(std::string_view value);  // single-byte text as vaWString
+  // UTF-8 text: ASCII as vaString up to 255 bytes, else vaLString; text
+  // beyond ASCII as vaWString, so that no reader narrows it.
+  void WriteString(std::string_view value);
+  void WriteWideString(std::string_view value);  // UTF-8 text as vaWString
   void WriteUTF8String(std::string_view value);
   void WriteIdent(std::string_view ident);  // False, True, nil and Null as their own kinds
   void WriteStr(std::string_view s);        // a short string; longer than 255 raises EWriteError

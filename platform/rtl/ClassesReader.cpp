@@ -49,35 +49,71 @@ class LoadingSession {
   std::vector<TComponent*> list_;
 };
 
-// Wide text held as single bytes: code points above 255 become '?'.
-std::string NarrowCodePoints(const std::vector<std::uint32_t>& points) {
+void AppendUTF8(std::string& s, std::uint32_t p) {
+  if (p < 0x80) {
+    s += char(p);
+  } else if (p < 0x800) {
+    s += char(0xC0 | (p >> 6));
+    s += char(0x80 | (p & 0x3F));
+  } else if (p < 0x10000) {
+    s += char(0xE0 | (p >> 12));
+    s += char(0x80 | ((p >> 6) & 0x3F));
+    s += char(0x80 | (p & 0x3F));
+  } else {
+    s += char(0xF0 | (p >> 18));
+    s += char(0x80 | ((p >> 12) & 0x3F));
+    s += char(0x80 | ((p >> 6) & 0x3F));
+    s += char(0x80 | (p & 0x3F));
+  }
+}
+
+// Whether the bytes are well-formed UTF-8 (overlong forms and surrogates
+// are not).
+bool IsUTF8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = std::uint8_t(s[i]);
+    const std::size_t extra = b < 0x80                  ? 0
+                              : b >= 0xC2 && b <= 0xDF  ? 1
+                              : (b & 0xF0) == 0xE0      ? 2
+                              : b >= 0xF0 && b <= 0xF4  ? 3
+                                                        : 4;
+    if (extra == 4 || i + extra >= s.size()) return false;
+    std::uint32_t p = extra == 0 ? b : b & (0x3F >> extra);
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const auto c = std::uint8_t(s[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      p = (p << 6) | (c & 0x3F);
+    }
+    static constexpr std::uint32_t Least[] = {0, 0x80, 0x800, 0x10000};
+    if (p < Least[extra] || p > 0x10FFFF || (p >= 0xD800 && p < 0xE000)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Single-byte text is UTF-8 when it reads as such (the other toolkit's
+// files), else Latin-1 (the older editions' files).
+std::string TextOfBytes(std::string bytes) {
+  if (IsUTF8(bytes)) return bytes;
   std::string s;
-  s.reserve(points.size());
-  for (std::uint32_t p : points) s += p < 256 ? char(p) : '?';
+  s.reserve(bytes.size() * 2);
+  for (char c : bytes) AppendUTF8(s, std::uint8_t(c));
   return s;
 }
 
-std::vector<std::uint32_t> DecodeUTF8(std::string_view s) {
-  std::vector<std::uint32_t> points;
-  for (std::size_t i = 0; i < s.size();) {
-    auto b = std::uint8_t(s[i]);
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + std::size_t(extra) >= s.size()) {
-      points.push_back('?');
-      ++i;
-      continue;
-    }
-    std::uint32_t p = extra == 0 ? b : b & (0x3F >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      auto c = std::uint8_t(s[i + std::size_t(k)]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      p = (p << 6) | (c & 0x3F);
-    }
-    points.push_back(ok ? p : '?');
-    i += ok ? std::size_t(extra) + 1 : 1;
+// UTF-16 units as UTF-8; a lone surrogate becomes U+FFFD.
+std::string TextOfUnits(const std::vector<std::uint16_t>& units) {
+  std::string s;
+  s.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    std::uint32_t u = units[i];
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+      u = 0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00);
+    else if (u >= 0xD800 && u < 0xE000)
+      u = 0xFFFD;
+    AppendUTF8(s, u);
   }
-  return points;
+  return s;
 }
 
 // A layout may only make components of classes that can be instantiated.
@@ -125,7 +161,10 @@ void TReader::Skip(std::int64_t count) {
   if (count < 0 || count > Remaining()) RaiseRes<EReadError>(SReadError);
   const std::size_t buffered = std::min(std::size_t(count), bufferEnd_ - bufferPos_);
   bufferPos_ += buffered;
-  if (std::int64_t(buffered) < count) stream_->Seek(count - std::int64_t(buffered), soCurrent);
+  if (std::int64_t(buffered) < count) {
+    stream_->Seek(count - std::int64_t(buffered), soCurrent);
+    bufferPos_ = bufferEnd_ = 0;  // what the buffer holds lies behind the stream now
+  }
 }
 
 std::int64_t TReader::Position() { return stream_->Position() - std::int64_t(bufferEnd_ - bufferPos_); }
@@ -145,6 +184,7 @@ void TReader::ReadAcross(void* buffer, std::int64_t count) {
     if (bufferPos_ == bufferEnd_) {
       if (count >= std::int64_t(BufferSize)) {
         stream_->ReadBuffer(out, count);
+        bufferPos_ = bufferEnd_ = 0;  // what the buffer holds lies behind the stream now
         return;
       }
       FillBuffer();
@@ -160,6 +200,77 @@ void TReader::ReadAcross(void* buffer, std::int64_t count) {
 void TReader::PropValueError() const { RaiseRes<EReadError>(SInvalidPropertyValue); }
 
 void TReader::PropertyError(const std::string& name) const { RaiseRes<EReadError>(SUnknownProperty, {name}); }
+
+bool TReader::Ignored(const std::string& message) {
+  bool handled = false;
+  if (OnError) OnError(*this, message, handled);
+  return handled;
+}
+
+void TReader::SeekValue(std::int64_t position) {
+  const std::int64_t bufferStart = stream_->Position() - std::int64_t(bufferEnd_);
+  if (position >= bufferStart && position <= bufferStart + std::int64_t(bufferEnd_)) {
+    bufferPos_ = std::size_t(position - bufferStart);
+    return;
+  }
+  stream_->Seek(position, soBeginning);
+  bufferPos_ = bufferEnd_ = 0;
+}
+
+void TReader::SkipValue() {
+  NestingGuard nesting(*this);
+  switch (ReadValue()) {
+    case vaNull:
+    case vaFalse:
+    case vaTrue:
+    case vaNil:
+      return;
+    case vaList:
+      while (!EndOfList()) SkipValue();
+      return ReadListEnd();
+    case vaInt8:
+      return Skip(1);
+    case vaInt16:
+      return Skip(2);
+    case vaInt32:
+    case vaSingle:
+      return Skip(4);
+    case vaExtended:
+      return Skip(ExtendedSize);
+    case vaCurrency:
+    case vaDate:
+    case vaInt64:
+    case vaDouble:
+      return Skip(8);
+    case vaString:
+    case vaIdent:
+      return Skip(std::uint8_t(ReadValue()));
+    case vaLString:
+    case vaBinary:
+    case vaUTF8String:
+      return Skip(ReadLength());
+    case vaWString:
+      return Skip(std::int64_t(ReadLength()) * 2);
+    case vaSet:
+      while (!ReadStr().empty()) {
+      }
+      return;
+    case vaCollection:
+      while (!EndOfList()) {
+        const TValueType v = NextValue();
+        if (v == vaInt8 || v == vaInt16 || v == vaInt32) ReadInteger();
+        ReadListBegin();
+        while (!EndOfList()) {
+          ReadStr();
+          SkipValue();
+        }
+        ReadListEnd();
+      }
+      return ReadListEnd();
+    default:
+      PropValueError();
+  }
+}
 
 
 
@@ -309,25 +420,16 @@ std::string TReader::ReadString() {
   };
   switch (ReadValue()) {
     case vaString:
-      return ReadStr();
+      return TextOfBytes(ReadStr());
     case vaLString:
-      return longBytes();
     case vaUTF8String:
-      return NarrowCodePoints(DecodeUTF8(longBytes()));
+      return TextOfBytes(longBytes());
     case vaWString: {
       std::uint32_t units = ReadLength();
       if (std::int64_t(units) * 2 > Remaining()) RaiseRes<EReadError>(SReadError);
       std::vector<std::uint16_t> text(units);
       Read(text.data(), std::int64_t(units) * 2);
-      std::vector<std::uint32_t> points;
-      points.reserve(units);
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t u = text[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-          u = 0x10000 + ((u - 0xD800) << 10) + (text[++i] - 0xDC00);
-        points.push_back(u);
-      }
-      return NarrowCodePoints(points);
+      return TextOfUnits(text);
     }
     default:
       PropValueError();
@@ -440,6 +542,7 @@ void TReader::ReadProperty(TPersistent* instance, TPropCursor* cursor) {
   TShortText text;
   const TPropEntry* expected = TakeExpectedProperty(cursor);
   const std::string_view path = expected ? std::string_view(expected->Prop->Name, expected->NameLength) : ReadStr(text);
+  const std::int64_t valueStart = OnError ? Position() : 0;
   try {
     if (expected) {
       ReadPropValue(instance, expected->Prop);
@@ -472,6 +575,12 @@ void TReader::ReadProperty(TPersistent* instance, TPropCursor* cursor) {
     std::string owner = instance->GetNamePath();
     std::string message =
         std::string(prefix) + (owner.empty() ? "" : owner + ".") + std::string(path) + ": " + e.Message();
+    // Ignored: the value is passed over whole, from where it began.
+    if (Ignored(message)) {
+      SeekValue(valueStart);
+      SkipValue();
+      return;
+    }
     if (Is<EFilerError>(&e)) {
       e.SetMessage(message);
       throw;
@@ -630,18 +739,43 @@ TClass TReader::FindComponentClass(std::string_view className) {
   for (const TComponent* r : {root_, lookupRoot_})
     if (r && !found) found = r->ClassType()->FindFieldClass(className);
   if (!found) found = GetClass(className);
+  // A class the hook gives stands in for this name alone: it is not kept.
+  if (!found && OnFindComponentClass) {
+    OnFindComponentClass(*this, std::string(className), found);
+    if (found) return CheckCreatable(found);
+  }
   if (!found) RaiseRes<EClassNotFound>(SClassNotFound, {className});
   classHits_.push_back({std::string(className), rootClass, lookupRootClass, CheckCreatable(found)});
   return found;
 }
 
 TComponent* TReader::CreateChild(TClass cls, TFilerFlags flags) {
-  TComponent* c = CreateComponent(cls, owner_, [flags](TComponent& blank) {
-    if (flags.Contains(ffInline)) blank.IncludeState(csInline);
-    blank.IncludeState(csLoading);
-  });
+  TComponent* c = nullptr;
+  if (OnCreateComponent) OnCreateComponent(*this, cls, c);
+  if (c) {
+    if (flags.Contains(ffInline)) c->IncludeState(csInline);
+  } else {
+    c = CreateComponent(cls, owner_, [flags](TComponent& blank) {
+      if (flags.Contains(ffInline)) blank.IncludeState(csInline);
+      blank.IncludeState(csLoading);
+    });
+  }
   created_.push_back(c);
   return c;
+}
+
+TComponent* TReader::InheritedEntry(const std::string& name, std::string_view className) {
+  TComponent* existing = owner_ ? owner_->FindComponent(name) : nullptr;
+  if (!existing && lookupRoot_) existing = lookupRoot_->FindComponent(name);
+  if (existing || !OnAncestorNotFound) {
+    if (!existing) RaiseRes<EReadError>(SAncestorNotFound, {name});
+    return existing;
+  }
+  TComponent* made = nullptr;
+  OnAncestorNotFound(*this, name, FindComponentClass(className), made);
+  if (!made) RaiseRes<EReadError>(SAncestorNotFound, {name});
+  created_.push_back(made);
+  return made;
 }
 
 void TReader::SetComponentName(TComponent* component, const std::string& name) {
@@ -727,12 +861,12 @@ TComponent* TReader::ReadComponent(TComponent* component) {
     TShortText classText;
     const std::string_view className = ReadStr(classText);
     std::string name = ReadStr();
-    TComponent* existing = component;
-    if (!existing && flags.Contains(ffInherited)) {
-      existing = owner_ ? owner_->FindComponent(name) : nullptr;
-      if (!existing && lookupRoot_) existing = lookupRoot_->FindComponent(name);
-      if (!existing) RaiseRes<EReadError>(SAncestorNotFound, {name});
+    if (OnFindComponentClass || OnCreateComponent || OnAncestorNotFound) {
+      classNameRead_ = className;
+      componentNameRead_ = name;
     }
+    TComponent* existing = component;
+    if (!existing && flags.Contains(ffInherited)) existing = InheritedEntry(name, className);
     if (existing) reading_.push_back(existing);
     TComponent* result = existing ? existing : CreateChild(FindComponentClass(className), flags);
     result->IncludeState(csLoading);
@@ -795,9 +929,12 @@ void TReader::DoFixupReferences() {
   for (const Fixup& f : fixups) {
     TComponent* target = FindReference(f.Name);
     TClass propClass = f.Prop->PropType->Data.ClassType;
-    if (!target || (propClass && !target->InheritsFrom(propClass)))
-      throw EReadError(Format("Error reading %s.%s: Invalid reference %s",
-                              {f.Instance->GetNamePath(), f.Prop->Name, f.Name}));
+    if (!target || (propClass && !target->InheritsFrom(propClass))) {
+      const std::string message =
+          Format("Error reading %s.%s: Invalid reference %s", {f.Instance->GetNamePath(), f.Prop->Name, f.Name});
+      if (Ignored(message)) continue;
+      throw EReadError(message);
+    }
     SetObjectProp(f.Instance, f.Prop, target);
   }
 }

@@ -1,6 +1,7 @@
 // Classes: the binary form's writer.
 #include "Classes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,18 +17,39 @@ DEFINE_PLAIN_CLASS(TWriter, "Classes")
 
 namespace {
 
-std::string EncodeUTF8(std::string_view s) {
-  std::string out;
-  for (char ch : s) {
-    auto c = std::uint8_t(ch);
-    if (c < 0x80) {
-      out += char(c);
-    } else {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
+// UTF-8 text as UTF-16 units (text that is no UTF-8 as Latin-1, as the
+// reader takes it).
+std::vector<std::uint16_t> UnitsOf(std::string_view s) {
+  std::vector<std::uint16_t> units;
+  units.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = std::uint8_t(s[i]);
+    const int n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : (b & 0xF0) == 0xE0 ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    std::uint32_t p = n == 1 ? b : b & (0x7F >> n);
+    bool ok = n > 0 && i + std::size_t(n) <= s.size();
+    for (int k = 1; ok && k < n; ++k) {
+      const auto c = std::uint8_t(s[i + std::size_t(k)]);
+      ok = (c & 0xC0) == 0x80;
+      p = (p << 6) | (c & 0x3F);
     }
+    if (!ok) {
+      units.push_back(b);
+      ++i;
+      continue;
+    }
+    if (p >= 0x10000) {
+      units.push_back(std::uint16_t(0xD800 + ((p - 0x10000) >> 10)));
+      units.push_back(std::uint16_t(0xDC00 + ((p - 0x10000) & 0x3FF)));
+    } else {
+      units.push_back(std::uint16_t(p));
+    }
+    i += std::size_t(n);
   }
-  return out;
+  return units;
+}
+
+bool IsASCII(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return std::uint8_t(c) < 0x80; });
 }
 
 // Whether the ancestor object carries this very property, so that reading
@@ -121,6 +143,7 @@ void WriteLength(TWriter& w, std::size_t n) {
 }  // namespace
 
 void TWriter::WriteString(std::string_view value) {
+  if (!IsASCII(value)) return WriteWideString(value);
   if (value.size() <= 255) {
     WriteValue(vaString);
     WriteStr(value);
@@ -132,18 +155,16 @@ void TWriter::WriteString(std::string_view value) {
 }
 
 void TWriter::WriteWideString(std::string_view value) {
+  const std::vector<std::uint16_t> units = UnitsOf(value);
   WriteValue(vaWString);
-  WriteLength(*this, value.size());
-  std::vector<std::uint16_t> units(value.begin(), value.end());
-  for (std::uint16_t& u : units) u &= 0xFF;  // single bytes are their own code points
+  WriteLength(*this, units.size());
   Write(units.data(), std::int64_t(units.size() * 2));
 }
 
 void TWriter::WriteUTF8String(std::string_view value) {
-  std::string utf8 = EncodeUTF8(value);
   WriteValue(vaUTF8String);
-  WriteLength(*this, utf8.size());
-  Write(utf8.data(), std::int64_t(utf8.size()));
+  WriteLength(*this, value.size());
+  Write(value.data(), std::int64_t(value.size()));
 }
 
 void TWriter::WriteIdent(std::string_view ident) {

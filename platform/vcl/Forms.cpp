@@ -56,7 +56,8 @@ struct TControlScrollBar::Published {
                                                                                     TypeInfo(TScrollBarInc), 8),
       OrdProperty<&TControlScrollBar::Margin, &TControlScrollBar::SetMargin>("Margin", TypeInfo(Word), 0),
       OrdProperty<&TControlScrollBar::Position, &TControlScrollBar::SetPosition>("Position", TypeInfo(Integer), 0),
-      OrdProperty<&TControlScrollBar::Range, &TControlScrollBar::SetRange>("Range", TypeInfo(Integer), 0),
+      OrdProperty<&TControlScrollBar::Range, &TControlScrollBar::SetRange, &TControlScrollBar::IsRangeStored>(
+          "Range", TypeInfo(Integer), 0, "IsRangeStored"),
       OrdProperty<&TControlScrollBar::Tracking, &TControlScrollBar::SetTracking>("Tracking", TypeInfo(Boolean),
                                                                                   false),
       OrdProperty<&TControlScrollBar::Visible, &TControlScrollBar::SetVisible>("Visible", TypeInfo(Boolean), true),
@@ -65,6 +66,8 @@ struct TControlScrollBar::Published {
 DEFINE_CLASS(TControlScrollBar, "Forms")
 
 TPersistent* TControlScrollBar::GetOwner() const { return control_; }
+
+bool TControlScrollBar::IsRangeStored() const { return !control_ || !control_->AutoScroll(); }
 
 int TControlScrollBar::PageSize() const {
   if (!control_) return 0;

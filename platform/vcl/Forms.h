@@ -43,6 +43,8 @@ class TControlScrollBar : public TPersistent {
   // Whether the bar shows: visible, and the range exceeds the page.
   bool IsScrollBarVisible() const;
   int ScrollPos() const { return IsScrollBarVisible() ? position_ : 0; }
+  // The range is stored only where it is set by hand: AutoScroll computes it.
+  bool IsRangeStored() const;
   void Assign(TPersistent* source) override;
 
  protected:

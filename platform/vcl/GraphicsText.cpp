@@ -116,20 +116,62 @@ std::int32_t Scaled(long fontUnits, std::int32_t pixelsPerEm, long unitsPerEm) {
 
 constexpr std::int32_t MaxPixelsPerEm = 1024;
 
-// Text is single-byte in the Windows Western code page.
-std::uint32_t CodePoint(char c) {
+// A byte that starts no UTF-8 sequence is a character of the Windows
+// Western code page, as text written before UTF-8 has it.
+std::uint32_t WesternCodePoint(unsigned char b) {
   static constexpr std::uint16_t High[32] = {
       0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
       0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  const auto b = static_cast<unsigned char>(c);
   return b >= 0x80 && b < 0xA0 ? High[b - 0x80] : b;
+}
+
+// The character text holds at `at` (UTF-8), and how many bytes it takes.
+std::uint32_t CodePointAt(std::string_view text, std::size_t at, std::size_t& length) {
+  const auto b = static_cast<unsigned char>(text[at]);
+  length = 1;
+  if (b < 0x80) return b;
+  const std::size_t n = b >= 0xC2 && b <= 0xDF ? 2 : (b & 0xF0) == 0xE0 ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (n == 0 || at + n > text.size()) return WesternCodePoint(b);
+  std::uint32_t p = b & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(text[at + k]);
+    if ((c & 0xC0) != 0x80) return WesternCodePoint(b);
+    p = (p << 6) | (c & 0x3F);
+  }
+  static constexpr std::uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (p < Least[n] || p > 0x10FFFF || (p >= 0xD800 && p < 0xE000)) return WesternCodePoint(b);
+  length = n;
+  return p;
+}
+
+// The face fontconfig falls back to for a character `family` lacks.
+std::string FallbackFile(const std::string& family, std::uint32_t codePoint, int& index) {
+  PatternPtr pattern(FcPatternCreate());
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcCharSet* wanted = FcCharSetCreate();
+  FcCharSetAddChar(wanted, codePoint);
+  FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
+  FcCharSetDestroy(wanted);
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+  FcChar8* file = nullptr;
+  FcCharSet* has = nullptr;
+  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch ||
+      FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, codePoint))
+    return {};
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+  return reinterpret_cast<const char*>(file);
 }
 
 class FontFace {
  public:
-  FontFace(FT_Library library, const FaceKey& key) {
+  FontFace(FT_Library library, const FaceKey& key) : library_(library), family_(key.Name) {
     const FontMatch m = MatchFont(key.Name, key.Bold, key.Italic);
+    file_ = m.File;
     if (FT_New_Face(library, m.File.c_str(), m.Index, &face_) != 0)
       throw EInvalidGraphicOperation(Format("Cannot load the font file \"%s\"", {m.File}));
     emboldened_ = key.Bold && !m.Bold;
@@ -152,7 +194,8 @@ class FontFace {
                                                 : 11;
     // A glyph is rendered whole, even where a surface clips it: past this
     // size a single letter would take megabytes.
-    pixelsPerEm = std::clamp(pixelsPerEm, 1, MaxPixelsPerEm);
+    pixelsPerEm_ = std::clamp(pixelsPerEm, 1, MaxPixelsPerEm);
+    pixelsPerEm = pixelsPerEm_;
     FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixelsPerEm));
     Ascent = Scaled(ascent, pixelsPerEm, unitsPerEm);
     // Rounded up, so that descenders stay inside the cell.
@@ -162,18 +205,24 @@ class FontFace {
     StrikeOffset = std::max(1, Scaled(strikePosition, pixelsPerEm, unitsPerEm));
     StrikeThickness = std::max(1, Scaled(strikeSize, pixelsPerEm, unitsPerEm));
   }
-  ~FontFace() { FT_Done_Face(face_); }
+  ~FontFace() {
+    for (auto& [file, face] : fallbacks_)
+      if (face) FT_Done_Face(face);
+    FT_Done_Face(face_);
+  }
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
 
-  // Rendered on first use.
-  const Glyph& GlyphOf(char c) {
-    std::unique_ptr<Glyph>& cached = glyphs_[static_cast<unsigned char>(c)];
+  // Rendered on first use; a character the face lacks comes from the face
+  // fontconfig falls back to.
+  const Glyph& GlyphOf(std::uint32_t codePoint) {
+    std::unique_ptr<Glyph>& cached = codePoint < glyphs_.size() ? glyphs_[codePoint] : others_[codePoint];
     if (cached) return *cached;
     cached = std::make_unique<Glyph>();
     Glyph& g = *cached;
-    if (FT_Load_Char(face_, CodePoint(c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
-    FT_GlyphSlot slot = face_->glyph;
+    FT_Face face = FaceWith(codePoint);
+    if (FT_Load_Char(face, codePoint, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
+    FT_GlyphSlot slot = face->glyph;
     if (slanted_) FT_GlyphSlot_Oblique(slot);
     if (emboldened_) FT_GlyphSlot_Embolden(slot);
     g.Advance = std::int32_t((slot->advance.x + 32) >> 6);
@@ -200,10 +249,31 @@ class FontFace {
   std::int32_t StrikeOffset = 1, StrikeThickness = 1;   // above the baseline
 
  private:
+  FT_Face FaceWith(std::uint32_t codePoint) {
+    if (codePoint < 0x80 || FT_Get_Char_Index(face_, codePoint) != 0) return face_;
+    int index = 0;
+    const std::string file = FallbackFile(family_, codePoint, index);
+    if (file.empty() || file == file_) return face_;
+    FT_Face& fallback = fallbacks_[file];
+    if (!fallback) {
+      if (FT_New_Face(library_, file.c_str(), index, &fallback) != 0) {
+        fallback = nullptr;
+        return face_;
+      }
+      FT_Set_Pixel_Sizes(fallback, 0, FT_UInt(pixelsPerEm_));
+    }
+    return fallback;
+  }
+
+  FT_Library library_;
+  std::string family_, file_;
   FT_Face face_ = nullptr;
+  std::map<std::string, FT_Face> fallbacks_;  // by file
+  std::int32_t pixelsPerEm_ = 11;
   bool emboldened_ = false;
   bool slanted_ = false;
-  std::array<std::unique_ptr<Glyph>, 256> glyphs_;  // by the character's byte
+  std::array<std::unique_ptr<Glyph>, 256> glyphs_;  // Latin-1, by code point
+  std::map<std::uint32_t, std::unique_ptr<Glyph>> others_;
   std::size_t glyphBytes_ = 0;
 };
 
@@ -288,14 +358,25 @@ struct LineLayout {
   std::int32_t Width = 0;
 };
 
+// Calls `glyph(g, at)` for each character's glyph, with the character's byte offset.
+template <class Visit>
+void ForEachGlyph(FontFace& face, std::string_view text, Visit&& glyph) {
+  for (std::size_t at = 0, length = 1; at < text.size(); at += length)
+    glyph(face.GlyphOf(CodePointAt(text, at, length)), at);
+}
+
 LineLayout LayoutOf(FontFace& face, std::string_view text) {
   LineLayout l;
   if (text.empty()) return l;
-  const Glyph& first = face.GlyphOf(text.front());
-  if (first.Width > 0) l.Lead = std::max(0, -first.Left);
-  for (char c : text) l.Width += face.GlyphOf(c).Advance;
-  const Glyph& last = face.GlyphOf(text.back());
-  const std::int32_t overhang = last.Width > 0 ? last.Left + last.Width - last.Advance : 0;
+  const Glyph* first = nullptr;
+  const Glyph* last = nullptr;
+  ForEachGlyph(face, text, [&](const Glyph& g, std::size_t) {
+    if (!first) first = &g;
+    last = &g;
+    l.Width += g.Advance;
+  });
+  if (first->Width > 0) l.Lead = std::max(0, -first->Left);
+  const std::int32_t overhang = last->Width > 0 ? last->Left + last->Width - last->Advance : 0;
   l.Width += l.Lead + std::max(0, overhang);
   return l;
 }
@@ -322,8 +403,7 @@ std::int32_t TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_v
   // Only the part of each glyph inside the clip is blended: a repaint of a
   // small part of a window passes over the rest of its text.
   const TRect clip = DeviceClip();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const Glyph& g = face.GlyphOf(text[i]);
+  ForEachGlyph(face, text, [&](const Glyph& g, std::size_t i) {
     const std::int32_t left = pen + g.Left + state_.Origin.X, top = baseline - g.Top + state_.Origin.Y;
     const std::int32_t firstRow = std::max(0, clip.Top - top), lastRow = std::min(g.Rows, clip.Bottom - top);
     const std::int32_t firstColumn = std::max(0, clip.Left - left),
@@ -333,7 +413,7 @@ std::int32_t TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_v
                  g.Width, lastColumn - firstColumn, lastRow - firstRow, color);
     if (int(i) == mnemonic) FillSolid(Rect(pen, underline, pen + g.Advance, underline + face.LineThickness), color);
     pen += g.Advance;
-  }
+  });
   const std::int32_t right = x + layout.Width;
   if (font_->Style().Contains(fsUnderline))
     FillSolid(Rect(x, underline, right, underline + face.LineThickness), color);

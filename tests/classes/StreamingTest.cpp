@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "Fixtures.h"
+#include "ObjectText.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -39,7 +40,7 @@ Owned<TSampleRoot> MakeRoot() {
   a->Shades = {shLight, shDark};
   a->Active = true;
   a->Caption = std::string(300, 'x') + "!";
-  a->Wide = "caf\xE9";
+  a->Wide = "caf\xC3\xA9 \xE6\x97\xA5";  // UTF-8, beyond Latin-1
   a->Letter = 'Q';
   a->Ratio = 0.125;
   a->Scale = 2.5f;
@@ -83,7 +84,7 @@ TEST_F(Streaming, RoundTripKeepsEveryPropertyKind) {
   EXPECT_EQ(a->Shades, (TShades{shLight, shDark}));
   EXPECT_TRUE(a->Active);
   EXPECT_EQ(a->Caption, std::string(300, 'x') + "!");
-  EXPECT_EQ(a->Wide, "caf\xE9");
+  EXPECT_EQ(a->Wide, "caf\xC3\xA9 \xE6\x97\xA5");
   EXPECT_EQ(a->Letter, 'Q');
   EXPECT_EQ(a->Ratio, 0.125);
   EXPECT_EQ(a->Scale, 2.5f);
@@ -229,10 +230,12 @@ TEST(ValueKinds, EachKindRoundTrips) {
        [](TReader& r) { EXPECT_EQ(r.ReadString(), "abc"); }},
       {"long string", [](TWriter& w) { w.WriteString(std::string(256, 'z')); }, vaLString,
        [](TReader& r) { EXPECT_EQ(r.ReadString(), std::string(256, 'z')); }},
-      {"wide string", [](TWriter& w) { w.WriteWideString("\xE9t\xE9"); }, vaWString,
-       [](TReader& r) { EXPECT_EQ(r.ReadString(), "\xE9t\xE9"); }},
-      {"utf-8 string", [](TWriter& w) { w.WriteUTF8String("na\xEFve"); }, vaUTF8String,
-       [](TReader& r) { EXPECT_EQ(r.ReadString(), "na\xEFve"); }},
+      {"wide string", [](TWriter& w) { w.WriteWideString("\xC3\xA9t\xF0\x9F\x98\x80"); }, vaWString,
+       [](TReader& r) { EXPECT_EQ(r.ReadString(), "\xC3\xA9t\xF0\x9F\x98\x80"); }},
+      {"utf-8 string", [](TWriter& w) { w.WriteUTF8String("na\xC3\xAFve"); }, vaUTF8String,
+       [](TReader& r) { EXPECT_EQ(r.ReadString(), "na\xC3\xAFve"); }},
+      {"string beyond ASCII", [](TWriter& w) { w.WriteString("\xD0\x9F"); }, vaWString,
+       [](TReader& r) { EXPECT_EQ(r.ReadString(), "\xD0\x9F"); }},
       {"identifier", [](TWriter& w) { w.WriteIdent("clRed"); }, vaIdent,
        [](TReader& r) { EXPECT_EQ(r.ReadIdent(), "clRed"); }},
       {"false", [](TWriter& w) { w.WriteBoolean(false); }, vaFalse, [](TReader& r) { EXPECT_FALSE(r.ReadBoolean()); }},
@@ -279,12 +282,77 @@ TEST(ValueKinds, WrongKindIsRefused) {
   EXPECT_THROW(reader.ReadInteger(), EReadError);
 }
 
-// A byte that starts no complete sequence reads as '?', also one cut short
-// by the end of the value.
-TEST(ValueKinds, BadUTF8ReadsAsQuestionMarks) {
-  TStringStream stream(Bytes({vaUTF8String, 4, 0, 0, 0, 'a', 0x80, 'b', 0xC3}));
+// Strings read as UTF-8: single-byte text that is no UTF-8 is Latin-1 (a
+// sequence cut short by the end of the value too), a lone surrogate of a
+// wide string is U+FFFD; no character becomes '?'.
+TEST(ValueKinds, EveryStringKindReadsAsUTF8) {
+  const struct {
+    std::string Bytes, Text;
+  } cases[] = {
+      {Bytes({vaUTF8String, 4, 0, 0, 0, 'a', 0x80, 'b', 0xC3}), "a\xC2\x80" "b\xC3\x83"},
+      {Bytes({vaString, 3, 'c', 0xC3, 0xA9}), "c\xC3\xA9"},
+      {Bytes({vaString, 2, 'c', 0xE9}), "c\xC3\xA9"},
+      {Bytes({vaWString, 3, 0, 0, 0, 0x1F, 0x04, 0x3D, 0xD8, 0x00, 0xDE}), "\xD0\x9F\xF0\x9F\x98\x80"},
+      {Bytes({vaWString, 1, 0, 0, 0, 0x3D, 0xD8}), "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    TStringStream stream(c.Bytes);
+    TReader reader(&stream);
+    EXPECT_EQ(reader.ReadString(), c.Text);
+  }
+}
+
+// SkipValue passes over a value of each kind whole, nested ones too.
+TEST(ValueKinds, SkipValuePassesOverEachKind) {
+  TStringStream stream;
+  {
+    TWriter w(&stream);
+    w.WriteInteger(5);
+    w.WriteInteger(300);
+    w.WriteInteger(70000);
+    w.WriteInteger(std::int64_t(1) << 40);
+    w.WriteFloat(2.5L);
+    w.WriteSingle(1.5f);
+    w.WriteDouble(0.25);
+    w.WriteCurrency(1.5L);
+    w.WriteDate(2.0);
+    w.WriteString("short");
+    w.WriteString(std::string(300, 'l'));
+    w.WriteWideString("\xD0\x9F");
+    w.WriteUTF8String("\xC3\xA9");
+    w.WriteIdent("clRed");
+    w.WriteBoolean(true);
+    w.WriteIdent("nil");
+    w.WriteValue(vaSet);
+    w.WriteStr("shLight");
+    w.WriteStr("");
+    w.WriteValue(vaBinary);
+    const std::int32_t three = 3;
+    w.Write(&three, 4);
+    w.Write("abc", 3);
+    w.WriteListBegin();
+    w.WriteListBegin();
+    w.WriteInteger(1);
+    w.WriteListEnd();
+    w.WriteListEnd();
+    w.WriteValue(vaCollection);
+    w.WriteInteger(2);  // an item's order
+    w.WriteListBegin();
+    w.WriteStr("Caption");
+    w.WriteString("x");
+    w.WriteListEnd();
+    w.WriteListBegin();
+    w.WriteListEnd();
+    w.WriteListEnd();
+    w.WriteInteger(42);
+  }
+  stream.SetPosition(0);
   TReader reader(&stream);
-  EXPECT_EQ(reader.ReadString(), "a?b?");
+  for (int i = 0; i < 20; ++i) reader.SkipValue();
+  EXPECT_EQ(reader.ReadInteger(), 42);
+  TStringStream unknown(Bytes({0x40}));
+  TReader bad(&unknown);
+  EXPECT_THROW(bad.SkipValue(), EReadError);
 }
 
 TEST(ValueKinds, PrefixCarriesFlagsAndChildPosition) {
@@ -700,6 +768,93 @@ TEST_F(Streaming, WrongSignatureIsRefused) {
   TStringStream stream("TPF1" + Short("TSampleRoot") + Short("Root") + Bytes({0, 0}));
   Owned<TSampleRoot> root(Construct<TSampleRoot>(nullptr));
   EXPECT_THROW(stream.ReadComponent(root.get()), EReadError);
+}
+
+// ---------------------------------------------------------------------------
+// The reader's hooks, through which an IDE reads layouts written elsewhere
+
+// With an error hook that ignores, each property that cannot be read is
+// passed over whole and the rest of the layout reads on.
+TEST_F(Streaming, TheErrorHookPassesOverWhatCannotBeRead) {
+  const std::string text =
+      "object Root: TSampleRoot\n"
+      "  object X: TSample\n"
+      "    Nothing = <\n      item\n        Caption = 'x'\n      end>\n"
+      "    Look.Colour = 1\n"
+      "    Shade = shNone\n"
+      "    Shades = [shPale]\n"
+      "    Paint = pnBlue\n"
+      "    Small = 256\n"
+      "    Unknown.Data = {0A0B}\n"
+      "    Many = (\n      'a'\n      #1055)\n"
+      "    Count = 5\n"
+      "    Buddy = Nobody\n"
+      "  end\n"
+      "end\n";
+  Owned<TSampleRoot> root(Construct<TSampleRoot>(nullptr));
+  TStringStream stream(ObjectTextToBinary(text));
+  TReader reader(&stream);
+  std::vector<std::string> messages;
+  reader.OnError = [&](TReader&, const std::string& message, bool& handled) {
+    messages.push_back(message);
+    handled = true;
+  };
+  reader.ReadRootComponent(root.get());
+  ASSERT_EQ(root->ComponentCount(), 1);
+  auto* x = static_cast<TSample*>(root->Components(0));
+  EXPECT_EQ(x->Count, 5);
+  EXPECT_EQ(x->Buddy, nullptr);
+  EXPECT_EQ(messages.size(), 9u);
+  EXPECT_EQ(messages.front(), "Error reading X.Nothing: Property Nothing does not exist");
+  EXPECT_EQ(messages.back(), "Error reading X.Buddy: Invalid reference Nobody");
+
+  // A hook that declines leaves the read as strict as without one.
+  Owned<TSampleRoot> strict(Construct<TSampleRoot>(nullptr));
+  TStringStream again(ObjectTextToBinary(text));
+  TReader declining(&again);
+  declining.OnError = [](TReader&, const std::string&, bool&) {};
+  EXPECT_THROW(declining.ReadRootComponent(strict.get()), EReadError);
+  EXPECT_EQ(strict->ComponentCount(), 0);
+}
+
+// A class nothing registers: the hook names one to stand in, and may create
+// it itself; the names read are there while it runs. The stand-in is asked
+// for each time, not kept for the name.
+TEST_F(Streaming, ClassHooksStandInForAClassNothingRegisters) {
+  const std::string text =
+      "object Root: TSampleRoot\n"
+      "  object Y: TNoSuchThing\n    Count = 3\n  end\n"
+      "  object Z: TNoSuchThing\n    Count = 4\n  end\n"
+      "  inherited W: TSample\n    Count = 6\n  end\n"
+      "end\n";
+  Owned<TSampleRoot> root(Construct<TSampleRoot>(nullptr));
+  TStringStream stream(ObjectTextToBinary(text));
+  TReader reader(&stream);
+  std::vector<std::string> asked;
+  reader.OnFindComponentClass = [&](TReader& r, const std::string& className, TComponentClass& cls) {
+    asked.push_back(className + " " + r.ClassNameRead() + " " + r.ComponentNameRead());
+    cls = TSample::StaticClass();
+  };
+  reader.OnCreateComponent = [&](TReader& r, TComponentClass cls, TComponent*& component) {
+    if (r.ComponentNameRead() != "Z") return;
+    component = CreateComponent(cls, r.Owner());
+    component->SetTag(77);
+  };
+  reader.OnAncestorNotFound = [&](TReader& r, const std::string& name, TComponentClass cls, TComponent*& component) {
+    component = CreateComponent(cls, r.Owner());
+    component->SetName(name);
+  };
+  reader.ReadRootComponent(root.get());
+  EXPECT_EQ(asked, (std::vector<std::string>{"TNoSuchThing TNoSuchThing Y", "TNoSuchThing TNoSuchThing Z"}));
+  ASSERT_EQ(root->ComponentCount(), 3);
+  const auto* y = static_cast<TSample*>(root->FindComponent("Y"));
+  const auto* z = static_cast<TSample*>(root->FindComponent("Z"));
+  const auto* w = static_cast<TSample*>(root->FindComponent("W"));
+  ASSERT_TRUE(y && z && w);
+  EXPECT_EQ(y->Count, 3);
+  EXPECT_EQ(z->Count, 4);
+  EXPECT_EQ(z->Tag(), 77);
+  EXPECT_EQ(w->Count, 6);
 }
 
 }  // namespace

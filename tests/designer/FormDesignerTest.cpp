@@ -71,10 +71,9 @@ TEST_F(Designer, RefusesLayoutsItCannotOpen) {
   } cases[] = {
       {"object Form1: TForm1\nend\n", "a root of another class than the unit's"},
       {"object Box1: TBox1\n  Width = \nend\n", "text that cannot be read"},
-      {"object Box1: TBox1\n  Colour = 3\nend\n", "a property the ancestor does not have"},
-      {"object Box1: TBox1\n  object X1: TNoSuchClass\n  end\nend\n", "an unknown class"},
-      {"object Box1: TBox1\n  object Button1: TButton\n    Caption = 5\n  end\nend\n", "a value of the wrong kind"},
       {"", "no root at all"},
+      // An unknown property or class, or a value of the wrong kind, is kept as
+      // read instead (tests/foreign).
   };
   for (const auto& c : cases)
     EXPECT_THROW(Open(ReadFixture("Unit1.pas"), c.Layout), Exception) << c.Why;

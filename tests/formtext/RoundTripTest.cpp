@@ -121,6 +121,20 @@ TEST(Structure, RawBytesInQuotesStaySingleByte) {
   }
 }
 
+// Each printable ASCII character in a string, alone and among the others,
+// comes back from text through binary as it was written.
+TEST(Structure, EveryPrintableCharacterInAStringComesBackAsWritten) {
+  std::string all;
+  for (char c = ' '; c <= '~'; ++c) {
+    const std::string quoted = c == '\'' ? "''" : std::string(1, c);
+    all += quoted;
+    const std::string text = "object F: TF\n  S = '" + quoted + "'\nend\n";
+    EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), text) << "character " << int(c);
+  }
+  const std::string text = "object F: TF\n  S = '" + all + "'\nend\n";
+  EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), text);
+}
+
 TEST(Streams, ConvertTheRestOfTheInputAtTheOutputsPosition) {
   std::string text = "object F: TF\n  P = 1\nend\n";
   TStringStream input("skipped" + text);

@@ -67,7 +67,8 @@ class CompiledLayouts : public ::testing::TestWithParam<TCompiledCase> {};
 
 TEST_P(CompiledLayouts, HeaderHasWhatTheLayoutNames) {
   const TCompiledCase& c = GetParam();
-  const std::string header = CompileLayout(c.Layout, "Layout.dfm");
+  // TNoteGroup is the developer's own, as the unit being compiled defines it.
+  const std::string header = CompileLayout(c.Layout, "Layout.dfm", {"TNoteGroup"});
   for (const char* part : c.Contains) EXPECT_NE(header.find(part), std::string::npos) << c.What << ": " << part << "\n" << header;
   for (const char* part : c.Lacks) EXPECT_EQ(header.find(part), std::string::npos) << c.What << ": " << part << "\n" << header;
 }
@@ -214,8 +215,19 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedCase{"one handler for events of two types",
                      "object Box1: TBox1\n  OnClick = Any\n  object B: TButton\n    OnMouseDown = Any\n  end\nend\n",
                      "The handler Any serves a TNotifyEvent on line 2 and cannot serve a TMouseEvent on line 4"},
+        TRefusedCase{"a class that nothing declares, however deep",
+                     "object Box1: TBox1\n  object P: TPanel\n    object Dial: TKnobDial\n    end\n  end\nend\n",
+                     "Class TKnobDial is not declared by the platform, a package or the unit on line 3"},
         TRefusedCase{"a handler named like a component",
                      "object Box1: TBox1\n  OnCreate = Edit1\n  object Edit1: TEdit\n  end\nend\n",
                      "The handler Edit1 has the name of the component on line 3 on line 2"}));
+
+// What a unit's header defines, not what it only names.
+TEST(LayoutCompiler, ClassesDefinedInAHeader) {
+  const std::string header =
+      "class TLater;\nclass TAddressBox : public TBox {\n};\nclass\tTPlain\n{\n};\n"
+      "// subclass TNot : x\nstruct TRecord {};\nenum class TKind : int { A };\n";
+  EXPECT_EQ(ClassesDefinedIn(header), (std::set<std::string>{"TAddressBox", "TPlain"}));
+}
 
 }  // namespace

@@ -356,11 +356,47 @@ std::string Header(const TComponentEntry& root, const TRootMembers& members, std
   return out.str();
 }
 
+// Every component's class must be declared somewhere the build sees:
+// otherwise the header would name a class that does not exist.
+void CheckClassesDeclared(const TComponentEntry& entry, const std::set<std::string>& declared) {
+  for (const TComponentEntry& child : entry.Children) {
+    if (!KnownClass(child.ClassName) && !declared.contains(child.ClassName))
+      LayoutError(Format("Class %s is not declared by the platform, a package or the unit", {child.ClassName}),
+                  child.Line);
+    CheckClassesDeclared(child, declared);
+  }
+}
+
 }  // namespace
 
-std::string CompileLayout(std::string_view text, std::string_view layoutName) {
+std::set<std::string> ClassesDefinedIn(std::string_view header) {
+  std::set<std::string> classes;
+  auto word = [&](std::size_t& at) {
+    while (at < header.size() && std::isspace(static_cast<unsigned char>(header[at]))) ++at;
+    const std::size_t start = at;
+    while (at < header.size() && (std::isalnum(static_cast<unsigned char>(header[at])) || header[at] == '_')) ++at;
+    return header.substr(start, at - start);
+  };
+  for (std::size_t at = header.find("class"); at != std::string_view::npos; at = header.find("class", at)) {
+    const bool startsWord = at == 0 || !(std::isalnum(static_cast<unsigned char>(header[at - 1])) || header[at - 1] == '_');
+    // "enum class" names an enumeration.
+    const std::size_t before = header.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
+    const bool enumeration = at > 0 && before != std::string_view::npos && before >= 3 && header.substr(before - 3, 4) == "enum";
+    at += 5;
+    if (enumeration) continue;
+    if (!startsWord || (at < header.size() && !std::isspace(static_cast<unsigned char>(header[at])))) continue;
+    const std::string_view name = word(at);
+    while (at < header.size() && std::isspace(static_cast<unsigned char>(header[at]))) ++at;
+    if (!name.empty() && at < header.size() && (header[at] == ':' || header[at] == '{')) classes.emplace(name);
+  }
+  return classes;
+}
+
+std::string CompileLayout(std::string_view text, std::string_view layoutName,
+                          const std::set<std::string>& declaredClasses) {
   TLayoutReader reader(text);
   const TComponentEntry root = reader.ReadRoot();
+  CheckClassesDeclared(root, declaredClasses);
   const TRootMembers members(root);
   return Header(root, members, layoutName);
 }

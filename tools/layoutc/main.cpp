@@ -1,8 +1,10 @@
-// kalbrin-layoutc LAYOUT.dfm OUT.h
+// kalbrin-layoutc [--unit HEADER]... [--package PACKAGE]... LAYOUT.dfm OUT.h
 //
 // Writes the part of a layout's root class that reading the layout needs
 // (its components as fields, its handlers, their published table); the
-// build runs it on each layout of a package (kalbrin_package LAYOUTS).
+// build runs it on each layout of a package (kalbrin_package LAYOUTS). A
+// component's class must be the platform's, or one that a unit's HEADER
+// defines or a PACKAGE (loaded here) registers.
 //
 // Exit status: 0 done, 1 a layout it cannot compile (one line on standard
 // error naming the file and the line; OUT left as it was), 2 bad usage.
@@ -12,13 +14,15 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "LayoutCompiler.h"
 
 namespace {
 
-constexpr const char* Usage = "usage: kalbrin-layoutc LAYOUT.dfm OUT.h";
+constexpr const char* Usage = "usage: kalbrin-layoutc [--unit HEADER]... [--package PACKAGE]... LAYOUT.dfm OUT.h";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -48,6 +52,23 @@ void WriteFile(const std::string& path, const std::string& data) {
   }
 }
 
+// The packages given, loaded while the layout compiles, so that the classes
+// they register are known; unloaded in reverse at the end.
+class TLoadedPackages {
+ public:
+  explicit TLoadedPackages(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) handles_.push_back(LoadPackage(path));
+  }
+  ~TLoadedPackages() {
+    for (auto at = handles_.rbegin(); at != handles_.rend(); ++at) UnloadPackage(*at);
+  }
+  TLoadedPackages(const TLoadedPackages&) = delete;
+  TLoadedPackages& operator=(const TLoadedPackages&) = delete;
+
+ private:
+  std::vector<HMODULE> handles_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,13 +76,22 @@ int main(int argc, char** argv) {
     std::cout << Usage << "\n  the fields, handlers and published table of LAYOUT's root class, as a C++ header\n";
     return EXIT_SUCCESS;
   }
-  if (argc != 3) {
+  std::vector<std::string> units, packages, files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if ((arg == "--unit" || arg == "--package") && i + 1 < argc) (arg == "--unit" ? units : packages).push_back(argv[++i]);
+    else files.push_back(argv[i]);
+  }
+  if (files.size() != 2) {
     std::cerr << Usage << '\n';
     return 2;
   }
-  const std::string layout = argv[1];
+  const std::string& layout = files[0];
   try {
-    WriteFile(argv[2], CompileLayout(ReadFile(layout), std::filesystem::path(layout).filename().string()));
+    std::set<std::string> declared;
+    for (const std::string& unit : units) declared.merge(ClassesDefinedIn(ReadFile(unit)));
+    const TLoadedPackages loaded(packages);
+    WriteFile(files[1], CompileLayout(ReadFile(layout), std::filesystem::path(layout).filename().string(), declared));
     return EXIT_SUCCESS;
   } catch (const Exception& e) {
     std::cerr << "kalbrin-layoutc: " << layout << ": " << e.Message() << '\n';
