@@ -31,6 +31,12 @@ class TDesignModule {
   // The files saving writes, and their texts: the layout, and the Pascal
   // unit or the C++ source. The module holds these texts from then on.
   std::vector<TModuleFile> Save(const TUnitDesign& design, const std::string& layoutText);
+  // A C++ header that includes each of `units` ("#include \"Unit2.h\"",
+  // before what the build makes of the layout): the header of a form that
+  // uses components of a developer's package, whose classes the build does
+  // not know. None for a Pascal unit (its uses clause takes them when
+  // saved) or when the header includes them all already.
+  std::optional<TModuleFile> HeaderIncluding(const std::vector<std::string>& units);
 
  private:
   std::filesystem::path unitPath_, layoutPath_;
