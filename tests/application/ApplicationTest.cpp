@@ -1,14 +1,17 @@
 // The application object over the input queue: CreateForm, Run until the
 // main form closes or Terminate, exceptions from handlers shown in a message
-// box, and the message boxes' keys.
+// box, the message boxes' keys, and the file dialogs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Dialogs.h"
 #include "Forms.h"
 #include "Messages.h"
+#include "ObjectText.h"
 #include "StdCtrls.h"
 
 namespace {
@@ -239,6 +242,113 @@ TEST(MessageDialog, ButtonsSitInARowWithinTheBoxAndALongMessageWidensIt) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the file dialog's list showed, each time it ran.
+std::vector<std::vector<std::string>> ShownFileLists;
+
+void RecordingFileLoop(TCustomForm* form) {
+  if (auto* list = DynCast<TListBox>(form->FindComponent("FileList"))) {
+    std::vector<std::string> items;
+    for (int i = 0; i < list->Items()->Count(); ++i) items.push_back(list->Items()->Strings(i));
+    ShownFileLists.push_back(items);
+  }
+  RecordingModalLoop(form);
+}
+
+// The file dialogs over a folder of their own: a.txt, b.log and sub/.
+class FileDialogTest : public ApplicationTest {
+ protected:
+  void SetUp() override {
+    ApplicationTest::SetUp();
+    Application->ModalLoop = &RecordingFileLoop;
+    ShownFileLists.clear();
+    std::string pattern = (fs::temp_directory_path() / "kalbrin-dialog-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::create_directory(dir_ / "sub");
+    for (const char* name : {"a.txt", "b.log", "sub/c.txt"}) std::ofstream(dir_ / name) << "x";
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    ApplicationTest::TearDown();
+  }
+  fs::path dir_;
+};
+
+TEST_F(FileDialogTest, OpenListsTheFoldersAndTheFilteredFilesGoesIntoAFolderAndAddsTheDefaultExtension) {
+  Owned<TOpenDialog> dialog(Construct<TOpenDialog>(nullptr));
+  dialog->SetInitialDir(dir_.string());
+  dialog->SetFilter("Text files|*.txt|All files|*");
+  dialog->SetDefaultExt("txt");
+  InputQueue().PostScript("text sub\nkey Enter\ntext new\nkey Enter\n");
+  ASSERT_TRUE(dialog->Execute());
+  EXPECT_EQ(dialog->FileName(), (dir_ / "sub" / "new.txt").string());
+  ASSERT_EQ(ShownFileLists.size(), 1u);
+  EXPECT_EQ(ShownFileLists[0], (std::vector<std::string>{"..", "sub/", "a.txt"}));
+  EXPECT_EQ(ShownBoxes[0].Caption, "Open");
+
+  // All files, by the second filter.
+  dialog->SetFilterIndex(2);
+  dialog->SetFileName("");
+  InputQueue().PostKey(VK_ESCAPE);
+  EXPECT_FALSE(dialog->Execute());
+  EXPECT_EQ(ShownFileLists[1], (std::vector<std::string>{"..", "sub/", "a.txt", "b.log"}));
+  EXPECT_EQ(dialog->FileName(), "");
+}
+
+TEST_F(FileDialogTest, AFileThatMustExistAndDoesNotKeepsTheDialogOpen) {
+  Owned<TOpenDialog> dialog(Construct<TOpenDialog>(nullptr));
+  dialog->SetInitialDir(dir_.string());
+  dialog->SetOptions(TOpenOptions{ofFileMustExist});
+  InputQueue().PostScript("text missing.txt\nkey Enter\nkey Enter\nkey Escape\n");
+  EXPECT_FALSE(dialog->Execute());
+  ASSERT_EQ(ShownBoxes.size(), 2u);
+  EXPECT_EQ(ShownBoxes[1].Caption, "Warning");
+  EXPECT_EQ(ShownBoxes[1].Message, "missing.txt\nFile not found.");
+  EXPECT_EQ(dialog->FileName(), "");
+}
+
+TEST_F(FileDialogTest, SaveAsksBeforeReplacingAFileThatExists) {
+  Owned<TSaveDialog> dialog(Construct<TSaveDialog>(nullptr));
+  dialog->SetInitialDir(dir_.string());
+  dialog->SetOptions(TOpenOptions{ofOverwritePrompt});
+  // No: the dialog stays; Yes: the file is taken.
+  InputQueue().PostScript("text a.txt\nkey Enter\nclick No\nkey Enter\nclick Yes\n");
+  ASSERT_TRUE(dialog->Execute());
+  EXPECT_EQ(dialog->FileName(), (dir_ / "a.txt").string());
+  ASSERT_EQ(ShownBoxes.size(), 3u);
+  EXPECT_EQ(ShownBoxes[0].Caption, "Save As");
+  EXPECT_EQ(ShownBoxes[1].Message, "a.txt already exists.\nDo you want to replace it?");
+}
+
+TEST(FileDialogLayout, ThePropertiesAreWrittenInThePlatformsOrderAndDefaultsAreNot) {
+  Owned<TComponent> owner(Construct<TComponent>(nullptr));
+  auto* dialog = Construct<TSaveDialog>(owner.get());
+  dialog->SetName("SaveDialog1");
+  TMemoryStream stream;
+  stream.WriteComponent(dialog);
+  const std::string plain = ObjectBinaryToText(
+      std::string_view(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size())));
+  EXPECT_EQ(plain, "object SaveDialog1: TSaveDialog\nend\n");
+
+  dialog->SetFilter("Text|*.txt");
+  dialog->SetTitle("Keep");
+  dialog->SetDefaultExt("txt");
+  dialog->SetOptions(TOpenOptions{ofOverwritePrompt, ofEnableSizing});
+  dialog->SetFilterIndex(2);
+  TMemoryStream changed;
+  changed.WriteComponent(dialog);
+  EXPECT_EQ(ObjectBinaryToText(
+                std::string_view(static_cast<const char*>(changed.Memory()), std::size_t(changed.Size()))),
+            "object SaveDialog1: TSaveDialog\n  DefaultExt = 'txt'\n  Filter = 'Text|*.txt'\n  FilterIndex = 2\n"
+            "  Options = [ofOverwritePrompt, ofEnableSizing]\n  Title = 'Keep'\nend\n");
 }
 
 }  // namespace
