@@ -103,8 +103,8 @@ std::vector<std::string> BuildErrors(const std::string& output) {
   // reference ... (the linker, from the debug information),
   // kalbrin-layoutc: FILE: message on line LINE, and CMake's "CMake Error
   // at FILE:LINE (command):" with its message on the next line.
-  static const std::regex compiler(R"(^(\S+):(\d+):(?:\d+:)? (?:fatal )?error: (.*)$)");
-  static const std::regex linker(R"(^(?:\S*ld: )?(?:\S+: )?(\S+):(\d+): (undefined reference to .*)$)");
+  static const std::regex compiler(R"(^([^:\s]+):(\d+):(?:\d+:)? (?:fatal )?error: (.*)$)");
+  static const std::regex linker(R"(^(?:\S*ld: )?(?:\S+: )?([^:\s]+):(\d+): (undefined reference to .*)$)");
   static const std::regex layout(R"(^kalbrin-layoutc: (\S+): (.*) on line (\d+)$)");
   static const std::regex cmake(R"(^CMake Error at (\S+):(\d+) \(.*\):$)");
   std::vector<std::string> errors;

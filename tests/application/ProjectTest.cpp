@@ -45,10 +45,10 @@ TEST_F(ApplicationProject, ThePascalProgramCreatesTheMainFormAndRunsIt) {
   EXPECT_NE(ReadFile(dir_ / "Unit1.pas").find("TForm1 = class(TForm)"), std::string::npos);
 
   if (std::string(FPC_PATH).empty() || std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "fpc is not installed";
-  // The layout and the project's resources as {$R} asks for them: the
-  // layout in binary form, and a resource file with nothing in it.
-  ASSERT_EQ(RunProgram({FORMCONV_PATH, "txt2bin", "Unit1.dfm", "Unit1.dfm.bin"}, {.Dir = dir_}).Status, 0);
-  fs::rename(dir_ / "Unit1.dfm.bin", dir_ / "Unit1.dfm");
+  // The layout and the project's resources as {$R} asks for them (letter
+  // case included): the layout in binary form, and a resource file with
+  // nothing in it.
+  ASSERT_EQ(RunProgram({FORMCONV_PATH, "txt2bin", "Unit1.dfm", "Unit1.DFM"}, {.Dir = dir_}).Status, 0);
   WriteFile(dir_ / "Project1.res", std::string("\0\0\0\0\x20\0\0\0\xff\xff\0\0\xff\xff\0\0", 16) + std::string(16, '\0'));
   const TProgramRun compiled = RunProgram(
       {FPC_PATH, "-Mdelphi", "-v0", "-Fu" APPLICATION_FIXTURES "/fpc", "-Fu" DESIGNER_FPC_STUBS, "Project1.dpr"},
