@@ -52,6 +52,7 @@ std::optional<TModuleFile> TDesignModule::HeaderIncluding(const std::vector<std:
   if (added.empty()) return std::nullopt;
   header.insert(at, added);
   header_ = header;
-  cpp_.emplace(header_, cpp_->Source());
+  std::string source = cpp_->Source();  // emplace ends the old source first
+  cpp_.emplace(header_, std::move(source));
   return TModuleFile{WithExtension(unitPath_, ".h"), header};
 }
