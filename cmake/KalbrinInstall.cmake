@@ -18,7 +18,7 @@ set(kalbrin_include_dir include/kalbrin)
 # Libraries that developers link against, exported as Kalbrin::<name>.
 set(kalbrin_libraries "")
 foreach(flavour ${KALBRIN_FLAVOURS})
-  list(APPEND kalbrin_libraries rtl${flavour} vcl${flavour} designide${flavour})
+  list(APPEND kalbrin_libraries rtl${flavour} vcl${flavour} windowsystem${flavour} designide${flavour})
 endforeach()
 list(APPEND kalbrin_libraries kalbrin70 kalbrinD2007)
 install(TARGETS ${kalbrin_libraries} EXPORT KalbrinTargets
@@ -35,9 +35,7 @@ if(TARGET kalbrin70dsg)
   install(TARGETS kalbrin70dsg LIBRARY DESTINATION lib)
 endif()
 if(TARGET kalbrin-ide)
-  # The host's window commands need the window system's library.
   install(TARGETS kalbrin-ide RUNTIME DESTINATION bin)
-  install(TARGETS windowsystem70 LIBRARY DESTINATION lib)
 endif()
 
 file(GLOB kalbrin_headers
@@ -49,9 +47,31 @@ file(GLOB kalbrin_headers
 list(FILTER kalbrin_headers EXCLUDE REGEX "Internal\\.h$")
 install(FILES ${kalbrin_headers} DESTINATION ${kalbrin_include_dir})
 
+# A sanitized Kalbrin makes sanitized programs: the runtime has to come first.
+set(KALBRIN_PROGRAM_LINK_OPTIONS "")
+if(KALBRIN_SANITIZE)
+  set(KALBRIN_PROGRAM_LINK_OPTIONS -fsanitize=address,undefined)
+endif()
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/KalbrinConfig.cmake.in
   ${CMAKE_BINARY_DIR}/KalbrinConfig.cmake
   INSTALL_DESTINATION ${kalbrin_config_dir})
+
+# The build tree is a Kalbrin of its own too (kalbrin-ide run uses the one
+# its host belongs to): the same configuration over the built targets, the
+# functions read from the source tree.
+set(kalbrin_build_config ${CMAKE_BINARY_DIR}/cmake/Kalbrin)
+export(EXPORT KalbrinTargets NAMESPACE Kalbrin:: FILE ${kalbrin_build_config}/KalbrinTargets.cmake)
+export(EXPORT KalbrinToolTargets FILE ${kalbrin_build_config}/KalbrinToolTargets.cmake)
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/KalbrinConfig.cmake.in
+  ${kalbrin_build_config}/KalbrinConfig.cmake
+  INSTALL_DESTINATION ${kalbrin_build_config}
+  INSTALL_PREFIX ${CMAKE_BINARY_DIR})
+foreach(file Kalbrin.cmake KalbrinPackage.cmake)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/${file} ${kalbrin_build_config}/${file} COPYONLY)
+endforeach()
+write_basic_package_version_file(${kalbrin_build_config}/KalbrinConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/KalbrinConfigVersion.cmake
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMajorVersion)

@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #include "FileOutput.h"
 #include "Messages.h"
 #include "PackageSession.h"
+#include "ProgramSource.h"
 #include "Windows.h"
 #include "WindowSystem.h"
 
@@ -72,6 +74,46 @@ std::string JoinUnitNames(const TPackageInfo& info) {
   return names;
 }
 
+// The units of `package` that hold classes the design uses.
+std::vector<std::string> UnitsUsedFrom(HMODULE package, const TUnitDesign& design) {
+  std::vector<std::string> used;
+  for (const TUnitInfo& unit : GetPackageInfo(package)->Units)
+    if (std::find(design.Units.begin(), design.Units.end(), unit.Name) != design.Units.end())
+      used.push_back(unit.Name);
+  return used;
+}
+
+// The developer's packages (--package) that the design uses.
+std::vector<HMODULE> PackagesUsed(const TPackageSession& session, const TUnitDesign& design) {
+  std::vector<HMODULE> used;
+  for (HMODULE package : session.DeveloperPackages())
+    if (!UnitsUsedFrom(package, design).empty()) used.push_back(package);
+  return used;
+}
+
+// What a save writes: the unit and its layout, and a C++ header the units
+// of the developer's packages the form uses.
+std::vector<TModuleFile> ModuleFilesToSave(const TPackageSession& session, TDesignModule& module,
+                                           const TFormDesigner& designer) {
+  const TUnitDesign design = designer.UnitDesign();
+  std::vector<TModuleFile> files = module.Save(design, designer.LayoutText());
+  std::vector<std::string> units;
+  for (HMODULE package : session.DeveloperPackages())
+    for (std::string& unit : UnitsUsedFrom(package, design)) units.push_back(std::move(unit));
+  if (std::optional<TModuleFile> header = module.HeaderIncluding(units)) files.push_back(*std::move(header));
+  return files;
+}
+
+// The application project the unit belongs to links the packages its form uses.
+void LinkPackagesUsed(const TPackageSession& session, const fs::path& unit, const TUnitDesign& design) {
+  const fs::path directory = unit.parent_path().empty() ? fs::path(".") : unit.parent_path();
+  for (HMODULE package : PackagesUsed(session, design)) {
+    const TProjectUpdate update =
+        AddPackageToCMakeProject(directory, fs::absolute(GetModuleFileName(package)).lexically_normal().string());
+    if (!update.Note.empty()) std::cerr << "kalbrin-ide: " << update.Note << '\n';
+  }
+}
+
 // The designer over a module's unit and layout, as the session's palette offers components.
 class TOpenDesigner {
  public:
@@ -104,7 +146,8 @@ void ShowNotes(TDesignerWindow& window, const TFormDesigner& designer) {
 void RunDesignerWindow(TPackageSession& session, const fs::path& unit, bool makeLayout) {
   TOpenDesigner open(session, unit, makeLayout);
   TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
-    WriteModuleFiles(open.Module().Save(d.UnitDesign(), d.LayoutText()));
+    WriteModuleFiles(ModuleFilesToSave(session, open.Module(), d));
+    LinkPackagesUsed(session, unit, d.UnitDesign());
   });
   ShowNotes(window, open.Designer());
   const std::string name = unit.filename().string();
@@ -143,6 +186,61 @@ void RunNew(const std::vector<std::string>& packages, const TNewOptions& options
       out.flush();  // the files are named before the designer opens on them
       RunDesignerWindow(session, fs::path(options.Directory) / fs::path(files.front()).filename(), false);
     }
+  }
+  session.Close();
+}
+
+void RunNewApplication(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out) {
+  if (options.Gui) RequireDisplay();
+  constexpr const char* Program = "Project1";
+  const bool cpp = options.Language == TLanguage::Cpp;
+  const fs::path directory = options.Directory;
+  const fs::path programFile = directory / (std::string(Program) + (cpp ? ".cpp" : ".dpr"));
+  const fs::path projectFile = directory / "CMakeLists.txt";
+  CheckTarget(programFile, options.Force);
+  if (cpp) CheckTarget(projectFile, options.Force);
+  TParentDirectories directories(programFile);
+  TPackageSession session(options.Directory, packages);
+  TModuleServices& modules = session.Host().ModuleServices();
+  modules.SetOverwrite(options.Force);
+  modules.SetLanguage(options.Language);
+  // The project comes first: the main form's module adds itself to its lists.
+  struct TWrittenProject {
+    fs::path file;
+    bool kept = false;
+    ~TWrittenProject() {
+      std::error_code ec;
+      if (!file.empty() && !kept) fs::remove(file, ec);
+    }
+  } project;
+  if (cpp) {
+    WriteApplicationProject(directory, Program, options.Force);
+    project.file = projectFile;
+  }
+  const int before = modules.ModuleCount();
+  RunWizard(session, [](TCustomForm* dialog) {
+    TDialogChoices form;
+    form.BaseClass = "TForm";
+    PostChoices(dialog, form);
+    InputQueue().PostKey(VK_RETURN);
+    RunModalLoop(dialog);
+  });
+  if (modules.ModuleCount() == before) throw EInvalidOperation("The main form's module was not created");
+  TOTAModule& form = modules.Module(modules.ModuleCount() - 1);
+  const TProgramParts parts{Program, form.GetUnitIdent(), form.ClassName(), form.ClassName().substr(1)};
+  TPendingFile file(programFile);
+  file.Write(cpp ? CppProgramSource(parts) : PascalProgramSource(parts));
+  file.Publish(options.Force);
+  project.kept = true;
+  directories.Keep();
+
+  const std::vector<std::string> files = form.FileNames();
+  out << programFile.lexically_normal().string() << '\n';
+  for (const std::string& name : files) out << name << '\n';
+  if (cpp) out << projectFile.lexically_normal().string() << '\n';
+  if (options.Gui) {
+    out.flush();  // the files are named before the designer opens on them
+    RunDesignerWindow(session, directory / fs::path(files.front()).filename());
   }
   session.Close();
 }
@@ -206,12 +304,15 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
     TOpenDesigner open(session, unitPath, options.Force);
     for (const std::string& note : open.Designer().Notes()) std::cerr << "kalbrin-ide: " << note << '\n';
     std::vector<TModuleFile> saved;
+    std::optional<TUnitDesign> savedDesign;
     TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
-      saved = open.Module().Save(d.UnitDesign(), d.LayoutText());
+      saved = ModuleFilesToSave(session, open.Module(), d);
+      savedDesign = d.UnitDesign();
     });
     ShowNotes(window, open.Designer());
     RunDesignScript(steps, window);
     WriteModuleFiles(saved);
+    if (savedDesign) LinkPackagesUsed(session, unitPath, *savedDesign);
     if (!options.PictureFile.empty()) {
       TBitmap picture;
       window.Paint(picture);

@@ -51,6 +51,13 @@ struct TRenderOptions {
 // window (ENoDisplay without a display); once it wrote the module, the
 // designer opens on it in a window until that is closed.
 void RunNew(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out);
+// The IDE's "Application" item of the New page: the program Project1
+// (Project1.dpr, or Project1.cpp and the directory's CMakeLists.txt, whose
+// kalbrin_application call builds it) and its main form's module, Unit1
+// with TForm1, made as "Custom Container" makes a form's. Writes the paths
+// as RunNew does, the program first; with Gui the designer then opens on
+// the main form.
+void RunNewApplication(const std::vector<std::string>& packages, const TNewOptions& options, std::ostream& out);
 // Saves the wizard's dialog, as it shows after the choices, as a PNG picture.
 void RunDialog(const std::vector<std::string>& packages, const TDialogChoices& choices,
                const TPictureOptions& picture);

@@ -9,6 +9,7 @@
 #include "DesignModule.h"
 #include "ModuleNames.h"
 #include "DesignScript.h"
+#include "ProjectRun.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr const char* Footer =
     "lib directory beside the executable's directory; then each --package in the order given. A package's\n"
     "registration procedure is its exported entry `Register`, called once it is loaded.\n"
     "Windows: new --gui, design --gui and show need a display (DISPLAY or WAYLAND_DISPLAY); without one they\n"
-    "fail.\n"
+    "fail, and so does a program that run starts.\n"
     "Exit status: 0 on success, 1 on failure, 2 for a bad command line or an unknown container class.";
 
 int Fail(const std::string& message, int status) {
@@ -74,6 +75,7 @@ int Run(int argc, char** argv) {
 
   TNewOptions newOptions;
   std::optional<int> newMode;
+  bool newApplication = false;
   CLI::App* newCommand =
       app.add_subcommand("new", "run \"Custom Container\" of the \"New\" page and print the files written");
   AddChoiceOptions(*newCommand, newOptions.Choices, newMode);
@@ -88,12 +90,17 @@ int Run(int argc, char** argv) {
   CLI::Option* cancel =
       newCommand->add_flag("--cancel", newOptions.Cancel, "press Escape instead of Enter: nothing is written");
   newCommand->add_flag("--force", newOptions.Force, "replace existing files");
+  CLI::Option* application = newCommand->add_flag(
+      "--application", newApplication,
+      "the \"Application\" item instead: the program Project1 (Project1.dpr, or Project1.cpp and a CMakeLists.txt "
+      "that builds it) and its main form's unit, Unit1");
   newCommand
       ->add_flag("--gui", newOptions.Gui,
                  "show the dialog in a window (needs a display): the other choices only pre-select, a person "
                  "finishes (Finish or Enter) or cancels (Cancel, Escape or the close box: nothing is written); "
                  "once finished, the designer opens on the new module until its window is closed")
       ->excludes(cancel);
+  for (const char* choice : {"--base", "--mode", "--name", "--cancel"}) application->excludes(choice);
 
   TDialogChoices dialogChoices;
   std::optional<int> dialogMode;
@@ -133,8 +140,13 @@ int Run(int argc, char** argv) {
       "show", "create a registered class and show it live in a window (needs a display) until closed");
   AddContainerOptions(*showCommand, show);
 
-  for (CLI::App* command :
-       {newCommand, dialogCommand, listCommand, packagesCommand, renderCommand, showCommand, designCommand})
+  std::string runDirectory = ".";
+  CLI::App* runCommand = app.add_subcommand(
+      "run", "configure and build a C++ application's project directory, then run its program (exit status: its own)");
+  runCommand->add_option("DIR", runDirectory, "the project directory (default: the current one); builds in DIR/build");
+
+  for (CLI::App* command : {newCommand, dialogCommand, listCommand, packagesCommand, renderCommand, showCommand,
+                            designCommand, runCommand})
     command->footer(Footer);
 
   try {
@@ -146,12 +158,14 @@ int Run(int argc, char** argv) {
     return Fail(e.what(), 2);
   }
   if (app.get_subcommands().empty())
-    return Fail("a command is required: new, dialog, list, packages, render, show or design", 2);
+    return Fail("a command is required: new, dialog, list, packages, render, show, design or run", 2);
   newOptions.Choices.Mode = newMode;
   dialogChoices.Mode = dialogMode;
 
   try {
-    if (*newCommand) RunNew(packages, newOptions, std::cout);
+    if (*newCommand && newApplication) RunNewApplication(packages, newOptions, std::cout);
+    else if (*newCommand) RunNew(packages, newOptions, std::cout);
+    else if (*runCommand) return Finish(RunProject(runDirectory));
     else if (*dialogCommand) RunDialog(packages, dialogChoices, dialogPicture);
     else if (*listCommand) RunList(packages, std::cout);
     else if (*packagesCommand) RunPackages(packages, std::cout);

@@ -18,14 +18,23 @@ constexpr std::string_view OwnMark = "# Written by kalbrin-ide: `kalbrin-ide new
 constexpr std::string_view UnitsKey = "  UNITS";
 constexpr std::string_view LayoutsKey = "  LAYOUTS";
 
-std::string NewProject(const std::string& name, const std::string& unit, const std::string& layout) {
+constexpr std::string_view PackagesKey = "  PACKAGES";
+constexpr std::string_view ApplicationCall = "kalbrin_application(";
+
+// The lines every project the IDE writes begins with.
+std::string ProjectHead(const std::string& what, const std::string& name) {
   std::string text;
-  text += "# The package " + name + ", from the units and layouts of this directory.\n";
+  text += "# The " + what + " " + name + ", from the units and layouts of this directory.\n";
   text += std::string(OwnMark) + "\n# to the lists below.\n";
   text += "cmake_minimum_required(VERSION 3.25)\n";
   text += "project(" + name + " LANGUAGES CXX)\n";
   text += "set(CMAKE_CXX_STANDARD 20)\n";
   text += "find_package(Kalbrin REQUIRED)\n\n";
+  return text;
+}
+
+std::string NewProject(const std::string& name, const std::string& unit, const std::string& layout) {
+  std::string text = ProjectHead("package", name);
   text += "kalbrin_package(" + name + "\n";
   text += "  DESCRIPTION \"" + name + "\"\n";
   text += "  REQUIRES rtl70 vcl70 kalbrin70\n";
@@ -74,6 +83,16 @@ bool ExtendLists(std::vector<std::string>& lines, const std::string& unit, const
   return true;
 }
 
+// The lines of `key`'s list, added after the last list line when missing.
+std::vector<std::string>::iterator ListLine(std::vector<std::string>& lines, std::string_view key) {
+  auto at = std::find_if(lines.begin(), lines.end(), [key](const std::string& l) { return IsListLine(l, key); });
+  if (at != lines.end()) return at;
+  auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
+    return IsListLine(l, UnitsKey) || IsListLine(l, LayoutsKey);
+  });
+  return lines.insert(last.base(), std::string(key));
+}
+
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -86,6 +105,12 @@ void WriteText(const fs::path& path, const std::string& text, bool replace) {
   TPendingFile file(path);
   file.Write(text);
   file.Publish(replace);
+}
+
+void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  WriteText(path, text, true);
 }
 
 }  // namespace
@@ -118,8 +143,44 @@ TProjectUpdate AddUnitToCMakeProject(const fs::path& directory, const std::strin
     return update;
   }
   if (!update.Changed) return update;
-  std::string extended;
-  for (const std::string& line : lines) extended += line + "\n";
-  WriteText(update.File, extended, true);
+  WriteLines(update.File, lines);
+  return update;
+}
+
+void WriteApplicationProject(const fs::path& directory, const std::string& program, bool replace) {
+  std::string text = ProjectHead("application", program);
+  text += std::string(ApplicationCall) + program + "\n";
+  text += std::string(UnitsKey) + "\n";
+  text += ")\n";
+  WriteText(directory / "CMakeLists.txt", text, replace);
+}
+
+std::string ApplicationNameIn(const std::string& cmakeLists) {
+  for (const std::string& line : Lines(cmakeLists)) {
+    if (!line.starts_with(ApplicationCall)) continue;
+    std::istringstream words(line.substr(ApplicationCall.size()));
+    std::string name;
+    words >> name;
+    return name.substr(0, name.find(')'));
+  }
+  return "";
+}
+
+TProjectUpdate AddPackageToCMakeProject(const fs::path& directory, const std::string& package) {
+  TProjectUpdate update;
+  update.File = directory / "CMakeLists.txt";
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(update.File, ec))) return update;
+  const std::string text = ReadText(update.File);
+  std::vector<std::string> lines = Lines(text);
+  const bool own = std::find(lines.begin(), lines.end(), OwnMark) != lines.end();
+  if (!own || ApplicationNameIn(text).empty()) {
+    update.Note = Format("%s builds no application kalbrin-ide wrote and is left as it is: link %s yourself",
+                         {update.File.string(), package});
+    return update;
+  }
+  update.Changed = AddToList(*ListLine(lines, PackagesKey), package);
+  if (!update.Changed) return update;
+  WriteLines(update.File, lines);
   return update;
 }

@@ -156,3 +156,23 @@ void WriteModuleFiles(const std::vector<TModuleFile>& files) {
     throw;
   }
 }
+
+std::optional<TModuleFile> TDesignModule::HeaderIncluding(const std::vector<std::string>& units) {
+  if (!cpp_) return std::nullopt;
+  const std::string layoutInclude = "#include \"" + layoutPath_.stem().string() + ".layout.h\"";
+  std::size_t at = header_.find(layoutInclude);
+  if (at == std::string::npos) at = header_.rfind("#include ");
+  at = at == std::string::npos ? 0 : header_.rfind('\n', at) + 1;  // the start of that line (npos + 1 is 0)
+  std::string header = header_, added;
+  for (const std::string& unit : units) {
+    const std::string include = "#include \"" + unit + ".h\"";
+    if (header.find(include) == std::string::npos && added.find(include) == std::string::npos)
+      added += include + "\n";
+  }
+  if (added.empty()) return std::nullopt;
+  header.insert(at, added);
+  header_ = header;
+  std::string source = cpp_->Source();  // emplace ends the old source first
+  cpp_.emplace(header_, std::move(source));
+  return TModuleFile{WithExtension(unitPath_, ".h"), header};
+}

@@ -41,6 +41,12 @@ class TDesignModule {
   // unit or the C++ source, in the order WriteModuleFiles gives them their
   // names. The module holds these texts from then on.
   std::vector<TModuleFile> Save(TUnitDesign design, const std::string& layoutText);
+  // A C++ header that includes each of `units` ("#include \"Unit2.h\"",
+  // before what the build makes of the layout): the header of a form that
+  // uses components of a developer's package, whose classes the build does
+  // not know. None for a Pascal unit (its uses clause takes them when
+  // saved) or when the header includes them all already.
+  std::optional<TModuleFile> HeaderIncluding(const std::vector<std::string>& units);
 
  private:
   std::filesystem::path unitPath_, layoutPath_;

@@ -169,6 +169,12 @@ fs::path TModuleServices::PathOf(const std::string& fileName) const {
 bool TModuleServices::IsNumberFree(const std::string& unitIdent, const std::string& className) const {
   for (const IPtr<TOTAModule>& module : modules_)
     if (SameText(module->GetUnitIdent(), unitIdent) || SameText(module->ClassName(), className)) return false;
+  // A loaded package's unit or class would clash with the new one in a
+  // program that uses the package.
+  if (GetClass(className)) return false;
+  for (HMODULE package : LoadedPackages())
+    for (const TUnitInfo& unit : GetPackageInfo(package)->Units)
+      if (SameText(unit.Name, unitIdent)) return false;
   std::error_code ec;
   // Unit file names are compared ignoring case, as the IDE's file system does.
   const std::vector<std::string> extensions =

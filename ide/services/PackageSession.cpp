@@ -1,5 +1,6 @@
 #include "PackageSession.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ContainerRegistry.h"
@@ -43,6 +44,11 @@ void TPackageSession::CloseQuietly() noexcept {
 TComponentClass TPackageSession::FindRegisteredClass(std::string_view className) {
   if (TClass container = TContainerRegistry(RuntimePackage()).Find(className)) return container;
   return host_.Palette().Find(className);
+}
+
+std::span<const HMODULE> TPackageSession::DeveloperPackages() const {
+  // The runtime and design packages come first.
+  return std::span(packages_).subspan(std::min<std::size_t>(2, packages_.size()));
 }
 
 void TPackageSession::Load(const std::string& path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class TPackageSession {
   // on the palette (letter case ignored); null when none did.
   TComponentClass FindRegisteredClass(std::string_view className);
   const std::vector<HMODULE>& Packages() const { return packages_; }
+  // The developer's packages (those after the runtime and design packages).
+  std::span<const HMODULE> DeveloperPackages() const;
   // Releases and unloads the packages, last loaded first; every package is
   // unloaded even when one raises, then the first exception goes on.
   void Close();

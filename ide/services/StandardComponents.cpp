@@ -2,6 +2,7 @@
 
 #include "Buttons.h"
 #include "ComCtrls.h"
+#include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "ImgList.h"
@@ -22,8 +23,10 @@ void RegisterStandardComponents(TComponentPalette& palette) {
                           TTreeView::StaticClass(),    TListView::StaticClass(),     TStatusBar::StaticClass(),
                           TToolBar::StaticClass()};
   const TClass system[] = {TTimer::StaticClass()};
+  const TClass dialogs[] = {TOpenDialog::StaticClass(), TSaveDialog::StaticClass()};
   palette.Add("Standard", standard);
   palette.Add("Additional", additional);
   palette.Add("Win32", win32);
   palette.Add("System", system);
+  palette.Add("Dialogs", dialogs);
 }

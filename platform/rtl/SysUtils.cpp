@@ -439,6 +439,17 @@ HMODULE LoadPackage(const std::string& path) {
   return module;
 }
 
+HMODULE LoadLinkedPackage(const std::string& fileName) {
+  std::string path;
+  if (void* handle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map) path = map->l_name;
+    dlclose(handle);
+  }
+  if (path.empty()) throw EPackageError(Format("Package %s is not linked into the program", {fileName}));
+  return LoadPackage(path);
+}
+
 void UnloadPackage(HMODULE module) {
   LoadedPackage package;
   {

@@ -98,6 +98,11 @@ std::string ExceptionText(std::exception_ptr e);
 // nothing loaded. A path without a directory names a file in the current
 // one. Loading a package again counts another load.
 HMODULE LoadPackage(const std::string& path);
+// Loads, as LoadPackage does, a package that the program was linked
+// against, named by its file name ("kalbrin70.so"): how a program that runs
+// with runtime packages initialises them. EPackageError when no library of
+// that name is mapped.
+HMODULE LoadLinkedPackage(const std::string& fileName);
 // Ends one load: on the last, calls the module-unload routines with the
 // handle, then Finalize, then unmaps the package. EPackageError for a handle
 // that LoadPackage did not give. (The dynamic loader keeps a library that

@@ -1,9 +1,13 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
 
+#include "Dialogs.h"
 #include "Menus.h"
+#include "Messages.h"
 #include "RTLConsts.h"
 
 DEFINE_ORD_TYPEINFO(TScrollBarInc, otSWord, 1, 32767)
@@ -420,7 +424,73 @@ void TApplication::HandleException(TObject* sender) {
 }
 
 void TApplication::ShowException(const Exception& e) {
-  std::cerr << e.ClassName() << ": " << e.Message() << '\n';
+  if (!running_) {
+    std::cerr << e.ClassName() << ": " << e.Message() << '\n';
+    return;
+  }
+  std::string text = e.Message();
+  if (!text.empty() && text.back() != '.') text += '.';
+  Owned<TForm> box(CreateMessageDialog(text, mtCustom, {mbOK}));
+  box->SetCaption(title_);
+  box->ShowModal();
+}
+
+namespace {
+// What escapes a program's main block ends it, as the platform's programs
+// end: the message on one line, exit status 1.
+[[noreturn]] void EndProgramOnException() {
+  std::string message = "unknown exception";
+  try {
+    if (std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
+  } catch (const Exception& e) {
+    message = e.Message();
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+  }
+  std::cout.flush();
+  std::cerr << (Application ? Application->Title() : std::string("program")) << ": " << message << std::endl;
+  std::_Exit(1);
+}
+}  // namespace
+
+void TApplication::Initialize() {
+  std::set_terminate(&EndProgramOnException);
+  if (title_.empty()) SetTitle(program_invocation_short_name);
+  if (InitProc) InitProc();
+}
+
+void TApplication::CreateFormWith(TClass formClass, const std::function<void(TComponent*)>& setReference) {
+  TComponent* form = nullptr;
+  try {
+    form = CreateComponent(formClass, this, [&setReference](TComponent& c) { setReference(&c); });
+  } catch (...) {
+    setReference(nullptr);
+    throw;
+  }
+  if (!mainForm_)
+    if (auto* f = DynCast<TCustomForm>(form)) mainForm_ = f;
+}
+
+void TApplication::Run() {
+  // The forms go however the loop ends, and a later Run runs again.
+  struct EndRun {
+    TApplication* application;
+    ~EndRun() {
+      application->DestroyComponents();
+      application->terminated_ = false;
+    }
+  } endRun{this};
+  if (!mainForm_) return;
+  TFlagScope running(running_);
+  mainForm_->Show();
+  auto done = [this] { return terminated_ || !mainForm_ || !mainForm_->Visible(); };
+  if (MainLoop) {
+    MainLoop(mainForm_, done);
+  } else {
+    TInputQueueSource source(mainForm_);
+    RunMessageLoop(source, done);
+  }
 }
 
 void TApplication::ProcessMessages() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,8 @@ using TExceptionEvent = TEvent<TObject* /*Sender*/, Exception& /*E*/>;
 DECLARE_TYPEINFO(TExceptionEvent)
 // Runs a modal form until its ModalResult is set (filled by the input queue).
 using TModalLoopProc = void (*)(TCustomForm* form);
+// Runs the shown main form until `done` answers true.
+using TMainLoopProc = void (*)(TCustomForm* mainForm, const std::function<bool()>& done);
 
 class TApplication : public TComponent {
   DECLARE_CLASS(TApplication, TComponent)
@@ -161,9 +164,38 @@ class TApplication : public TComponent {
   TCustomForm* MainForm() const { return mainForm_; }
   void SetMainForm(TCustomForm* f) { mainForm_ = f; }
 
-  // Reports the exception in flight: to OnException when set, else as one
-  // line "ClassName: message" on standard error; EAbort is silent. Returns.
+  // A program's first step: the title becomes the program's name, InitProc
+  // runs (the window system's start, which needs a display), and from now
+  // on an exception that escapes the program ends it with its message on
+  // one line of standard error ("Project1: message") and exit status 1.
+  void Initialize();
+  void (*InitProc)() = nullptr;
+  // Creates a form of `formClass` owned by the application; `reference`
+  // holds it before its constructor runs (its OnCreate may use it) and is
+  // null again when construction fails. The first form becomes MainForm.
+  template <class T>
+  void CreateForm(TClass formClass, T*& reference) {
+    if (!formClass->InheritsFrom(T::StaticClass())) RaiseInvalidCast();
+    CreateFormWith(formClass, [&reference](TComponent* form) { reference = static_cast<T*>(form); });
+  }
+  void CreateFormWith(TClass formClass, const std::function<void(TComponent*)>& setReference);
+  // Shows the main form and runs the message loop (MainLoop, else over the
+  // input queue) until the main form is hidden or freed, or Terminate is
+  // called; then frees the forms. Without a main form it only frees them.
+  void Run();
+  TMainLoopProc MainLoop = nullptr;
+  // Ends Run once the message being handled is done.
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+  // Whether Run is running its loop.
+  bool Running() const { return running_; }
+
+  // Reports the exception in flight: to OnException when set, else through
+  // ShowException; EAbort is silent. Returns.
   void HandleException(TObject* sender);
+  // While Run runs, a message box (titled with the application's title)
+  // shows the message; otherwise it is one line "ClassName: message" on
+  // standard error.
   void ShowException(const Exception& e);
   // Runs MessagePump; without an input queue nothing is pending.
   void ProcessMessages();
@@ -179,6 +211,8 @@ class TApplication : public TComponent {
   HWND handle_ = 0;
   std::string title_;
   TCustomForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+  bool running_ = false;
 };
 
 // Created when the class library loads, freed when it unloads.

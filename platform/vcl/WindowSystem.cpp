@@ -468,6 +468,24 @@ void RunScreenModalLoop(TCustomForm* form) {
   RunModalLoopOver(ScreenEvents(), form);
 }
 
+namespace {
+void RunScreenMainLoop(TCustomForm* form, const std::function<bool()>& done) {
+  TScreenWindow window(form, form->Caption());
+  RunMessageLoop(ScreenEvents(), done);
+}
+
+// A program linked with the window system runs over it once its
+// application is initialised: the main form and each modal form in a
+// window of its own.
+void StartScreenApplication() {
+  RequireDisplay();
+  Application->MainLoop = &RunScreenMainLoop;
+  Application->ModalLoop = &RunScreenModalLoop;
+}
+
+const bool ScreenApplicationInstalled = Application && (Application->InitProc = &StartScreenApplication, true);
+}  // namespace
+
 void RunScreenWindow(TWinControl* control, const std::string& title) {
   control->Show();
   TScreenWindow window(control, title);

@@ -3,8 +3,11 @@
 # CMakeLists.txt), the directory builds against the installed Kalbrin, the
 # host loads the package, lists its container classes and renders its box;
 # a component and a handler added to the box's layout show after a rebuild,
-# and so do those drawn in the designer on the group box; a layout the build
-# cannot read fails it, naming the file and the line.
+# and so do those drawn in the designer on the group box; an application
+# whose main form holds the group box is made with new --application and
+# the designer, and run builds it and starts it, or reports its build
+# error; a layout the build cannot read fails it, naming the file and the
+# line.
 #   cmake -D BUILD_DIR=... -D WORK_DIR=... -D GENERATOR=... -D CXX_COMPILER=...
 #         -D PICTURE_DIFF=... -P CppRoad.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/Steps.cmake)
@@ -85,6 +88,56 @@ expect_equal("${header_after}" "${header_before}" "the designer left the header 
 run(ignored ${CMAKE_COMMAND} --build ${build})
 run(ignored ${host} --package ${package} render TControlGroupBox3 --png ${WORK_DIR}/group-drawn.png)
 run(ignored ${PICTURE_DIFF} ${WORK_DIR}/group.png ${WORK_DIR}/group-drawn.png 8,8,120,90)
+
+# An application of the package: its main form gets the group box from the
+# palette, a label and a button of its own. The group box's button prints,
+# the form's own button raises (bodies written by hand).
+file(READ ${project}/Unit3.cpp source)
+string(REPLACE "void TControlGroupBox3::Button1Click(TObject*) {}"
+       "void TControlGroupBox3::Button1Click(TObject*) { std::cout << \"Go clicked\" << std::endl; }" source "${source}")
+file(WRITE ${project}/Unit3.cpp "#include <iostream>\n${source}")
+run(ignored ${CMAKE_COMMAND} --build ${build})
+set(app ${WORK_DIR}/MyApp)
+# The package's units are taken: the main form's unit is the next free one.
+run(written ${host} --package ${package} new --application --language c++ --dir ${app})
+expect_equal("${written}" "${app}/Project1.cpp\n${app}/Unit6.h\n${app}/Unit6.cpp\n${app}/Unit6.dfm\n${app}/CMakeLists.txt\n"
+             "new --application")
+file(WRITE ${WORK_DIR}/form.script "set Width 400\nset Height 360\npalette TControlGroupBox3\nat 8 8\n"
+                                   "palette TLabel\nat 8 272\nset Caption Mine\n"
+                                   "palette TButton\nat 200 272\nset Caption Fail\nset OnClick FailClick\nsave\n")
+run(ignored ${host} --package ${package} design ${app}/Unit6.h --script ${WORK_DIR}/form.script)
+file(READ ${app}/Unit6.h header)
+expect_contains("${header}" "#include \"Unit3.h\"\n#include \"Unit6.layout.h\"\n" "the form's header")
+file(READ ${app}/CMakeLists.txt lists)
+expect_contains("${lists}" "kalbrin_application(Project1\n  UNITS Unit6\n  LAYOUTS Unit6.dfm\n  PACKAGES ${package}\n)"
+                "the application's CMakeLists.txt")
+file(READ ${app}/Unit6.dfm layout)
+expect_contains("${layout}" "object ControlGroupBox31: TControlGroupBox3" "the form's layout")
+string(FIND "${layout}" "Button1: TButton" inner)
+if(NOT inner EQUAL -1)
+  message(FATAL_ERROR "the form's layout holds the group box's own button:\n${layout}")
+endif()
+file(READ ${app}/Unit6.cpp source)
+string(REPLACE "void TForm6::FailClick(TObject*) {}" "void TForm6::FailClick(TObject*) { throw Exception(\"Nothing to fail\"); }"
+       source "${source}")
+file(WRITE ${app}/Unit6.cpp "${source}")
+
+# Run builds the program against the installed copy and starts it; here
+# without a display, so it ends at once as the platform's programs do.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY ${host} run ${app}
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_equal("${result}" "1" "run without a display")
+expect_equal("${err}" "configuring\nbuilding\nrunning Project1\nProject1: no display: set DISPLAY or WAYLAND_DISPLAY\n"
+             "run without a display")
+
+# A build error is one line with the file and the line, and nothing runs.
+file(APPEND ${app}/Unit6.cpp "int broken = ;\n")
+file(STRINGS ${app}/Unit6.cpp lines)
+list(LENGTH lines line)
+execute_process(COMMAND ${host} run ${app} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_equal("${result}" "1" "run with a build error")
+expect_equal("${err}" "configuring\nbuilding\n${app}/Unit6.cpp:${line}: expected primary-expression before ';' token\n"
+             "run with a build error")
 
 # A layout the build cannot read fails it with the file and the line.
 file(WRITE ${project}/Unit1.dfm "object Box1: TBox1\n  Left =\nend\n")

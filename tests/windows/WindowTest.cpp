@@ -644,3 +644,86 @@ TEST_F(MenuWindowTest, ADropDownListIsChosenWithTheMouseAndWithTheKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// An application made on the host's road from the build tree: a group box
+// package with a button whose handler prints, built with CMake; a program
+// whose main form holds that group box and a button of its own whose
+// handler raises; `run` builds and starts it.
+class ApplicationWindowTest : public WindowTest {
+ protected:
+  // Runs the host headless in the test's directory.
+  void Host(std::vector<std::string> args) {
+    args.insert(args.begin(), KALBRIN_IDE);
+    TProcess run(args, HostEnvironment(false), dir_ / "step.out", dir_ / "step.err", dir_);
+    ASSERT_EQ(run.WaitForExit(), 0) << ReadFile(dir_ / "step.err");
+  }
+  void Build(const fs::path& project) {
+    for (std::vector<std::string> step :
+         {std::vector<std::string>{CMAKE_COMMAND, "-S", project.string(), "-B", (project / "build").string(), "-G",
+                                   CMAKE_GENERATOR, "-DCMAKE_CXX_COMPILER=" CXX_COMPILER,
+                                   "-DKalbrin_DIR=" KALBRIN_BUILD_CONFIG},
+          std::vector<std::string>{CMAKE_COMMAND, "--build", (project / "build").string()}}) {
+      TProcess run(step, {}, dir_ / "build.out", dir_ / "build.err");
+      ASSERT_EQ(run.WaitForExit(), 0) << ReadFile(dir_ / "build.out") << ReadFile(dir_ / "build.err");
+    }
+  }
+  // The handler's empty body, as the designer wrote it, replaced.
+  static void WriteBody(const fs::path& source, const std::string& emptyBody, const std::string& body) {
+    std::string text = ReadFile(source);
+    const std::size_t at = text.find(emptyBody);
+    ASSERT_NE(at, std::string::npos) << text;
+    WriteFile(source, "#include <iostream>\n" + text.replace(at, emptyBody.size(), body));
+  }
+  void MakeApplication() {
+    Host({"new", "--language", "c++", "--base", "TControlGroupBox", "--dir", "Pack"});
+    WriteFile(dir_ / "pack.script", "palette TButton\nat 16 24\nset Caption Go\nset OnClick GoClick\nsave\n");
+    Host({"design", "Pack/Unit1.h", "--script", "pack.script"});
+    WriteBody(dir_ / "Pack/Unit1.cpp", "void TControlGroupBox1::GoClick(TObject*) {}",
+              "void TControlGroupBox1::GoClick(TObject*) { std::cout << \"Go clicked\" << std::endl; }");
+    Build(dir_ / "Pack");
+    const std::string package = (dir_ / "Pack/build/lib/Pack.so").string();
+    Host({"--package", package, "new", "--application", "--language", "c++", "--dir", "App"});
+    WriteFile(dir_ / "app.script",
+              "set Caption Counter\nset Width 400\nset Height 360\npalette TControlGroupBox1\nat 8 8\n"
+              "palette TLabel\nat 8 256\n"
+              "set Caption Mine\npalette TButton\nat 200 256\nset Caption Fail\nset OnClick FailClick\nsave\n");
+    Host({"--package", package, "design", "App/Unit2.h", "--script", "app.script"});
+    WriteBody(dir_ / "App/Unit2.cpp", "void TForm2::FailClick(TObject*) {}",
+              "void TForm2::FailClick(TObject*) { throw Exception(\"Nothing to fail\"); }");
+  }
+};
+
+// Where the buttons are in the main form's client area: Go on the group
+// box at (8, 8), Fail on the form.
+constexpr int GoX = 8 + 16 + 37, GoY = 8 + 24 + 12;
+constexpr int FailX = 200 + 37, FailY = 256 + 12;
+
+TEST_F(ApplicationWindowTest, ThePackagesButtonWorksAnExceptionShowsInABoxAndClosingEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(MakeApplication());
+  host_ = std::make_unique<TProcess>(std::vector<std::string>{KALBRIN_IDE, "run", "App"}, HostEnvironment(true),
+                                     dir_ / "host.out", dir_ / "host.err", dir_);
+  // The main form's window is titled with its caption.
+  const std::string window = WaitForWindow("Counter");
+  ASSERT_FALSE(window.empty()) << HostErr();
+
+  Click(window, GoX, GoY);
+  EXPECT_TRUE(WaitFor([&] { return HostOut() == "Go clicked\n"; })) << HostOut() << HostErr();
+
+  Click(window, FailX, FailY);
+  const std::string box = WaitForWindow("Project1");
+  ASSERT_FALSE(box.empty()) << HostErr();
+  Keys(box, {"Return"});
+  EXPECT_TRUE(WaitFor([&] { return FindWindow("Project1").empty(); })) << "Enter left the box open";
+  EXPECT_FALSE(host_->Poll()) << "the program ended: " << HostErr();
+
+  Click(window, GoX, GoY);
+  EXPECT_TRUE(WaitFor([&] { return HostOut() == "Go clicked\nGo clicked\n"; })) << HostOut() << HostErr();
+  RequestClose(window);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+  // (The leak checker may add its report of what it was told to ignore.)
+  EXPECT_TRUE(HostErr().starts_with("configuring\nbuilding\nrunning Project1\n")) << HostErr();
+}
+
+}  // namespace
