@@ -5,7 +5,7 @@
 
 #include "ContainerRegistry.h"
 #include "DesignModule.h"
-#include "DesignerForm.h"
+#include "DesignerWindow.h"
 #include "DesignScript.h"
 #include "FileOutput.h"
 #include "Messages.h"
@@ -98,14 +98,13 @@ class TOpenDesigner {
 // save writes the unit and its layout at once.
 void RunDesignerWindow(TPackageSession& session, const fs::path& unit) {
   TOpenDesigner open(session, unit);
-  TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
-    WriteModuleFiles(open.Module().Save(d.UnitDesign(), d.LayoutText()));
-  });
-  const std::string name = unit.filename().string();
-  Owned<TDesignerForm> form = TDesignerForm::Make(window, name + " - Designer", name);
+  TDesignerWindow window(
+      open.Designer(), session.Host().Palette(),
+      [&](const TFormDesigner& d) { WriteModuleFiles(open.Module().Save(d.UnitDesign(), d.LayoutText())); },
+      unit.filename().string());
   // The question on closing is a window of its own.
   TModalLoopOverride modal(&RunScreenModalLoop);
-  RunScreenWindow(form.get(), form->Caption());
+  RunScreenWindow(window.Form(), window.Form()->Caption());
 }
 
 }  // namespace
@@ -199,9 +198,10 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
   } else {
     TOpenDesigner open(session, unitPath);
     std::vector<TModuleFile> saved;
-    TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
-      saved = open.Module().Save(d.UnitDesign(), d.LayoutText());
-    });
+    TDesignerWindow window(
+        open.Designer(), session.Host().Palette(),
+        [&](const TFormDesigner& d) { saved = open.Module().Save(d.UnitDesign(), d.LayoutText()); },
+        unitPath.filename().string());
     RunDesignScript(steps, window);
     WriteModuleFiles(saved);
     if (!options.PictureFile.empty()) {

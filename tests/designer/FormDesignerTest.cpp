@@ -206,7 +206,10 @@ TEST_F(Designer, PasteNamesAnewWhatClashesAndCarriesEventsAlong) {
   ASSERT_NE(ControlNamed("Button2"), nullptr);
   EXPECT_EQ(ControlNamed("Button2")->Parent(), Find("Panel2"));
   EXPECT_EQ(designer_->HandlerOf(Find("Button2"), "OnClick"), "Button1Click");
-  EXPECT_EQ(ControlNamed("Panel2")->BoundsRect(), ControlNamed("Panel1")->BoundsRect());
+  // One grid step right and down of the original.
+  TRect below = ControlNamed("Panel1")->BoundsRect();
+  below = TRect{below.Left + DesignGrid, below.Top + DesignGrid, below.Right + DesignGrid, below.Bottom + DesignGrid};
+  EXPECT_EQ(ControlNamed("Panel2")->BoundsRect(), below);
 
   // Cut and paste into the first panel: the names are free again and stay.
   designer_->Select(Find("Panel2"));
