@@ -200,6 +200,7 @@ void ClickAt(TDesignerWindow& window, const TRect& r, const std::string& what) {
 
 void Pick(TDesignerWindow& window, const TDesignStep& step) {
   window.InspectorView()->DropChoices(step.Name);
+  window.InspectorView()->RevealListItem(step.Text);
   const TRect item = window.ListItemRect(step.Text);
   if (item.Right <= item.Left) {
     window.InspectorView()->CloseList();

@@ -211,6 +211,10 @@ TRect TDesignerWindow::InspectorRowRect(const std::string& row) const {
 TRect TDesignerWindow::InspectorDropButtonRect(const std::string& row) const {
   return InForm(inspectorView_, inspectorView_->DropButtonRect(row));
 }
+TRect TDesignerWindow::InspectorPageTabRect(bool events) const {
+  return InForm(inspectorView_,
+                inspectorView_->PageTabRect(events ? TInspectorView::TPage::Events : TInspectorView::TPage::Properties));
+}
 TRect TDesignerWindow::ComponentChooserRect() const { return InForm(inspectorView_, inspectorView_->ChooserRect()); }
 TRect TDesignerWindow::ListItemRect(const std::string& item) const {
   return InForm(inspectorView_, inspectorView_->ListItemRect(item));
@@ -227,7 +231,10 @@ TPoint TDesignerWindow::SurfaceOrigin() const {
 }
 
 void TDesignerWindow::Paint(TBitmap& bitmap) {
-  TWindowSurface shown(form_.get());
-  shown.Repaint();
-  shown.CopyShown(bitmap);
+  // Painted whole, leaving what waits for painting to the window that shows the form.
+  TBitmap whole;
+  PaintControlTree(form_.get(), &whole);
+  const TRect shown = WindowSurfaceRect(form_.get());
+  bitmap.SetSize(shown.Width(), shown.Height());
+  bitmap.Canvas()->CopyRect(TRect{0, 0, shown.Width(), shown.Height()}, whole.Canvas(), shown);
 }

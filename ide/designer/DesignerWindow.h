@@ -77,6 +77,7 @@ class TDesignerWindow : public TDesignerInput {
   TRect PaletteTabRect(const std::string& page) const;
   TRect InspectorRowRect(const std::string& row) const;
   TRect InspectorDropButtonRect(const std::string& row) const;
+  TRect InspectorPageTabRect(bool events) const;
   TRect ComponentChooserRect() const;
   TRect ListItemRect(const std::string& item) const;
   bool ListDropped() const;

@@ -86,7 +86,9 @@ class DesignerForm : public DesignerTest {
     ClickAt(Centre(window_->PaletteTabRect(page)));
     ClickAt(Centre(window_->PaletteItemRect(className)));
   }
+  // As a person scrolls to a row, clicks it, types and presses Enter.
   void EditRow(const std::string& row, const std::string& text) {
+    window_->InspectorView()->Reveal(row);
     ClickAt(Centre(window_->InspectorRowRect(row)));
     Chars(text);
     Key(VK_RETURN);
@@ -425,7 +427,6 @@ TEST_F(DesignerForm, ADropDownListSetsTheValueChosenFromIt) {
   ClickAt(OnSurface(16, 16));
   ChooseOnPalette("Standard", "TEdit");
   ClickAt(OnSurface(16, 64));
-  Send(TMessageKind::MouseWheel, {});  // nothing: no wheel over the rows
   const struct {
     const char* Component;
     const char* Row;
@@ -445,6 +446,13 @@ TEST_F(DesignerForm, ADropDownListSetsTheValueChosenFromIt) {
     ClickAt(Centre(window_->InspectorDropButtonRect(c.Row)));
     ASSERT_TRUE(window_->ListDropped()) << c.Row;
     EXPECT_TRUE(ShowsThePicture()) << c.Row;
+    if (window_->ListItemRect(c.Choice).Bottom == 0) {
+      TWindowMessage wheel;
+      wheel.Kind = TMessageKind::MouseWheel;
+      wheel.Point = Centre(window_->ComponentChooserRect());
+      wheel.WheelDelta = -120 * 30;
+      window_->Dispatch(wheel);
+    }
     ClickAt(Centre(window_->ListItemRect(c.Choice)));
     EXPECT_FALSE(window_->ListDropped()) << c.Row;
     EXPECT_EQ(window_->Inspector().Row(c.Row)->Value, c.Choice);
@@ -461,7 +469,7 @@ TEST_F(DesignerForm, DoubleClicksAddHandlersAndEventsHaveTheirOwnPage) {
   ClickAt(OnSurface(16, 16));
   EXPECT_GT(window_->InspectorRowRect("Caption").Bottom, 0);
   EXPECT_EQ(window_->InspectorRowRect("OnClick").Bottom, 0) << "events are not among the properties";
-  ClickAt(Centre(window_->InspectorView()->PageTabRect(TInspectorView::TPage::Events)));
+  ClickAt(Centre(window_->InspectorPageTabRect(true)));
   EXPECT_EQ(window_->InspectorRowRect("Caption").Bottom, 0);
   ASSERT_GT(window_->InspectorRowRect("OnEnter").Bottom, 0);
   DoubleClickAt(Centre(window_->InspectorRowRect("OnEnter")));
@@ -518,6 +526,7 @@ TEST_F(DesignerForm, TheObjectTreeAndTheSelectionFollowEachOther) {
   EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Button1"});
   EXPECT_EQ(window_->StatusBar()->Panels()->Items(2)->Text(), "Button1: TButton");
   EXPECT_EQ(window_->StatusBar()->Panels()->Items(1)->Text(), "Modified");
+  window_->FocusSurface();
   Key(VK_TAB);
   EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Timer1"}) << "Tab steps to the next component";
   EXPECT_EQ(tree->Selected(), tree->NodeOf("Timer1"));

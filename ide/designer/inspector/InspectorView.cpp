@@ -42,6 +42,7 @@ void TInspectorView::Create(TComponent* owner) {
   editor_->SetParent(this);
   editor_->OnKeyDown = MakeEvent<TKeyEvent, &TInspectorView::EditorKeyDown>(this);
   editor_->OnChange = MakeEvent<TNotifyEvent, &TInspectorView::EditorChanged>(this);
+  editor_->OnDblClick = MakeEvent<TNotifyEvent, &TInspectorView::EditorDoubleClicked>(this);
   OnMouseWheel = MakeEvent<TMouseWheelEvent, &TInspectorView::WheelTurned>(this);
 }
 
@@ -165,6 +166,13 @@ void TInspectorView::Reveal(const std::string& name) {
   Scroll(0);
 }
 
+void TInspectorView::RevealListItem(const std::string& item) {
+  for (int i = 0; i < int(listed_.size()); ++i)
+    if (SameText(listed_[std::size_t(i)], item) && (i < firstListed_ || i >= firstListed_ + ShownRowCount()))
+      firstListed_ = i;
+  Scroll(0);
+}
+
 bool TInspectorView::Edit(const std::string& name) {
   const std::optional<TInspectorRow> row = inspector_->Row(name);
   if (!row || row->ReadOnly) return false;
@@ -195,6 +203,16 @@ void TInspectorView::PlaceEditor() {
 
 void TInspectorView::EditorChanged(TObject*) {
   if (!settingEditor_ && inspector_->Editing()) inspector_->SetEditText(editor_->Text());
+}
+
+// The second press of a double click on a row lands on its editor.
+void TInspectorView::EditorDoubleClicked(TObject*) {
+  const std::optional<TInspectorRow> row = inspector_->Row(inspector_->EditedRow());
+  if (!row || !IsEvent(*row)) return;
+  input_->Take([&] {
+    inspector_->Cancel();
+    AddHandler(*designer_, designer_->Selection().front(), row->Name);
+  });
 }
 
 void TInspectorView::EndEdit(bool take) {

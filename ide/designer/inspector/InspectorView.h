@@ -46,6 +46,8 @@ class TInspectorView : public TCachedView {
   void DropChoices(const std::string& row);
   bool ListDropped() const { return !listed_.empty(); }
   void CloseList() { listed_.clear(); }
+  // Scrolls the dropped list to show that item.
+  void RevealListItem(const std::string& item);
 
   // In the view's coordinates; empty when not shown.
   TRect ChooserRect() const;
@@ -77,6 +79,7 @@ class TInspectorView : public TCachedView {
   void PlaceEditor();
   void EditorKeyDown(TObject* sender, Word& key, TShiftState shift);
   void EditorChanged(TObject* sender);
+  void EditorDoubleClicked(TObject* sender);
   void WheelTurned(TObject* sender, TShiftState shift, int delta, TPoint at, bool& handled);
   void PaintChooser(TCanvas* canvas);
   void PaintPages(TCanvas* canvas);

@@ -58,9 +58,12 @@ void TObjectTree::Refresh() {
     TComponent* root = designer_->Root();
     AddChildren(Items()->Add(nullptr, NodeText(root)), root);
     FullExpand();
+    Invalidate();
   }
   TTreeNode* node = NodeOf(designer_->Selection().front()->Name());
-  if (node != Selected()) SetSelected(node);
+  if (node == Selected()) return;
+  SetSelected(node);
+  Invalidate();
 }
 
 TTreeNode* TObjectTree::NodeOf(const std::string& name) const {
