@@ -302,4 +302,22 @@ TEST_F(Designer, ADataModuleTakesNonVisualComponentsOnly) {
       << designer_->LayoutText();
 }
 
+// A form's caption bar names it until its layout gives it a caption; one
+// it gives stays, undo and all.
+TEST_F(Designer, AFormShowsItsNameInItsCaptionBarUntilItsLayoutSaysOtherwise) {
+  const TUnitDeclaration unit =
+      TUnitSource("unit Unit1;\n\ninterface\n\ntype\n  TForm1 = class(TForm)\n  end;\n\nimplementation\n\nend.\n")
+          .Declaration();
+  for (const auto& [layout, caption] : {std::pair{"object Form1: TForm1\nend\n", "Form1"},
+                                        std::pair{"object Form1: TForm1\n  Caption = 'Orders'\nend\n", "Orders"}}) {
+    designer_.reset();
+    designer_ = std::make_unique<TFormDesigner>(TForm::StaticClass(), TCustomModule::StaticClass(), unit, layout);
+    EXPECT_EQ(DynCast<TControl>(designer_->Root())->Caption(), caption) << layout;
+    DropAt("TButton", 8, 8);
+    designer_->Undo();
+    EXPECT_EQ(DynCast<TControl>(designer_->Root())->Caption(), caption) << layout;
+    EXPECT_NE(designer_->LayoutText().find(std::string("Caption = '") + caption + "'"), std::string::npos);
+  }
+}
+
 }  // namespace
