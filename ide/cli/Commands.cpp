@@ -6,7 +6,7 @@
 
 #include "ContainerRegistry.h"
 #include "DesignModule.h"
-#include "DesignerForm.h"
+#include "DesignerWindow.h"
 #include "DesignScript.h"
 #include "FileOutput.h"
 #include "Messages.h"
@@ -145,16 +145,17 @@ void ShowNotes(TDesignerWindow& window, const TFormDesigner& designer) {
 // save writes the unit and its layout at once.
 void RunDesignerWindow(TPackageSession& session, const fs::path& unit, bool makeLayout) {
   TOpenDesigner open(session, unit, makeLayout);
-  TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
-    WriteModuleFiles(ModuleFilesToSave(session, open.Module(), d));
-    LinkPackagesUsed(session, unit, d.UnitDesign());
-  });
+  TDesignerWindow window(
+      open.Designer(), session.Host().Palette(),
+      [&](const TFormDesigner& d) {
+        WriteModuleFiles(ModuleFilesToSave(session, open.Module(), d));
+        LinkPackagesUsed(session, unit, d.UnitDesign());
+      },
+      unit.filename().string());
   ShowNotes(window, open.Designer());
-  const std::string name = unit.filename().string();
-  Owned<TDesignerForm> form = TDesignerForm::Make(window, name + " - Designer", name);
   // The question on closing is a window of its own.
   TModalLoopOverride modal(&RunScreenModalLoop);
-  RunScreenWindow(form.get(), form->Caption());
+  RunScreenWindow(window.Form(), window.Form()->Caption());
 }
 
 }  // namespace
@@ -305,10 +306,13 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
     for (const std::string& note : open.Designer().Notes()) std::cerr << "kalbrin-ide: " << note << '\n';
     std::vector<TModuleFile> saved;
     std::optional<TUnitDesign> savedDesign;
-    TDesignerWindow window(open.Designer(), session.Host().Palette(), [&](const TFormDesigner& d) {
-      saved = ModuleFilesToSave(session, open.Module(), d);
-      savedDesign = d.UnitDesign();
-    });
+    TDesignerWindow window(
+        open.Designer(), session.Host().Palette(),
+        [&](const TFormDesigner& d) {
+          saved = ModuleFilesToSave(session, open.Module(), d);
+          savedDesign = d.UnitDesign();
+        },
+        unitPath.filename().string());
     ShowNotes(window, open.Designer());
     RunDesignScript(steps, window);
     WriteModuleFiles(saved);

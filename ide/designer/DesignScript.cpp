@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "InspectorView.h"
 #include "Messages.h"
+#include "PaletteView.h"
 
 DEFINE_PLAIN_CLASS(EDesignScriptError, "DesignScript")
 
@@ -66,6 +68,29 @@ void ReadKey(int line, std::string name, TDesignStep& step) {
   }
 }
 
+template <class T>
+struct TNamed {
+  const char* Name;
+  T Value;
+};
+constexpr TNamed<TAlignEdge> AlignEdges[] = {
+    {"left", TAlignEdge::Left},       {"right", TAlignEdge::Right},     {"top", TAlignEdge::Top},
+    {"bottom", TAlignEdge::Bottom},   {"hcenter", TAlignEdge::HCenter}, {"vcenter", TAlignEdge::VCenter},
+    {"hspace", TAlignEdge::HSpace},   {"vspace", TAlignEdge::VSpace},
+};
+constexpr TNamed<TSizeSide> SizeSides[] = {{"width", TSizeSide::Width}, {"height", TSizeSide::Height}};
+constexpr TNamed<TSizeTo> SizeTos[] = {{"largest", TSizeTo::Largest}, {"smallest", TSizeTo::Smallest}};
+
+template <class T, std::size_t N>
+T Choice(int line, const std::string& word, const TNamed<T> (&names)[N]) {
+  std::string known;
+  for (const TNamed<T>& n : names) {
+    if (SameText(word, n.Name)) return n.Value;
+    known += std::string(known.empty() ? "" : ", ") + n.Name;
+  }
+  BadLine(line, "'" + word + "' is none of " + known);
+}
+
 TDesignStep ParseLine(int line, std::string_view text) {
   TDesignStep step;
   step.Line = line;
@@ -118,33 +143,111 @@ TDesignStep ParseLine(int line, std::string_view text) {
   } else if (SameText(verb, "redo")) {
     step.Kind = TDesignVerb::Redo;
     nothing();
+  } else if (SameText(verb, "dblclick")) {
+    step.Kind = TDesignVerb::DblClick;
+    step.From = Points(line, rest, 1)[0];
+  } else if (SameText(verb, "edit")) {
+    step.Kind = TDesignVerb::Edit;
+    step.Name = oneWord("a property");
+  } else if (SameText(verb, "pick")) {
+    step.Kind = TDesignVerb::Pick;
+    std::string_view value = rest;
+    step.Name = NextWord(value);
+    if (step.Name.empty()) BadLine(line, "a property is needed");
+    step.Text = Trim(value);
+  } else if (SameText(verb, "tree")) {
+    step.Kind = TDesignVerb::Tree;
+    step.Name = oneWord("a component name");
+  } else if (SameText(verb, "align")) {
+    step.Kind = TDesignVerb::Align;
+    step.Edge = Choice<TAlignEdge>(line, oneWord("an edge"), AlignEdges);
+  } else if (SameText(verb, "size")) {
+    step.Kind = TDesignVerb::Size;
+    std::string_view words = rest;
+    step.Side = Choice<TSizeSide>(line, NextWord(words), SizeSides);
+    step.SizeTo = Choice<TSizeTo>(line, NextWord(words), SizeTos);
+    if (!Trim(words).empty()) BadLine(line, "'size' takes a side and largest or smallest");
+  } else if (SameText(verb, "taborder")) {
+    step.Kind = TDesignVerb::TabOrder;
+    std::string_view words = rest;
+    for (std::string name = NextWord(words); !name.empty(); name = NextWord(words)) step.Names.push_back(name);
+    if (step.Names.empty()) BadLine(line, "component names are needed");
   } else {
-    BadLine(line, "expected palette, at, drag, select, set, key, text, save, undo or redo");
+    BadLine(line, "expected palette, at, drag, select, set, key, text, save, undo, redo, dblclick, edit, pick, "
+                  "tree, align, size or taborder");
   }
   return step;
+}
+
+TWindowMessage KeyMessage(TMessageKind kind, Word key, TShiftState shift) {
+  TWindowMessage m;
+  m.Kind = kind;
+  m.Key = key;
+  m.Shift = shift;
+  return m;
+}
+
+// A click, as the window system reports one, at a window point of what shows.
+void ClickAt(TDesignerWindow& window, const TRect& r, const std::string& what) {
+  if (r.Right <= r.Left) throw EDesignError(what + " does not show");
+  TWindowMessage m;
+  m.Point = TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  for (TMessageKind kind : {TMessageKind::MouseMove, TMessageKind::MouseDown, TMessageKind::MouseUp}) {
+    m.Kind = kind;
+    window.Dispatch(m);
+  }
+}
+
+void Pick(TDesignerWindow& window, const TDesignStep& step) {
+  window.InspectorView()->DropChoices(step.Name);
+  window.InspectorView()->RevealListItem(step.Text);
+  const TRect item = window.ListItemRect(step.Text);
+  if (item.Right <= item.Left) {
+    window.InspectorView()->CloseList();
+    throw EDesignError(Format("The list of %s has no %s", {step.Name, step.Text}));
+  }
+  ClickAt(window, item, step.Text);
 }
 
 void RunStep(const TDesignStep& step, TDesignerWindow& window) {
   TFormDesigner& designer = window.Designer();
   switch (step.Kind) {
-    case TDesignVerb::Palette: return window.ChoosePaletteItem(step.Name);
+    case TDesignVerb::Palette: return window.PaletteView()->ChooseItem(step.Name);
     case TDesignVerb::At:
+      window.FocusSurface();
       designer.MouseDown(step.From, step.Shift);
       return designer.MouseUp(step.From, step.Shift);
     case TDesignVerb::Drag:
+      window.FocusSurface();
       designer.MouseDown(step.From, step.Shift);
       designer.MouseMove(step.To, step.Shift);
       return designer.MouseUp(step.To, step.Shift);
     case TDesignVerb::Select: return window.Inspector().SelectComponent(step.Name);
     case TDesignVerb::Set:
-      window.Inspector().BeginEdit(step.Name);
-      window.Inspector().Type(step.Text);
-      return window.KeyDown(VK_RETURN, {});
-    case TDesignVerb::Key: return window.KeyDown(step.Key, step.Shift);
-    case TDesignVerb::Text: return window.Inspector().Type(step.Text);
+      window.Inspector().Leave();
+      return window.Inspector().SetValue(step.Name, step.Text);
+    case TDesignVerb::Key:
+      window.Dispatch(KeyMessage(TMessageKind::KeyDown, step.Key, step.Shift));
+      return window.Dispatch(KeyMessage(TMessageKind::KeyUp, step.Key, step.Shift));
+    case TDesignVerb::Text: {
+      if (!window.Inspector().Editing()) throw EDesignError("No row of the inspector is being edited");
+      TWindowMessage m;
+      m.Kind = TMessageKind::Char;
+      m.Text = step.Text;
+      return window.Dispatch(m);
+    }
     case TDesignVerb::Save: return window.Save();
     case TDesignVerb::Undo: return designer.Undo();
     case TDesignVerb::Redo: return designer.Redo();
+    case TDesignVerb::DblClick: AddDefaultHandler(designer, designer.ComponentAt(step.From)); return;
+    case TDesignVerb::Edit:
+      if (!window.InspectorView()->Edit(step.Name)) throw EDesignError(Format("%s cannot be edited", {step.Name}));
+      return;
+    case TDesignVerb::Pick: return Pick(window, step);
+    case TDesignVerb::Tree: return ClickAt(window, window.TreeNodeRect(step.Name), step.Name + " in the tree");
+    case TDesignVerb::Align: return AlignSelection(designer, step.Edge);
+    case TDesignVerb::Size: return SizeSelection(designer, step.Side, step.SizeTo);
+    case TDesignVerb::TabOrder: return SetTabOrder(designer, step.Names);
   }
 }
 
@@ -167,12 +270,9 @@ std::vector<TDesignStep> ParseDesignScript(std::string_view script) {
 
 void RunDesignScript(const std::vector<TDesignStep>& steps, TDesignerWindow& window) {
   for (const TDesignStep& step : steps) {
-    try {
-      RunStep(step, window);
-    } catch (const EDesignScriptError&) {
-      throw;
-    } catch (const Exception& e) {
-      BadLine(step.Line, e.Message());
-    }
+    // What the window refuses shows as its message, which ends the script there.
+    window.SetMessage({});
+    window.Take([&] { RunStep(step, window); });
+    if (!window.Message().empty()) BadLine(step.Line, window.Message());
   }
 }

@@ -8,25 +8,39 @@
 //   key [Ctrl+][Shift+]KEY      Enter, Escape, Delete, arrows, ..., or a letter
 //   text CHARACTERS             typed into the inspector row being edited
 //   save  undo  redo
+//   dblclick X Y                a double click on the design surface (the default handler)
+//   edit PROPERTY               a click on that inspector row: its editor, the value selected
+//   pick PROPERTY VALUE         VALUE chosen from the row's drop-down list
+//   tree NAME                   a click on that component in the object tree
+//   align left|right|top|bottom|hcenter|vcenter|hspace|vspace
+//   size width|height largest|smallest
+//   taborder NAME NAME...       the tab order of one container's children
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "DesignTools.h"
 #include "DesignerWindow.h"
 
 // A line that cannot be read: "line <n>: <why>". The same for a line the
 // designer refuses while the script runs.
 DECLARE_EXCEPTION(EDesignScriptError, Exception)
 
-enum class TDesignVerb : std::uint8_t { Palette, At, Drag, Select, Set, Key, Text, Save, Undo, Redo };
+enum class TDesignVerb : std::uint8_t {
+  Palette, At, Drag, Select, Set, Key, Text, Save, Undo, Redo, DblClick, Edit, Pick, Tree, Align, Size, TabOrder
+};
 
 struct TDesignStep {
   TDesignVerb Kind = TDesignVerb::Palette;
   int Line = 0;
-  std::string Name;  // Palette: class; Select: component; Set: property
-  std::string Text;  // Set: value; Text: characters
+  std::string Name;  // Palette: class; Select, Tree: component; Set, Edit, Pick: property
+  std::string Text;  // Set, Pick: value; Text: characters
+  std::vector<std::string> Names;  // TabOrder: the components in order
+  TAlignEdge Edge = TAlignEdge::Left;
+  TSizeSide Side = TSizeSide::Width;
+  TSizeTo SizeTo = TSizeTo::Largest;
   TPoint From, To;   // At: From; Drag: both
   Word Key = 0;
   TShiftState Shift;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Controls.h"
+#include "Forms.h"
 #include "ObjectText.h"
 #include "SysInit.h"
 
@@ -23,17 +24,21 @@ std::string WithRootClassName(std::string text, const std::string& rootClassName
 }
 }  // namespace
 
-Owned<TComponent> TDesigner::CreateRoot(TComponentClass ancestor) {
-  return Owned<TComponent>(::CreateComponent(ancestor, nullptr, [](TComponent& c) {
+Owned<TComponent> TDesigner::CreateRoot(TComponentClass ancestor, const std::string& name) {
+  Owned<TComponent> root(::CreateComponent(ancestor, nullptr, [](TComponent& c) {
     c.SetDesignInstance(true);
     c.SetDesigning(true);
   }));
+  root->SetName(name);
+  // A form named anew shows its name in its caption bar, as long as its
+  // layout gives it no caption of its own.
+  if (auto* form = DynCast<TCustomForm>(root.get()); form && form->Caption().empty()) form->SetCaption(name);
+  return root;
 }
 
 IPtr<TDesigner> TDesigner::Open(TComponentClass ancestor, const std::string& rootClassName,
                                 const std::string& formName, TClass moduleKind, const std::string& layoutFileName) {
-  Owned<TComponent> root = CreateRoot(ancestor);
-  root->SetName(formName);
+  Owned<TComponent> root = CreateRoot(ancestor, formName);
   Owned<TBaseCustomModule> module(static_cast<TBaseCustomModule*>(moduleKind->NewInstance()));
 
   IPtr<TDesigner> designer(new TDesigner);
@@ -46,8 +51,7 @@ IPtr<TDesigner> TDesigner::Open(TComponentClass ancestor, const std::string& roo
 }
 
 void TDesigner::RecreateRoot() {
-  Owned<TComponent> root = CreateRoot(root_->ClassType());
-  root->SetName(root_->Name());
+  Owned<TComponent> root = CreateRoot(root_->ClassType(), root_->Name());
   root_ = std::move(root);
   module_->Init(root_.get(), this);
 }

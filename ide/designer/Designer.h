@@ -46,7 +46,7 @@ class TDesigner : public TInterfacedObject, public IDesigner, public IOTAFormEdi
   IPtr<IDesigner> GetFormDesigner() override { return IPtr<IDesigner>(this); }
 
  private:
-  static Owned<TComponent> CreateRoot(TComponentClass ancestor);
+  static Owned<TComponent> CreateRoot(TComponentClass ancestor, const std::string& name);
 
   Owned<TComponent> root_;
   Owned<TBaseCustomModule> module_;

@@ -1,123 +1,114 @@
-// DesignerWindow: what the designer's window holds — the palette along the
-// top, the design surface below it, the inspector on the right — and where
-// input for each goes. It paints itself into a bitmap; a window on the
-// screen or a PNG shows that picture.
+// DesignerWindow: the designer's window, a form of the class library's
+// controls laid out with Align: the palette along the top, the object tree
+// and the inspector (with the message line below it) on the left, the
+// design surface in a scroll box filling the rest, the status bar at the
+// bottom. It is resizable. Every view hands its input here; what the
+// designer refuses becomes the message, and every view then shows the
+// module as it is. A window of the desktop, a PNG and the headless script
+// show and drive the same form.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "ComCtrls.h"
 #include "ComponentPalette.h"
+#include "DesignerForm.h"
+#include "DesignerInput.h"
+#include "ExtCtrls.h"
 #include "FormDesigner.h"
-#include "Graphics.h"
 #include "Inspector.h"
+#include "Messages.h"
+#include "SaveChangesDialog.h"
 
-class TDesignerWindow {
+class TDesignSurface;
+class TInspectorView;
+class TObjectTree;
+class TPaletteView;
+
+using TAskToSave = std::function<TCloseAnswer(const std::string& moduleName)>;
+
+class TDesignerWindow : public TDesignerInput {
  public:
   // Saving (Ctrl+S) hands the designer to `save`, which writes what it holds.
   using TSave = std::function<void(const TFormDesigner& designer)>;
-  TDesignerWindow(TFormDesigner& designer, const TComponentPalette& palette, TSave save);
+  static constexpr int InitialWidth = 900, InitialHeight = 600;
+
+  // The form titled "<moduleName> - Designer"; `ask` answers a close
+  // request while there are unsaved changes.
+  TDesignerWindow(TFormDesigner& designer, const TComponentPalette& palette, TSave save,
+                  std::string moduleName = "Unit1.pas", TAskToSave ask = AskToSave);
+  ~TDesignerWindow() override;
+  TDesignerWindow(const TDesignerWindow&) = delete;
+  TDesignerWindow& operator=(const TDesignerWindow&) = delete;
 
   TFormDesigner& Designer() { return designer_; }
   TInspector& Inspector() { return inspector_; }
+  TDesignerForm* Form() const { return form_.get(); }
+  TDesignSurface* Surface() const { return surface_; }
+  TInspectorView* InspectorView() const { return inspectorView_; }
+  TPaletteView* PaletteView() const { return palette_; }
+  TObjectTree* Tree() const { return tree_; }
+  TStatusBar* StatusBar() const { return status_; }
 
-  // A click on the palette item of that class; EDesignError when the
-  // palette has none.
-  void ChoosePaletteItem(const std::string& className);
-  // Keys: Ctrl+S saves; Enter and Escape end an inspector edit (other keys
-  // go nowhere while one is edited); Escape closes the list of components
-  // (other keys go nowhere while it is dropped); the rest go to the design
-  // surface.
-  void KeyDown(Word key, TShiftState shift);
-  // A character typed: into the inspector row being edited (backspace
-  // rubs out), else nowhere.
-  void KeyPress(char key);
+  // Runs one input of a view; what the designer refuses becomes the message.
+  void Take(const std::function<void()>& input) override;
+  bool CloseDropDown() override;
   // Takes the inspector edit in progress first (EDesignError when its value
   // is refused, and then nothing is saved).
   void Save();
+  // Whether the window may close: at once without unsaved changes (text
+  // typed into an inspector row and not yet taken is one), else as the
+  // question answers (Save saves first; a save that fails keeps it open
+  // with its message shown). The focus is the designer's again after it.
+  bool MayClose();
 
-  // The mouse, in the window's coordinates: a press on a palette page's
-  // tab shows that page, on a palette item chooses it (the chosen one
-  // again: the selection tool); on a row of the inspector starts editing
-  // it (an edit of another row is taken first); on the inspector's top row
-  // (the component chooser, naming the selection) drops the list of the
-  // module's components, where a press chooses one (a press anywhere
-  // else only closes the list); elsewhere it is the design surface's, which
-  // keeps moves and the release until the button is up.
-  void MouseDown(TPoint p, TShiftState shift);
-  void MouseMove(TPoint p, TShiftState shift);
-  void MouseUp(TPoint p, TShiftState shift);
-
-  // A window of the desktop is `height` pixels tall whatever it shows: the
-  // inspector then shows the rows that fit, from the first it is scrolled
-  // to. 0 (the default): as tall as every row needs.
-  void SetShownHeight(int height) { shownHeight_ = height; }
-  // Scrolls the inspector (or the list of components, when dropped) by
-  // that many rows (down when positive), as far as there are rows; the
-  // wheel over it does so.
-  void ScrollInspector(int rows);
-  bool InInspector(TPoint p) const;
-  // Below the design root, with its margin.
-  int SurfaceBottom() const;
-
-  // A one-line message shown below the inspector (input that was refused);
-  // empty: none.
-  void SetMessage(std::string message) { message_ = std::move(message); }
+  // A one-line message below the inspector (input that was refused); empty: none.
+  void SetMessage(std::string message);
   const std::string& Message() const { return message_; }
 
-  // Where that class's item shows on the palette page shown; empty when
-  // the page has none.
+  // The keys go to the design surface (as a click there gives them).
+  void FocusSurface();
+  // Input as the window system reports it, in the form's client coordinates.
+  void Dispatch(const TWindowMessage& message);
+
+  // Where things show, in the form's client coordinates (empty when not shown).
   TRect PaletteItemRect(const std::string& className) const;
   TRect PaletteTabRect(const std::string& page) const;
-  // Where the inspector shows that row; empty when it has none (or the
-  // list of components covers it).
   TRect InspectorRowRect(const std::string& row) const;
-  // The inspector's top row, naming the selection: a press drops the list
-  // of components.
+  TRect InspectorDropButtonRect(const std::string& row) const;
+  TRect InspectorPageTabRect(bool events) const;
   TRect ComponentChooserRect() const;
-  bool ComponentListDropped() const { return listDropped_; }
-  // Where the dropped list shows that component; empty when it is not shown.
-  TRect ComponentListRect(const std::string& name) const;
-  // Where the design root's client area starts in the window.
+  TRect ListItemRect(const std::string& item) const;
+  bool ListDropped() const;
+  TRect TreeNodeRect(const std::string& name) const;
+  // Where the design root's client area starts.
   TPoint SurfaceOrigin() const;
+  // The form's client area as it shows.
   void Paint(TBitmap& bitmap);
-  // The widest picture Paint gives while the root keeps its width: with
-  // the widest palette page shown.
-  int WidestPicture() const;
 
  private:
-  struct TPaletteItem {
-    std::string Text;
-    TRect Bounds;
-  };
-  std::vector<TPaletteItem> PageTabs() const;
-  std::vector<TPaletteItem> PageItems(const std::string& page) const;  // side by side
-  int PaletteWidth(const std::string& page) const;
-  int InspectorLeft() const;
-  TPoint OnSurface(TPoint windowPoint) const;  // in the design root's client coordinates
-  // The inspector row at a window point; empty off the rows.
-  std::string RowAt(TPoint p) const;
-  // The component the dropped list shows at a window point; empty off it.
-  std::string ListedAt(TPoint p) const;
-  // The top-down rectangle of the i-th row shown below the chooser.
-  TRect ShownRowRect(int shownIndex) const;
-  int PictureHeight() const;
-  int ShownRows() const;  // how many rows the inspector has room for
-  void PaintPalette(TCanvas* canvas, int width);
-  void PaintSurface(TCanvas* canvas);
-  void PaintInspector(TCanvas* canvas, int left, int height);
-  void PaintComponentChooser(TCanvas* canvas);
-  void PaintComponentList(TCanvas* canvas);
+  void Build(const std::string& moduleName);
+  TRect InForm(const TControl* control, TRect r) const;
+  void Refresh();
+  void ShowStatus();
+  bool Shortcut(Word key, TShiftState shift);
+  void QueryClose(TObject* sender, bool& canClose);
 
   TFormDesigner& designer_;
   TInspector inspector_;
-  const TComponentPalette& palette_;
+  const TComponentPalette& paletteEntries_;
   TSave save_;
-  std::string page_;  // the palette page shown
+  TAskToSave ask_;
+  std::string moduleName_;
   std::string message_;
-  bool surfacePressed_ = false;  // a press on the surface, until its release
-  int shownHeight_ = 0;
-  int firstRow_ = 0;  // the inspector's row shown first
-  bool listDropped_ = false;  // the list of components, over the rows
-  int firstListed_ = 0;  // the list's component shown first
+  Owned<TDesignerForm> form_;
+  TPaletteView* palette_ = nullptr;
+  TObjectTree* tree_ = nullptr;
+  TInspectorView* inspectorView_ = nullptr;
+  TPanel* messageLine_ = nullptr;
+  TScrollBox* surfaceBox_ = nullptr;
+  TDesignSurface* surface_ = nullptr;
+  TStatusBar* status_ = nullptr;
+  int taking_ = 0;  // inputs being run; the views are brought up to date when the outermost ends
 };

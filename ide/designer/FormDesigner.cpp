@@ -599,7 +599,14 @@ void TFormDesigner::Paste() {
     selection_.clear();
     ReadLayout(layout);
     creationOrder_.insert(creationOrder_.end(), newNames.begin(), newNames.end());
-    for (const std::string& name : topNames) selection_.push_back(Root()->FindComponent(name));
+    for (const std::string& name : topNames) {
+      TComponent* c = Root()->FindComponent(name);
+      selection_.push_back(c);
+      // A paste lands a grid step right of and below what was copied.
+      if (auto* control = DynCast<TControl>(c))
+        control->SetBounds(control->Left() + DesignGrid, control->Top() + DesignGrid, control->Width(), control->Height());
+      else SetDesignPosition(c, TPoint{DesignPosition(c).X + DesignGrid, DesignPosition(c).Y + DesignGrid});
+    }
   });
 }
 

@@ -127,9 +127,12 @@ std::int64_t OrdinalValue(const TPropInfo* p, const std::string& name, const std
 
 std::vector<std::string> OrdinalChoices(const TPropInfo* p) {
   std::vector<std::string> choices;
+  auto add = [&](const std::string& name) { choices.push_back(name); };
   if (p->PropType->Kind == tkEnumeration)
     for (std::int64_t v = p->PropType->Data.MinValue; v <= p->PropType->Data.MaxValue; ++v)
       choices.push_back(GetEnumName(p->PropType, v));
+  else if (p->PropType == TypeInfo(TColor)) GetColorValues(add);
+  else if (p->PropType == TypeInfo(TCursor)) GetCursorValues(add);
   return choices;
 }
 
@@ -231,10 +234,11 @@ std::vector<TInspectorRow> TInspector::Rows() const {
   for (std::size_t i = 1; i < selection.size(); ++i) {
     std::vector<TInspectorRow> others;
     AddRows(designer_, selection[i], selection[i], "", others);
-    std::erase_if(rows, [&](const TInspectorRow& r) {
-      return SameText(r.Name, "Name") || std::none_of(others.begin(), others.end(), [&](const TInspectorRow& o) {
-               return o.Name == r.Name && o.Kind == r.Kind;
-             });
+    std::erase_if(rows, [&](TInspectorRow& r) {
+      const auto other = std::find_if(others.begin(), others.end(),
+                                      [&](const TInspectorRow& o) { return o.Name == r.Name && o.Kind == r.Kind; });
+      if (other != others.end() && other->Value != r.Value) r.Value.clear();
+      return SameText(r.Name, "Name") || other == others.end();
     });
   }
   if (selection.size() == 1)
@@ -329,6 +333,12 @@ void TInspector::BeginEdit(const std::string& name) {
 void TInspector::Type(const std::string& text) {
   if (!editing_) throw EDesignError("No row of the inspector is being edited");
   editing_->Text += text;
+  editing_->Typed = true;
+}
+
+void TInspector::SetEditText(const std::string& text) {
+  if (!editing_) throw EDesignError("No row of the inspector is being edited");
+  editing_->Text = text;
   editing_->Typed = true;
 }
 

@@ -28,8 +28,9 @@ class TInspector {
   explicit TInspector(TFormDesigner& designer) : designer_(designer) {}
 
   // The properties the selected components have in common, name order; a
-  // sub-object's sub-properties follow its row. Values are the first's. A
-  // single selection's kept properties follow, in the layout's order.
+  // sub-object's sub-properties follow its row. A value the selected
+  // components do not share is blank. A single selection's kept properties
+  // follow, in the layout's order.
   std::vector<TInspectorRow> Rows() const;
   std::optional<TInspectorRow> Row(const std::string& name) const;
   // The inspector's list of components: the root, then the others in
@@ -50,6 +51,8 @@ class TInspector {
   void Type(const std::string& text);
   // Backspace: the last character typed (UTF-8) rubbed out.
   void Erase();
+  // The whole text of the row's in-place editor, as the person left it.
+  void SetEditText(const std::string& text);
   void Commit();
   void Cancel() { editing_.reset(); }
   // Another row or the surface chosen, or the module saved: what was typed

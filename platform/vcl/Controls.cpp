@@ -89,6 +89,10 @@ bool IdentToCursor(std::string_view ident, std::int64_t& cursor) {
   return false;
 }
 
+void GetCursorValues(const std::function<void(const std::string&)>& proc) {
+  for (const CursorName& c : CursorNames) proc(c.Name);
+}
+
 namespace {
 const bool CursorIdentsRegistered = (RegisterIntegerConsts(TypeInfo(TCursor), IdentToCursor, CursorToIdent), true);
 }

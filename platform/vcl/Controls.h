@@ -53,6 +53,8 @@ inline constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3,
                          crHandPoint = -21, crSizeAll = -22, crSize = -22;
 bool CursorToIdent(std::int64_t cursor, std::string& ident);
 bool IdentToCursor(std::string_view ident, std::int64_t& cursor);
+// Each cursor name, in a fixed order.
+void GetCursorValues(const std::function<void(const std::string&)>& proc);
 
 using TCaption = std::string;
 DECLARE_TYPEINFO(TCaption)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,6 +96,8 @@ TColor ColorToRGB(TColor color);
 // Colour names ("clBtnFace"); these are what stored layouts use for TColor.
 bool ColorToIdent(std::int64_t color, std::string& ident);
 bool IdentToColor(std::string_view ident, std::int64_t& color);
+// Each colour name that ColorToIdent gives, in a fixed order.
+void GetColorValues(const std::function<void(const std::string&)>& proc);
 // The name, or "$00BBGGRR" for an unnamed colour.
 std::string ColorToString(TColor color);
 // A name, a decimal number or "$hex"; raises EConvertError otherwise.

@@ -120,6 +120,12 @@ TColor ColorToRGB(TColor color) {
 
 bool ColorToIdent(std::int64_t color, std::string& ident) { return ValueToName(ColorNames, color, ident); }
 bool IdentToColor(std::string_view ident, std::int64_t& color) { return NameToValue(ColorNames, ident, color); }
+
+void GetColorValues(const std::function<void(const std::string&)>& proc) {
+  std::string written;
+  for (const NamedValue& e : ColorNames)
+    if (ColorToIdent(e.Value, written) && written == e.Name) proc(written);  // aliases are read only
+}
 bool CharsetToIdent(std::int64_t charset, std::string& ident) {
   return ValueToName(CharsetNames, charset, ident);
 }

@@ -735,9 +735,17 @@ void TCustomEdit::Create(TComponent* owner) {
 
 int TCustomEdit::BorderExtent() const { return WindowBorderWidth(borderStyle_, Ctl3D()); }
 
+int TCustomEdit::AutoHeight() const { return TextHeightOf(Font()) + (Ctl3D() ? 8 : 6); }
+
 void TCustomEdit::AdjustHeight() {
   if (!autoSize_ || IsLoading(this)) return;
-  SetHeight(TextHeightOf(Font()) + (Ctl3D() ? 8 : 6));
+  SetHeight(AutoHeight());
+}
+
+bool TCustomEdit::CanResize(int& width, int& height) {
+  // While AutoSize is on, no other height holds (a layout read keeps what it says until Loaded).
+  if (autoSize_ && !IsLoading(this)) height = AutoHeight();
+  return inherited::CanResize(width, height);
 }
 
 void TCustomEdit::SetAutoSize(bool v) {

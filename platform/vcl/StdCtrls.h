@@ -275,6 +275,7 @@ class TCustomEdit : public TWinControl {
   void Loaded() override;
   virtual void Change();
   void AdjustHeight();
+  bool CanResize(int& width, int& height) override;
   // The part of the box that changes when typing turns the shown text
   // `before` into `after`: the selection (or nothing, at the caret) is
   // replaced, and the caret goes to the end of what was typed.
@@ -282,6 +283,7 @@ class TCustomEdit : public TWinControl {
 
  private:
   int BorderExtent() const;
+  int AutoHeight() const;  // the text height and the border
   std::string DisplayText(const std::string& text) const;
   void ReplaceSelection(std::string_view with);
   void MoveCaret(int position);

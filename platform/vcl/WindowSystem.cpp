@@ -142,7 +142,10 @@ struct TScreenWindow::TImpl {
 
 TScreenWindow::TScreenWindow(TWinControl* control, const std::string& title)
     : impl_(std::make_unique<TImpl>(control)) {
-  impl_->Open(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SDL_WINDOW_SHOWN);
+  const auto* form = DynCast<TCustomForm>(control);
+  const bool sizeable = form && (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin);
+  impl_->Open(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+              SDL_WINDOW_SHOWN | (sizeable ? SDL_WINDOW_RESIZABLE : 0));
   OpenWindows()[SDL_GetWindowID(impl_->Window)] = this;
   // Everything shows at once; later rounds repaint what changed.
   Present();
@@ -157,6 +160,14 @@ TScreenWindow::~TScreenWindow() {
 TWinControl* TScreenWindow::Control() const { return impl_->Surface.Control(); }
 
 std::int64_t TScreenWindow::PaintedPixels() const { return impl_->Painted; }
+
+void TScreenWindow::Resized(int width, int height) {
+  auto* form = DynCast<TCustomForm>(Control());
+  if (!form || (impl_->Shown.X == width && impl_->Shown.Y == height)) return;
+  impl_->Shown = TPoint{width, height};
+  form->SetClientWidth(width);
+  form->SetClientHeight(height);
+}
 
 namespace {
 
@@ -379,6 +390,9 @@ void HandleEvent(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) Deliver(WindowOf(e.window.windowID), Message(TMessageKind::Close));
+      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (TScreenWindow* w = WindowOf(e.window.windowID)) w->Resized(e.window.data1, e.window.data2);
+      }
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
         if (WindowOf(e.window.windowID)) SDL_UpdateWindowSurface(SDL_GetWindowFromID(e.window.windowID));
       return;
@@ -463,9 +477,21 @@ TMessageSource& ScreenEvents() {
 }
 
 void RunScreenModalLoop(TCustomForm* form) {
-  TScreenWindow window(form, form->Caption());
-  TPopupsClosed popupsClosed;
-  RunModalLoopOver(ScreenEvents(), form);
+  SDL_Window* before = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetKeyboardFocus() : nullptr;
+  const Uint32 beforeId = before ? SDL_GetWindowID(before) : 0;
+  {
+    TScreenWindow window(form, form->Caption());
+    TPopupsClosed popupsClosed;
+    RunModalLoopOver(ScreenEvents(), form);
+  }
+  // Back to where the person was (the newest window when none had the
+  // keyboard); a desktop without a window manager gives it nowhere by itself.
+  auto& open = OpenWindows();
+  const Uint32 backId = WindowOf(beforeId) ? beforeId : open.empty() ? 0 : open.rbegin()->first;
+  if (SDL_Window* back = backId ? SDL_GetWindowFromID(backId) : nullptr) {
+    SDL_RaiseWindow(back);
+    SDL_SetWindowInputFocus(back);
+  }
 }
 
 namespace {

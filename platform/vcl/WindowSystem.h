@@ -21,7 +21,8 @@ bool DisplayAvailable();
 void RequireDisplay();
 
 // A window of the desktop for `control`, titled `title`, whose client area
-// is the control's surface; shown while it lives. Raises ENoDisplay without
+// is the control's surface; shown while it lives. A form with a sizeable
+// border makes a window the person can resize. Raises ENoDisplay without
 // a display, EInvalidOperation when the window system cannot make it.
 class TScreenWindow {
  public:
@@ -41,6 +42,9 @@ class TScreenWindow {
   void Present();
   // What the last Present repainted, in pixels.
   std::int64_t PaintedPixels() const;
+  // The window was resized (by the person, through the desktop): a form's
+  // client area takes the new size, and the window then follows no other.
+  void Resized(int width, int height);
 
   struct TImpl;
 
@@ -56,8 +60,9 @@ class TScreenWindow {
 TMessageSource& ScreenEvents();
 
 // Runs a modal form in a screen window titled with its caption: the modal
-// loop over ScreenEvents. Install it as Application->ModalLoop (as the
-// host's window commands do).
+// loop over ScreenEvents. The window that had the keyboard before has it
+// again afterwards. Install it as Application->ModalLoop (as the host's
+// window commands do).
 void RunScreenModalLoop(TCustomForm* form);
 
 // A program that links this unit runs its application over the window

@@ -45,6 +45,28 @@ TEST(DesignScript, ReadsEachKindOfLine) {
   EXPECT_EQ(steps[12].Kind, TDesignVerb::Redo);
 }
 
+TEST(DesignScript, ReadsTheWindowsToolsAndEditors) {
+  const std::vector<TDesignStep> steps = ParseDesignScript(
+      "dblclick 4 5\n"
+      "edit Font.Style\n"
+      "pick Color clRed\n"
+      "tree Panel1\n"
+      "align VCenter\n"
+      "size height smallest\n"
+      "taborder Edit1 Button1\n");
+  ASSERT_EQ(steps.size(), 7u);
+  EXPECT_EQ(steps[0].Kind, TDesignVerb::DblClick);
+  EXPECT_EQ(steps[0].From, (TPoint{4, 5}));
+  EXPECT_EQ(steps[1].Name, "Font.Style");
+  EXPECT_EQ(steps[2].Name, "Color");
+  EXPECT_EQ(steps[2].Text, "clRed");
+  EXPECT_EQ(steps[3].Kind, TDesignVerb::Tree);
+  EXPECT_EQ(steps[4].Edge, TAlignEdge::VCenter);
+  EXPECT_EQ(steps[5].Side, TSizeSide::Height);
+  EXPECT_EQ(steps[5].SizeTo, TSizeTo::Smallest);
+  EXPECT_EQ(steps[6].Names, (std::vector<std::string>{"Edit1", "Button1"}));
+}
+
 TEST(DesignScript, NamesTheLineThatCannotBeRead) {
   const struct {
     const char* Script;
@@ -61,6 +83,12 @@ TEST(DesignScript, NamesTheLineThatCannotBeRead) {
       {"set\n", "line 1: a property is needed"},
       {"key Ctrl+Hyper\n", "line 1: unknown key 'Hyper'"},
       {"\n\n\nclick Button1\n", "line 4: expected palette"},
+      {"align middle\n", "line 1: 'middle' is none of left, right, top, bottom, hcenter, vcenter, hspace, vspace"},
+      {"size width\n", "line 1: '' is none of largest, smallest"},
+      {"size width largest more\n", "line 1: 'size' takes a side and largest or smallest"},
+      {"taborder\n", "line 1: component names are needed"},
+      {"pick\n", "line 1: a property is needed"},
+      {"dblclick 1\n", "line 1: 2 numbers are needed"},
   };
   for (const auto& c : cases) {
     try {

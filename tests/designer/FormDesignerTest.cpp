@@ -234,7 +234,10 @@ TEST_F(Designer, PasteNamesAnewWhatClashesAndCarriesEventsAlong) {
   ASSERT_NE(ControlNamed("Button2"), nullptr);
   EXPECT_EQ(ControlNamed("Button2")->Parent(), Find("Panel2"));
   EXPECT_EQ(designer_->HandlerOf(Find("Button2"), "OnClick"), "Button1Click");
-  EXPECT_EQ(ControlNamed("Panel2")->BoundsRect(), ControlNamed("Panel1")->BoundsRect());
+  // One grid step right and down of the original.
+  TRect below = ControlNamed("Panel1")->BoundsRect();
+  below = TRect{below.Left + DesignGrid, below.Top + DesignGrid, below.Right + DesignGrid, below.Bottom + DesignGrid};
+  EXPECT_EQ(ControlNamed("Panel2")->BoundsRect(), below);
 
   // Cut and paste into the first panel: the names are free again and stay.
   designer_->Select(Find("Panel2"));
@@ -416,6 +419,24 @@ TEST_F(Designer, ADataModuleTakesNonVisualComponentsOnly) {
   DropAt("TTimer", 48, 40);
   EXPECT_NE(designer_->LayoutText().find("  object Timer1: TTimer\n    Left = 48\n    Top = 40\n"), std::string::npos)
       << designer_->LayoutText();
+}
+
+// A form's caption bar names it until its layout gives it a caption; one
+// it gives stays, undo and all.
+TEST_F(Designer, AFormShowsItsNameInItsCaptionBarUntilItsLayoutSaysOtherwise) {
+  const TUnitDeclaration unit =
+      TUnitSource("unit Unit1;\n\ninterface\n\ntype\n  TForm1 = class(TForm)\n  end;\n\nimplementation\n\nend.\n")
+          .Declaration();
+  for (const auto& [layout, caption] : {std::pair{"object Form1: TForm1\nend\n", "Form1"},
+                                        std::pair{"object Form1: TForm1\n  Caption = 'Orders'\nend\n", "Orders"}}) {
+    designer_.reset();
+    designer_ = std::make_unique<TFormDesigner>(TForm::StaticClass(), TCustomModule::StaticClass(), unit, layout);
+    EXPECT_EQ(DynCast<TControl>(designer_->Root())->Caption(), caption) << layout;
+    DropAt("TButton", 8, 8);
+    designer_->Undo();
+    EXPECT_EQ(DynCast<TControl>(designer_->Root())->Caption(), caption) << layout;
+    EXPECT_NE(designer_->LayoutText().find(std::string("Caption = '") + caption + "'"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -386,17 +386,14 @@ TEST_F(WindowTest, EscapeAndTheCloseBoxWriteNothing) {
 // The designer's window over the unit `new --base TBox` writes (its
 // picture as `design --png` paints it): the Button item of the palette's
 // Standard page, a point of the design surface (the box's client point
-// (16, 16), where a button drops), the surface's rows, and the Discard
+// (16, 16), where a button drops, past the object tree and inspector on the
+// left and the scroll box's edge), the surface's rows, and the Discard
 // button of the question on closing.
 constexpr int ButtonItemX = 213, ButtonItemY = 35;
-constexpr int SurfaceX = 8 + 16, SurfaceY = 58 + 16;
-constexpr int SurfaceTop = 58, SurfaceBottom = 58 + 240;
+constexpr int SurfaceLeft = 260 + 2 + 8, SurfaceTop = 50 + 2 + 8;
+constexpr int SurfaceX = SurfaceLeft + 16, SurfaceY = SurfaceTop + 16;
+constexpr int SurfaceBottom = SurfaceTop + 240;
 constexpr int DiscardX = 169, DiscardY = 60;
-// The box's Height row in the inspector (the root selected), and the
-// window's height once the box is 700 pixels tall: the palette, the box and
-// its margins.
-constexpr int HeightRowX = 400, HeightRowY = 574;
-constexpr int GrownHeight = 50 + 8 + 700 + 8;
 
 class DesignerWindowTest : public WindowTest {
  protected:
@@ -447,30 +444,47 @@ TEST_F(DesignerWindowTest, AButtonDroppedWithTheMouseIsSavedWithCtrlS) {
   EXPECT_EQ(ProjectFiles(), (Files{"Unit1.dfm", "Unit1.pas"}));
 }
 
-TEST_F(DesignerWindowTest, TheWindowGrowsWithTheBoxSoNothingIsCutOff) {
+// Resized through the desktop, the window lays its controls out anew: the
+// status bar along the new bottom, the surface's work space filling what
+// it gained.
+TEST_F(DesignerWindowTest, TheWindowIsResizableAndItsLayoutFollows) {
   WriteBoxUnit();
   StartHost({"design", "Unit1.pas", "--gui"});
   const std::string window = WaitForWindow(DesignerTitle);
   ASSERT_FALSE(window.empty()) << HostErr();
   const std::optional<TPixels> before = Screenshot(window);
   ASSERT_TRUE(before);
-  ASSERT_LT(before->Height, GrownHeight);
-  Click(window, HeightRowX, HeightRowY);
-  Type(window, "700");
-  Keys(window, {"Return"});
-  // The window is as tall as the box now, and shows the box's bottom (the
-  // box's face beside the work space of the margin).
-  auto grown = [&](const TPixels& p) {
-    if (p.Width != before->Width || p.Height != GrownHeight) return false;
-    const int y = GrownHeight - 8 - 5;
-    return p.Rgb[std::size_t(y * p.Width + 8 + 3)] != p.Rgb[std::size_t(y * p.Width + 3)];
+  const int width = before->Width + 100, height = before->Height + 60;
+  auto at = [](const TPixels& p, int x, int y) { return p.Rgb[std::size_t(y * p.Width + x)]; };
+  const std::uint32_t statusBar = at(*before, 40, before->Height - 6);
+  const std::uint32_t workSpace = at(*before, before->Width - 20, before->Height / 2);
+  // Moved to the screen's corner first: a screenshot shows only what lies on the screen.
+  X({"xdotool", "windowmove", window, "0", "0"});
+  X({"xdotool", "windowsize", window, std::to_string(width), std::to_string(height)});
+  auto laidOut = [&](const TPixels& p) {
+    return p.Width == width && p.Height == height && at(p, 40, height - 6) == statusBar &&
+           at(p, width - 40, height - 6) == statusBar && at(p, width - 20, height / 2) == workSpace;
   };
-  const TPixels shown = WaitForPixels(window, grown);
-  EXPECT_TRUE(grown(shown)) << "the window is " << shown.Width << " by " << shown.Height << ": " << HostErr();
+  const TPixels shown = WaitForPixels(window, laidOut);
+  EXPECT_TRUE(laidOut(shown)) << "the window is " << shown.Width << " by " << shown.Height << ": " << HostErr();
   RequestClose(window);
-  const std::string question = WaitForWindow("Save Changes");
-  ASSERT_FALSE(question.empty()) << HostErr();
-  Click(question, DiscardX, DiscardY);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+}
+
+// A double click on a dropped button adds its click handler, which Ctrl+S
+// writes into the unit.
+TEST_F(DesignerWindowTest, ADoubleClickAddsTheDefaultHandler) {
+  WriteBoxUnit();
+  StartHost({"design", "Unit1.pas", "--gui"});
+  const std::string window = WaitForWindow(DesignerTitle);
+  ASSERT_FALSE(window.empty()) << HostErr();
+  DropButton(window);
+  X({"xdotool", "mousemove", "--window", window, std::to_string(SurfaceX + 8), std::to_string(SurfaceY + 8), "click",
+     "--repeat", "2", "--delay", "80", "1"});
+  Keys(window, {"ctrl+s"});
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.pas").find("procedure TBox1.Button1Click") != std::string::npos; }))
+      << ReadFile(Project() / "Unit1.pas") << HostErr();
+  RequestClose(window);
   EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
 }
 

@@ -1,0 +1,45 @@
+// DesignSurface: the design root as the designer's window shows it, inside
+// a scroll box: the root painted with its children, the grid dots where
+// nothing covers it, non-visual components as icons, the selection's grab
+// handles (clipped to what shows of the root) and the band being dragged.
+// The mouse goes to the form designer in the root's client coordinates; a
+// double click adds the default event handler of what it hits.
+#pragma once
+
+#include "CachedView.h"
+#include "DesignerInput.h"
+#include "FormDesigner.h"
+
+class TDesignSurface : public TCachedView {
+  DECLARE_CLASS(TDesignSurface, TCachedView)
+ public:
+  static constexpr int Margin = 8;  // work space around the root
+
+  void Create(TComponent* owner) override;
+  void Attach(TFormDesigner* designer, TDesignerInput* input);
+  // Sized to the root and its margin.
+  void FitToRoot();
+  // Where the root's client area starts on the surface.
+  TPoint RootOrigin() const;
+
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void KeyDown(Word& key, TShiftState shift) override;
+
+  // Called for a right click, at the root's client point.
+  std::function<void(TPoint)> OnContextMenu;
+
+ protected:
+  void Draw(TCanvas* canvas) override;
+
+ private:
+  TPoint OnRoot(int x, int y) const;
+  void PaintGrid(TCanvas* canvas, const TRect& client);
+  void PaintIcons(TCanvas* canvas);
+  void PaintHandles(TCanvas* canvas, const TRect& client);
+
+  TFormDesigner* designer_ = nullptr;
+  TDesignerInput* input_ = nullptr;
+  bool pressed_ = false;  // a press on the surface, until its release
+};

@@ -1,0 +1,32 @@
+// ObjectTree: the module's components as a tree — the root on top,
+// controls under their parents, non-visual components under the root —
+// kept in step with the designer's selection both ways: a click on a node
+// selects its component, and a selection made elsewhere marks its node.
+#pragma once
+
+#include <string>
+
+#include "ComCtrls.h"
+#include "DesignerInput.h"
+#include "FormDesigner.h"
+
+class TObjectTree : public TTreeView {
+  DECLARE_CLASS(TObjectTree, TTreeView)
+ public:
+  void Create(TComponent* owner) override;
+  void Attach(TFormDesigner* designer, TDesignerInput* input);
+  // The nodes again when the components changed, and the selection's marked.
+  void Refresh();
+  // The node of that component; null for none.
+  TTreeNode* NodeOf(const std::string& name) const;
+
+ private:
+  void AddChildren(TTreeNode* node, TComponent* component);
+  void NodeChosen(TObject* sender, TTreeNode* node);
+  std::string Shape() const;  // what the nodes show, to tell when they must change
+
+  TFormDesigner* designer_ = nullptr;
+  TDesignerInput* input_ = nullptr;
+  std::string shown_;
+  bool marking_ = false;  // the selection marked in code, not chosen
+};
