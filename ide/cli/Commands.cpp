@@ -241,7 +241,7 @@ void RunNewApplication(const std::vector<std::string>& packages, const TNewOptio
   if (cpp) out << projectFile.lexically_normal().string() << '\n';
   if (options.Gui) {
     out.flush();  // the files are named before the designer opens on them
-    RunDesignerWindow(session, directory / fs::path(files.front()).filename());
+    RunDesignerWindow(session, directory / fs::path(files.front()).filename(), false);
   }
   session.Close();
 }

@@ -605,7 +605,7 @@ void TFormDesigner::Paste() {
       // A paste lands a grid step right of and below what was copied.
       if (auto* control = DynCast<TControl>(c))
         control->SetBounds(control->Left() + DesignGrid, control->Top() + DesignGrid, control->Width(), control->Height());
-      else SetDesignPosition(c, TPoint{DesignPosition(c).X + DesignGrid, DesignPosition(c).Y + DesignGrid});
+      else SetDesignPosition(c, DesignPosition(c).X + DesignGrid, DesignPosition(c).Y + DesignGrid);
     }
   });
 }

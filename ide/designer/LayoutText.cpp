@@ -259,9 +259,6 @@ struct TLayoutLines {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsIdentStart(char c) { return std::isalpha(std::uint8_t(c)) || c == '_'; }
-bool IsIdentChar(char c) { return std::isalnum(std::uint8_t(c)) || c == '_'; }
-
 // The identifier at `at` (with dots when `dotted`); empty when none starts there.
 std::string_view IdentAt(std::string_view s, std::size_t at, bool dotted) {
   if (at >= s.size() || !IsIdentStart(s[at])) return {};
