@@ -54,11 +54,14 @@ std::vector<std::string> ComponentNames(const std::string& layout) {
   return names;
 }
 
-// For a test of a save cut short: the process dies at this point when
-// KALBRIN_SAVE_CRASH names it.
+// For tests of a save cut short: when KALBRIN_SAVE_CRASH names this point
+// the process dies here, and when it names it after "fail-" the save fails
+// here as a full disk would.
 void CrashPoint(const char* point) {
-  const char* wanted = std::getenv("KALBRIN_SAVE_CRASH");
-  if (wanted && std::string_view(wanted) == point) ::kill(::getpid(), SIGKILL);
+  const std::string_view wanted = std::getenv("KALBRIN_SAVE_CRASH") ? std::getenv("KALBRIN_SAVE_CRASH") : "";
+  if (wanted == point) ::kill(::getpid(), SIGKILL);
+  if (wanted.starts_with("fail-") && wanted.substr(5) == point)
+    throw EInOutError(Format("Cannot create file: a failure injected at %s", {std::string(point)}));
 }
 
 }  // namespace

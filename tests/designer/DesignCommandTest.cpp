@@ -279,6 +279,17 @@ TEST_F(DesignCommand, ASaveKilledBetweenTheTwoNamesIsNamedOnTheNextOpen) {
   EXPECT_EQ(ReadFile(dir_ / "Unit1.pas"), ReadFixture("Saved.pas"));
 }
 
+// A save that fails after the layout has its name puts the layout back.
+TEST_F(DesignCommand, ASaveThatFailsBetweenTheTwoNamesLeavesBothFilesAsTheyWere) {
+  WriteFile(dir_ / "draw.script", ReadFixture("Draw.script"));
+  const auto before = Files();
+  const TRun run = Design({"Unit1.pas", "--script", "draw.script"}, {{"KALBRIN_SAVE_CRASH", "fail-between-names"}});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Err.find("a failure injected at between-names"), std::string::npos) << run.Err;
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(Temporaries(dir_), std::vector<std::string>{});
+}
+
 TEST_F(DesignCommand, ALayoutGivenForItsUnitOrAMissingLayoutIsNamed) {
   TRun run = Design({"Unit1.dfm"});
   EXPECT_EQ(run.Status, 2);

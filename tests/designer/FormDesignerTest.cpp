@@ -329,7 +329,7 @@ TEST_F(Designer, TheUndoHistoryIsBounded) {
 // Coordinates at the limits of what the layout holds are refused, never wrapped.
 TEST_F(Designer, EditsAtTheLimitsOfTheCoordinatesAreRefused) {
   Open(ReadFixture("Unit1.pas"),
-       "object Box1: TBox1\n  object Button1: TButton\n    Left = 2147483571\n    Top = 8\n    Width = 75\n"
+       "object Box1: TBox1\n  object Button1: TButton\n    Left = 2147483572\n    Top = 8\n    Width = 75\n"
        "    Height = 25\n  end\n  object Timer1: TTimer\n    Left = 32767\n    Top = -32768\n  end\nend\n");
   const std::string before = designer_->LayoutText();
   const struct {
@@ -347,7 +347,7 @@ TEST_F(Designer, EditsAtTheLimitsOfTheCoordinatesAreRefused) {
     EXPECT_THROW(designer_->KeyDown(c.Key, c.Shift), EDesignError) << c.Component << " " << c.Key;
     EXPECT_EQ(designer_->LayoutText(), before);
   }
-  EXPECT_EQ(ControlNamed("Button1")->BoundsRect().Right, 2147483646);
+  EXPECT_EQ(ControlNamed("Button1")->BoundsRect().Right, 2147483647);
   designer_->ChoosePaletteClass(Palette().Find("TTimer"));
   EXPECT_THROW(Click(40000, 40000), EDesignError);
   EXPECT_EQ(designer_->LayoutText(), before);

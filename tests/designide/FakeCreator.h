@@ -34,7 +34,7 @@ class TFakeCreator : public TInterfacedObject, public IOTAModuleCreator {
   std::string formName = "TestRoot1";
   bool giveSource = true;
   bool giveFormFile = false;
-  std::string source = "unit Unit1;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\nend.\r\n";
+  std::string source = "unit Unit1;\r\n\r\ninterface\r\n\r\nimplementation\r\n\r\n{$R *.DFM}\r\n\r\nend.\r\n";
   std::function<void(const IPtr<IOTAFormEditor>&)> onFormCreated;
 
   std::vector<std::string> calls;

@@ -182,7 +182,7 @@ TEST_F(ModuleServices, LayoutNamesTheClassTheUnitDeclares) {
   IPtr<TFakeCreator> creator = NewCreator();
   creator->formName = "yz";
   creator->source = "unit Unit1;\r\n\r\ninterface\r\n\r\ntype\r\n  TOther = class(TObject)\r\n  end;\r\n"
-                    "  Xyz = Class( ttestroot )\r\n  end;\r\n\r\nimplementation\r\n\r\nend.\r\n";
+                    "  Xyz = Class( ttestroot )\r\n  end;\r\n\r\nimplementation\r\n\r\n{$R *.DFM}\r\n\r\nend.\r\n";
   IPtr<IOTAModule> module = services->CreateModule(creator);
   std::string layout = ReadFile(dir / "Unit1.dfm");
   EXPECT_EQ(layout.substr(0, layout.find_first_of("\r\n")), "object yz: Xyz");

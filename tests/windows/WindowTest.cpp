@@ -344,7 +344,7 @@ TEST_F(WindowTest, TheDialogShowsWhatItsHeadlessPictureShows) {
   EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
 }
 
-TEST_F(WindowTest, ClicksAndTypingMakeTheChoicesAndEnterWritesTheFilesAndOpensTheDesigner) {
+TEST_F(WindowTest, ClicksAndTypingMakeTheChoicesAndEnterWritesTheClassUnit) {
   StartHost({"new", "--gui"});
   const std::string window = WaitForWindow("New Container");
   ASSERT_FALSE(window.empty()) << HostErr();
@@ -358,6 +358,17 @@ TEST_F(WindowTest, ClicksAndTypingMakeTheChoicesAndEnterWritesTheFilesAndOpensTh
   EXPECT_TRUE(shown == expected) << "the window differs from the dialog's picture after the same choices: "
                                   << Compared(shown, expected);
 
+  // A container class of its own has no layout, so no designer opens on it.
+  Keys(window, {"Return"});
+  ASSERT_EQ(host_->WaitForExit(), 0) << HostErr();
+  EXPECT_EQ(HostOut(), "Unit1.pas\n");
+  EXPECT_NE(ReadFile(Project() / "Unit1.pas").find("TMyBox = class(TBox)"), std::string::npos);
+}
+
+TEST_F(WindowTest, FinishingADesignedContainerOpensTheDesignerOnIt) {
+  StartHost({"new", "--gui", "--base", "TBox", "--name", "TMyBox"});
+  const std::string window = WaitForWindow("New Container");
+  ASSERT_FALSE(window.empty()) << HostErr();
   Keys(window, {"Return"});
   const std::string designer = WaitForWindow(DesignerTitle);
   ASSERT_FALSE(designer.empty()) << HostErr();
