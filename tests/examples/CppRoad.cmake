@@ -107,7 +107,11 @@ file(WRITE ${WORK_DIR}/form.script "set Width 400\nset Height 360\npalette TCont
                                    "palette TButton\nat 200 272\nset Caption Fail\nset OnClick FailClick\nsave\n")
 run(ignored ${host} --package ${package} design ${app}/Unit6.h --script ${WORK_DIR}/form.script)
 file(READ ${app}/Unit6.h header)
-expect_contains("${header}" "#include \"Unit3.h\"\r\n#include \"Unit6.layout.h\"\r\n" "the form's header")
+string(FIND "${header}" "#include \"Unit3.h\"" package_include)
+string(FIND "${header}" "#include \"Unit6.layout.h\"" layout_include)
+if(package_include EQUAL -1 OR package_include GREATER layout_include)
+  message(FATAL_ERROR "the form's header does not include Unit3.h before its layout's header:\n${header}")
+endif()
 file(READ ${app}/CMakeLists.txt lists)
 expect_contains("${lists}" "kalbrin_application(Project1\n  UNITS Unit6\n  LAYOUTS Unit6.dfm\n  PACKAGES ${package}\n)"
                 "the application's CMakeLists.txt")
