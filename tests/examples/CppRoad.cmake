@@ -141,6 +141,7 @@ string(REGEX MATCHALL "\n" line_ends "${source}")
 list(LENGTH line_ends line)
 execute_process(COMMAND ${host} run ${app} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 expect_equal("${result}" "1" "run with a build error")
+string(REGEX REPLACE "‘|’" "'" err "${err}")  # the compiler's quotes in a UTF-8 locale
 expect_equal("${err}" "configuring\nbuilding\n${app}/Unit6.cpp:${line}: expected primary-expression before ';' token\n"
              "run with a build error")
 
