@@ -166,11 +166,13 @@ std::optional<TModuleFile> TDesignModule::HeaderIncluding(const std::vector<std:
   std::size_t at = header_.find(layoutInclude);
   if (at == std::string::npos) at = header_.rfind("#include ");
   at = at == std::string::npos ? 0 : header_.rfind('\n', at) + 1;  // the start of that line (npos + 1 is 0)
+  // The lines added end as the header's do.
+  const char* lineEnd = header_.find("\r\n") == std::string::npos ? "\n" : "\r\n";
   std::string header = header_, added;
   for (const std::string& unit : units) {
     const std::string include = "#include \"" + unit + ".h\"";
     if (header.find(include) == std::string::npos && added.find(include) == std::string::npos)
-      added += include + "\n";
+      added += include + lineEnd;
   }
   if (added.empty()) return std::nullopt;
   header.insert(at, added);

@@ -507,6 +507,8 @@ void StartScreenApplication() {
   RequireDisplay();
   Application->MainLoop = &RunScreenMainLoop;
   Application->ModalLoop = &RunScreenModalLoop;
+  // ProcessMessages handles what is pending and waits for nothing.
+  Application->MessagePump = [] { ScreenEvents().WaitAndHandle(ScreenEvents().Now()); };
 }
 
 const bool ScreenApplicationInstalled = Application && (Application->InitProc = &StartScreenApplication, true);

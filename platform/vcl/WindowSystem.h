@@ -67,8 +67,9 @@ void RunScreenModalLoop(TCustomForm* form);
 
 // A program that links this unit runs its application over the window
 // system: Application->Initialize requires a display (ENoDisplay), Run shows
-// the main form in a screen window titled with its caption, and modal forms
-// run in windows of their own (RunScreenModalLoop).
+// the main form in a screen window titled with its caption, modal forms run
+// in windows of their own (RunScreenModalLoop), and ProcessMessages handles
+// the events pending.
 
 // Shows `control` in a screen window titled `title` and runs the
 // application's main loop until it is hidden (its window closed).

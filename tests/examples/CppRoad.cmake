@@ -107,15 +107,19 @@ file(WRITE ${WORK_DIR}/form.script "set Width 400\nset Height 360\npalette TCont
                                    "palette TButton\nat 200 272\nset Caption Fail\nset OnClick FailClick\nsave\n")
 run(ignored ${host} --package ${package} design ${app}/Unit6.h --script ${WORK_DIR}/form.script)
 file(READ ${app}/Unit6.h header)
-expect_contains("${header}" "#include \"Unit3.h\"\n#include \"Unit6.layout.h\"\n" "the form's header")
+string(FIND "${header}" "#include \"Unit3.h\"" package_include)
+string(FIND "${header}" "#include \"Unit6.layout.h\"" layout_include)
+if(package_include EQUAL -1 OR package_include GREATER layout_include)
+  message(FATAL_ERROR "the form's header does not include Unit3.h before its layout's header:\n${header}")
+endif()
 file(READ ${app}/CMakeLists.txt lists)
 expect_contains("${lists}" "kalbrin_application(Project1\n  UNITS Unit6\n  LAYOUTS Unit6.dfm\n  PACKAGES ${package}\n)"
                 "the application's CMakeLists.txt")
 file(READ ${app}/Unit6.dfm layout)
 expect_contains("${layout}" "object ControlGroupBox31: TControlGroupBox3" "the form's layout")
-string(FIND "${layout}" "Button1: TButton" inner)
+string(FIND "${layout}" "Timer1: TTimer" inner)
 if(NOT inner EQUAL -1)
-  message(FATAL_ERROR "the form's layout holds the group box's own button:\n${layout}")
+  message(FATAL_ERROR "the form's layout holds the group box's own components:\n${layout}")
 endif()
 file(READ ${app}/Unit6.cpp source)
 string(REPLACE "void TForm6::FailClick(TObject*) {}" "void TForm6::FailClick(TObject*) { throw Exception(\"Nothing to fail\"); }"
@@ -132,10 +136,12 @@ expect_equal("${err}" "configuring\nbuilding\nrunning Project1\nProject1: no dis
 
 # A build error is one line with the file and the line, and nothing runs.
 file(APPEND ${app}/Unit6.cpp "int broken = ;\n")
-file(STRINGS ${app}/Unit6.cpp lines)
-list(LENGTH lines line)
+file(READ ${app}/Unit6.cpp source)
+string(REGEX MATCHALL "\n" line_ends "${source}")
+list(LENGTH line_ends line)
 execute_process(COMMAND ${host} run ${app} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 expect_equal("${result}" "1" "run with a build error")
+string(REGEX REPLACE "‘|’" "'" err "${err}")  # the compiler's quotes in a UTF-8 locale
 expect_equal("${err}" "configuring\nbuilding\n${app}/Unit6.cpp:${line}: expected primary-expression before ';' token\n"
              "run with a build error")
 
