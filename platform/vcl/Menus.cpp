@@ -366,8 +366,7 @@ void TMenu::Create(TComponent* owner) {
 }
 
 void TMenu::Destroy() {
-  // Whatever shows the menu forgets it first.
-  SetShownBy(nullptr);
+  // Whatever shows the menu hears of this through its free notification.
   FreeAndNil(items_);
   SetImages(nullptr);
   inherited::Destroy();
