@@ -588,10 +588,10 @@ TEST_F(MenuWindowTest, AMenuOpensBelowItsBarItemAndIsChosenWithTheMouseAndTheKey
   Click(window, FileItemX, FileItemY);
   const std::string menu = WaitForWindow("File1");
   ASSERT_FALSE(menu.empty()) << "the File menu never showed: " << HostErr();
-  // Beside its owner: below the bar, at the item's left.
+  // Beside its owner: below the item (its bottom edge a pixel above the bar's), at its left.
   const auto form = PositionOf(window), dropped = PositionOf(menu);
   EXPECT_EQ(dropped.X, form.X);
-  EXPECT_EQ(dropped.Y, form.Y + 19);
+  EXPECT_EQ(dropped.Y, form.Y + 18);
   Click(menu, FirstRowX, FirstRowY);
   EXPECT_TRUE(Printed("chose Open1")) << HostOut() << HostErr();
   EXPECT_TRUE(Gone("File1")) << "choosing left the menu open";
