@@ -1,5 +1,6 @@
 #include "StandardComponents.h"
 
+#include "ActnList.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "Dialogs.h"
@@ -13,7 +14,8 @@ void RegisterStandardComponents(TComponentPalette& palette) {
   const TClass standard[] = {TPopupMenu::StaticClass(),  TLabel::StaticClass(),    TEdit::StaticClass(),
                              TMemo::StaticClass(),       TButton::StaticClass(),   TCheckBox::StaticClass(),
                              TRadioButton::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(),
-                             TGroupBox::StaticClass(),   TRadioGroup::StaticClass(), TPanel::StaticClass()};
+                             TGroupBox::StaticClass(),   TRadioGroup::StaticClass(), TPanel::StaticClass(),
+                             TMainMenu::StaticClass(),   TActionList::StaticClass()};
   const TClass additional[] = {TBitBtn::StaticClass(), TImage::StaticClass(), TBevel::StaticClass(),
                                TScrollBox::StaticClass(), TStaticText::StaticClass()};
   // In the platform's order; tab sheets and tool buttons are made by their

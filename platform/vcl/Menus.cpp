@@ -132,11 +132,9 @@ struct TMenuItem::Published {
       OrdProperty<&I::Enabled, &I::SetEnabled, &I::IsEnabledStored>("Enabled", TypeInfo(Boolean), true,
                                                                     "IsEnabledStored"),
       OrdProperty<&I::GroupIndex, &I::SetGroupIndex>("GroupIndex", TypeInfo(Byte), 0),
-      OrdProperty<&I::HelpContext, &I::SetHelpContext, &I::IsHelpContextStored>(
-          "HelpContext", TypeInfo(THelpContext), 0, "IsHelpContextStored"),
+      OrdProperty<&I::HelpContext, &I::SetHelpContext>("HelpContext", TypeInfo(THelpContext), 0),
       StrProperty<&I::Hint, &I::SetHint, &I::IsHintStored>("Hint", TypeInfo(AnsiString), "IsHintStored"),
-      OrdProperty<&I::ImageIndex, &I::SetImageIndex, &I::IsImageIndexStored>("ImageIndex", TypeInfo(TImageIndex),
-                                                                            -1, "IsImageIndexStored"),
+      OrdProperty<&I::ImageIndex, &I::SetImageIndex>("ImageIndex", TypeInfo(TImageIndex), -1),
       OrdProperty<&I::RadioItem, &I::SetRadioItem>("RadioItem", TypeInfo(Boolean), false),
       OrdProperty<&I::ShortCut, &I::SetShortCut, &I::IsShortCutStored>("ShortCut", TypeInfo(TShortCut), 0,
                                                                        "IsShortCutStored"),
@@ -366,8 +364,7 @@ void TMenu::Create(TComponent* owner) {
 }
 
 void TMenu::Destroy() {
-  // Whatever shows the menu forgets it first.
-  SetShownBy(nullptr);
+  // Whatever shows the menu hears of this through its free notification.
   FreeAndNil(items_);
   SetImages(nullptr);
   inherited::Destroy();

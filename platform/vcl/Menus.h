@@ -93,8 +93,6 @@ class TMenuItem : public TComponent {
   bool IsShortCutStored() const;
   bool IsVisibleStored() const;
   bool IsOnClickStored() const;
-  bool IsHelpContextStored() const { return true; }
-  bool IsImageIndexStored() const { return true; }
 
   // A separator: its caption is "-".
   bool IsLine() const { return caption_ == "-"; }

@@ -373,8 +373,8 @@ void TPopupWindow::Create(TComponent* owner) {
 }
 
 void TPopupWindow::Destroy() {
+  // The opener hears of this through its free notification.
   Leave();
-  SetFollowedComponent<TControl>(this, opener_, nullptr);
   inherited::Destroy();
 }
 
@@ -826,13 +826,15 @@ TControl* FindNamedControl(TWinControl* parent, std::string_view name) {
   return FindInTree(parent, [name](const TControl* c) { return SameText(c->Name(), name); });
 }
 
-// The control the input names, in the form or its open pop-ups (the
-// innermost first); the form itself for an empty name.
+// The control the input names: an open pop-up (the innermost first; a
+// combo box's list takes the box's name), else one of the form's; the form
+// itself for an empty name.
 TControl* TargetOf(TCustomForm* form, const TInputEvent& e) {
   if (e.Control.empty() || SameText(e.Control, form->Name())) return form;
-  TControl* c = FindNamedControl(form, e.Control);
+  TControl* c = nullptr;
   for (auto popup = OpenPopups().rbegin(); !c && popup != OpenPopups().rend(); ++popup)
     if (SameText((*popup)->Name(), e.Control)) c = *popup;
+  if (!c) c = FindNamedControl(form, e.Control);
   if (!c) RaiseCannotTake(form, e, "it has no control of that name");
   if (!c->Showing() || !c->Enabled()) RaiseCannotTake(form, e, "the control is hidden or disabled");
   return c;

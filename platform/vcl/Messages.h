@@ -82,9 +82,12 @@ class TInputQueue {
 // One line of an input script, the form in which the host's command line
 // takes input:
 //   click <control> [<x> <y>]      item <control> <index or text>
-//   key [Shift+]<key>              (Enter, Escape, Tab, Space, Backspace,
-//   text <characters>               Up, Down, Left, Right, Home, End, Delete)
+//   rightclick <control> [<x> <y>] text <characters>
+//   key [Ctrl+][Alt+][Shift+]<key> (Enter, Escape, Tab, Space, Backspace, Up,
+//                                   Down, Left, Right, Home, End, Delete, a
+//                                   letter or digit, F1 to F12)
 //   alt <letter>                   close
+// A control may be an open pop-up, by its name.
 // Raises EConvertError for a line that is none of these.
 TInputEvent ParseInputEvent(std::string_view line);
 

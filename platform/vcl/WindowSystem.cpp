@@ -9,6 +9,7 @@
 #include <vector>
 
 // Last, as its macros (None, Bool, ...) would clash with the platform's names.
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -151,8 +152,28 @@ TScreenWindow::TScreenWindow(TWinControl* control, const std::string& title)
   Present();
 }
 
+namespace {
+// Destroying a window, the window system waits for the server to unmap it.
+// For a window another client destroyed already that never comes (the
+// server refuses the unmapping): it is put in the window system's queue.
+void ExpectWindowGoneFromServer(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, info.info.x11.window, &attributes) != 0) return;
+  XEvent unmapped{};
+  unmapped.xunmap.type = UnmapNotify;
+  unmapped.xunmap.display = display;
+  unmapped.xunmap.event = unmapped.xunmap.window = info.info.x11.window;
+  XPutBackEvent(display, &unmapped);
+}
+}  // namespace
+
 TScreenWindow::~TScreenWindow() {
   OpenWindows().erase(SDL_GetWindowID(impl_->Window));
+  ExpectWindowGoneFromServer(impl_->Window);
   SDL_DestroyWindow(impl_->Window);
   TVideoSession::Release();
 }

@@ -399,14 +399,16 @@ TEST_F(MenusTest, RadioItemsOfAGroupCheckOneAtATime) {
   EXPECT_FALSE(big->Checked());
   big->SetChecked(true);
   EXPECT_FALSE(small->Checked());
-  // A checked radio item shows its dot; the default item is bold.
+  // A checked radio item shows its dot (Small is the selected row).
   Input("alt V");
+  Input("key Down");
   TBitmap picture;
   PaintControlTree(OpenPopups().back(), &picture);
   const TRect row = OpenPopups().back()->ItemRect(0);
   EXPECT_TRUE(AnyPixelIs(picture, TRect{row.Left, row.Top, row.Left + 18, row.Bottom}, ColorToRGB(clMenuText)));
   const TRect next = OpenPopups().back()->ItemRect(1);
-  EXPECT_FALSE(AnyPixelIs(picture, TRect{next.Left, next.Top, next.Left + 18, next.Bottom}, ColorToRGB(clMenuText)));
+  EXPECT_FALSE(
+      AnyPixelIs(picture, TRect{next.Left, next.Top, next.Left + 18, next.Bottom}, ColorToRGB(clHighlightText)));
 }
 
 TEST_F(MenusTest, ARightClickPopsTheControlsMenuUpAtThePointerKeptOnTheScreen) {

@@ -16,3 +16,12 @@ bool SendCloseRequest(const std::string& displayName, unsigned long window) {
   XCloseDisplay(display);
   return true;
 }
+
+bool DestroyWindowFromOutside(const std::string& displayName, unsigned long window) {
+  Display* display = XOpenDisplay(displayName.c_str());
+  if (!display) return false;
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return true;
+}

@@ -613,10 +613,10 @@ TEST_F(MenuWindowTest, AMenuOpensBelowItsBarItemAndIsChosenWithTheMouseAndTheKey
   Click(window, FileItemX, FileItemY);
   const std::string menu = WaitForWindow("File1");
   ASSERT_FALSE(menu.empty()) << "the File menu never showed: " << HostErr();
-  // Beside its owner: below the bar, at the item's left.
+  // Beside its owner: below the item (its bottom edge a pixel above the bar's), at its left.
   const auto form = PositionOf(window), dropped = PositionOf(menu);
   EXPECT_EQ(dropped.X, form.X);
-  EXPECT_EQ(dropped.Y, form.Y + 19);
+  EXPECT_EQ(dropped.Y, form.Y + 18);
   Click(menu, FirstRowX, FirstRowY);
   EXPECT_TRUE(Printed("chose Open1")) << HostOut() << HostErr();
   EXPECT_TRUE(Gone("File1")) << "choosing left the menu open";
@@ -666,6 +666,40 @@ TEST_F(MenuWindowTest, ADropDownListIsChosenWithTheMouseAndWithTheKeys) {
   RequestClose(window);
   EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
   EXPECT_EQ(HostOut(), "combo Two\ncombo Three\n");
+}
+
+// Another client destroys the open menu's window under the host: the
+// server refuses what the host then asks for it (painting the moved
+// highlight, destroying it on Escape). Each kind of refusal is told once,
+// and the host goes on.
+TEST_F(MenuWindowTest, AnXErrorIsToldOnceAndTheHostGoesOn) {
+  StartMenuWindow();
+  const std::string window = WaitForWindow("Menus");
+  ASSERT_FALSE(window.empty()) << HostErr();
+  Keys(window, {"alt+f"});
+  const std::string menu = WaitForWindow("File1");
+  ASSERT_FALSE(menu.empty()) << HostErr();
+  ASSERT_TRUE(DestroyWindowFromOutside(x_.Display(), std::stoul(menu)));
+  Keys(window, {"Down", "Down", "Escape"});
+  EXPECT_TRUE(WaitFor([&] { return HostErr().find("X error ignored") != std::string::npos || host_->Poll(); }))
+      << "no X error was told";
+  ASSERT_FALSE(host_->Poll()) << "an X error ended the host: " << HostErr();
+  // The host still takes input and chooses.
+  Keys(window, {"alt+f"});
+  ASSERT_FALSE(WaitForWindow("File1").empty()) << HostErr();
+  Keys(window, {"Down", "Return"});
+  EXPECT_TRUE(Printed("chose Save1")) << HostOut() << HostErr();
+  RequestClose(window);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+  // Once each: no line is told twice.
+  std::istringstream told(HostErr());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(told, line);)
+    if (line.starts_with("X error ignored")) lines.push_back(line);
+  std::vector<std::string> distinct = lines;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_EQ(lines.size(), distinct.size()) << HostErr();
 }
 
 }  // namespace
