@@ -212,26 +212,6 @@ void TControl::Create(TComponent* owner) {
 #endif
 }
 
-// What a control takes from its action; a value taken is the action's, not
-// the control's, so it is not stored.
-class TControl::TActionLink : public TBasicActionLink {
- public:
-  explicit TActionLink(TControl* control) : control_(control) {}
-  TCustomAction* Custom() const { return DynCast<TCustomAction>(Action()); }
-  void ActionChanged() override {
-    TCustomAction* a = Custom();
-    if (!a) return;
-    control_->SetCaption(a->Caption());
-    control_->SetEnabled(a->Enabled());
-    control_->SetHint(a->Hint());
-    control_->SetVisible(a->Visible());
-    control_->SetHelpContext(a->HelpContext());
-  }
-
- private:
-  TControl* control_;
-};
-
 void TControl::Destroy() {
   if (parent_) parent_->RemoveControl(this);
   SetPopupMenu(nullptr);
