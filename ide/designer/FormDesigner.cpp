@@ -733,10 +733,13 @@ std::vector<std::pair<std::string, std::string>> TFormDesigner::KeptProperties(c
 }
 
 void TFormDesigner::SetKeptProperty(TComponent* component, const std::string& name, const std::string& value) {
+  // One value, and nothing after it: no object may come with it.
+  bool oneValue = false;
   try {
-    ObjectTextToBinary("object A: TA\n  " + name + " = " + value + "\nend\n");
+    oneValue = ObjectsIn(NormalizedLayout("object A: TA\n  " + name + " = " + value + "\nend\n")).size() == 1;
   } catch (Exception& e) {
     throw EDesignError(Format("'%s' is not a value: %s", {value, e.Message()}));
   }
+  if (!oneValue) throw EDesignError(Format("'%s' is not a value", {value}));
   Change([&] { source_ = WithProperty(source_, component->Name(), name, value); });
 }

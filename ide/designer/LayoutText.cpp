@@ -372,12 +372,26 @@ std::string EmitLayout(const TLayoutLines& layout) {
   return text;
 }
 
-TObjectLines* FindObject(TObjectLines& object, std::string_view name) {
+// The object named `name` at any depth (`object` itself too).
+template <class Object>
+Object* FindObject(Object& object, std::string_view name) {
   if (SameText(object.Name, name)) return &object;
-  for (TObjectLines::TItem& item : object.Items)
+  for (auto& item : object.Items)
     if (item.Child)
-      if (TObjectLines* found = FindObject(*item.Child, name)) return found;
+      if (Object* found = FindObject<Object>(*item.Child, name)) return found;
   return nullptr;
+}
+
+// Takes the object named `name` out of whichever object holds it.
+void RemoveObject(TObjectLines& object, std::string_view name) {
+  for (auto at = object.Items.begin(); at != object.Items.end(); ++at) {
+    if (!at->Child) continue;
+    if (SameText(at->Child->Name, name)) {
+      object.Items.erase(at);
+      return;
+    }
+    RemoveObject(*at->Child, name);
+  }
 }
 
 // Lines moved from one object's indent to another's.
@@ -428,10 +442,20 @@ TItems::iterator PlaceFor(TItems& source, const TItems& after, std::size_t at) {
   return std::find_if(source.begin(), source.end(), [](const TObjectLines::TItem& i) { return bool(i.Child); });
 }
 
-void MergeObject(TObjectLines& source, const TObjectLines& before, const TObjectLines& after) {
+// The whole texts an object's merge may look into: the source holds an
+// object where the platform writes it elsewhere (a component under a
+// control it does not know), and a component may move to another parent.
+struct TMergeRoots {
+  TObjectLines& Source;
+  const TObjectLines& After;
+};
+
+void MergeObject(TObjectLines& source, const TObjectLines& before, const TObjectLines& after,
+                 const TMergeRoots& roots) {
   TItems& items = source.Items;
   const std::size_t indent = source.Indent + 2;
-  // Taken out: in `before` and no longer in `after`.
+  // Taken out: in `before` and no longer in `after`. What moved goes from
+  // its old place here; what is gone goes from wherever the source has it.
   for (const TObjectLines::TItem& gone : before.Items) {
     const TItems& now = after.Items;
     if (gone.Child ? FindChild(now, gone.Child->Name) != now.end()
@@ -439,14 +463,16 @@ void MergeObject(TObjectLines& source, const TObjectLines& before, const TObject
       continue;
     auto at = gone.Child ? FindChild(items, gone.Child->Name) : FindProperty(items, gone.Property);
     if (at != items.end()) items.erase(at);
+    else if (gone.Child && !FindObject(roots.After, gone.Child->Name)) RemoveObject(roots.Source, gone.Child->Name);
   }
   for (std::size_t k = 0; k < after.Items.size(); ++k) {
     const TObjectLines::TItem& now = after.Items[k];
     if (now.Child) {
       auto was = FindChild(before.Items, now.Child->Name);
       auto in = FindChild(items, now.Child->Name);
-      if (was != before.Items.end() && in != items.end()) {
-        MergeObject(*in->Child, *was->Child, *now.Child);
+      if (was != before.Items.end()) {
+        TObjectLines* kept = in != items.end() ? in->Child.get() : FindObject(roots.Source, now.Child->Name);
+        if (kept) MergeObject(*kept, *was->Child, *now.Child, roots);
         continue;
       }
       if (in != items.end()) continue;
@@ -477,7 +503,8 @@ std::string PlainLayout(std::string_view text) {
 
 std::string MergeEdits(std::string_view source, std::string_view before, std::string_view after) {
   TLayoutLines merged = ParseLayout(source);
-  MergeObject(*merged.Root, *ParseLayout(before).Root, *ParseLayout(after).Root);
+  const TLayoutLines was = ParseLayout(before), now = ParseLayout(after);
+  MergeObject(*merged.Root, *was.Root, *now.Root, TMergeRoots{*merged.Root, *now.Root});
   return EmitLayout(merged);
 }
 

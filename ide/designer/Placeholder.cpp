@@ -21,20 +21,17 @@ void TWindowPlaceholder::Paint() {
   // At the bottom: the children sit at the top-left as a rule.
   const int h = canvas->TextHeight("W");
   canvas->TextOut(r.Left + 4, r.Bottom - 3 - 2 * h, Name());
-  canvas->TextOut(r.Left + 4, r.Bottom - 3 - h, keptClassName_);
+  canvas->TextOut(r.Left + 4, r.Bottom - 3 - h, KeptClassName());
 }
 
 TComponent* TWindowPlaceholder::GetChildOwner() {
   return ComponentState().Contains(csInline) ? this : inherited::GetChildOwner();
 }
 
-bool IsPlaceholder(const TComponent* component) {
-  return Is<TWindowPlaceholder>(component) || Is<TComponentPlaceholder>(component);
-}
+bool IsPlaceholder(const TComponent* component) { return dynamic_cast<const TKeptClass*>(component); }
 
 std::string LayoutClassName(const TComponent* component) {
-  if (auto* window = DynCast<TWindowPlaceholder>(component)) return window->KeptClassName();
-  if (auto* plain = DynCast<TComponentPlaceholder>(component)) return plain->KeptClassName();
+  if (auto* kept = dynamic_cast<const TKeptClass*>(component)) return kept->KeptClassName();
   return component->ClassName();
 }
 
@@ -64,8 +61,7 @@ bool IsPlaceholderClass(TComponentClass cls) {
 // class it stands for.
 TComponent* CreateEntry(TReader& reader, TComponentClass cls) {
   TComponent* c = CreateComponent(cls, reader.Owner(), [](TComponent& blank) { blank.IncludeState(csLoading); });
-  if (auto* window = DynCast<TWindowPlaceholder>(c)) window->SetKeptClassName(reader.ClassNameRead());
-  if (auto* plain = DynCast<TComponentPlaceholder>(c)) plain->SetKeptClassName(reader.ClassNameRead());
+  if (auto* kept = dynamic_cast<TKeptClass*>(c)) kept->SetKeptClassName(reader.ClassNameRead());
   return c;
 }
 

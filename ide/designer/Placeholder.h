@@ -12,32 +12,30 @@
 #include "Classes.h"
 #include "Controls.h"
 
-// Stands for a control: the layout gave it bounds or children. Drawn as a
-// framed box with its name and class; its children stay its children.
-class TWindowPlaceholder : public TCustomControl {
-  DECLARE_CLASS(TWindowPlaceholder, TCustomControl)
+// The class a placeholder stands for, as the layout names it.
+class TKeptClass {
  public:
   const std::string& KeptClassName() const { return keptClassName_; }
   void SetKeptClassName(std::string name) { keptClassName_ = std::move(name); }
-
- protected:
-  void Paint() override;
-  // An inline frame owns what it holds, as the frame's own layout made it.
-  TComponent* GetChildOwner() override;
 
  private:
   std::string keptClassName_;
 };
 
-// Stands for a component without a parent (no bounds, no children).
-class TComponentPlaceholder : public TComponent {
-  DECLARE_CLASS(TComponentPlaceholder, TComponent)
- public:
-  const std::string& KeptClassName() const { return keptClassName_; }
-  void SetKeptClassName(std::string name) { keptClassName_ = std::move(name); }
+// Stands for a control: the layout gave it bounds or children. Drawn as a
+// framed box with its name and class; its children stay its children.
+class TWindowPlaceholder : public TCustomControl, public TKeptClass {
+  DECLARE_CLASS(TWindowPlaceholder, TCustomControl)
 
- private:
-  std::string keptClassName_;
+ protected:
+  void Paint() override;
+  // An inline frame owns what it holds, as the frame's own layout made it.
+  TComponent* GetChildOwner() override;
+};
+
+// Stands for a component without a parent (no bounds, no children).
+class TComponentPlaceholder : public TComponent, public TKeptClass {
+  DECLARE_CLASS(TComponentPlaceholder, TComponent)
 };
 
 bool IsPlaceholder(const TComponent* component);

@@ -114,6 +114,15 @@ TEST_F(Fidelity, LineEndingsAndTextBeyondLatin1StayAsWritten) {
 // Each class nothing registers is named once on the command line; the
 // unit's fields keep their classes; a placeholder's property is set as text.
 TEST_F(Fidelity, PlaceholdersAreNamedAndTheUnitKeepsTheirClasses) {
+  for (const char* value : {"'open", "1 object B: TB end"}) {
+    WriteFile(dir_ / "Unit1.pas", Fixture("Unit1.pas"));
+    WriteFile(dir_ / "Unit1.dfm", Fixture("UnknownClass.dfm"));
+    WriteFile(dir_ / "bad.script", std::string("select Source1\nset Rate ") + value + "\n");
+    const TProgramRun run = RunProgram({KALBRIN_IDE, "design", "Unit1.pas", "--script", "bad.script"},
+                                       {.Dir = dir_, .Environment = {{"KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR}}});
+    EXPECT_EQ(run.Status, 2) << value;
+    EXPECT_NE(run.Err.find("is not a value"), std::string::npos) << run.Err;
+  }
   const std::string err = Design("UnknownClass.dfm", "Unit1.pas", "select Source1\nset Rate 48000\nsave\n");
   EXPECT_EQ(err,
             "kalbrin-ide: TKnobDial: no loaded package registers it\n"

@@ -47,6 +47,21 @@ TEST(MergeEdits, MakesEachEditInTheSourceAndLeavesTheRest) {
        "object F: TF\n  object R: TR\n    object P: TP\n      Caption = 'x'\n    end\n  end\nend\n",
        "object F: TF\n  object R: TR\n    object P: TP\n      Caption = 'y'\n    end\n  end\nend\n",
        "inherited F: TF\n  inline R: TR\n    inherited P: TP\n      Caption = 'y'\n      More = 1\n    end\n  end\nend\n"},
+      {"an object the source holds where the platform does not write it is edited there",
+       "object F: TF\n  object P: TP\n    object Q: TQ\n      Left = 1\n    end\n  end\nend\n",
+       "object F: TF\n  object P: TP\n  end\n  object Q: TQ\n    Left = 1\n  end\nend\n",
+       "object F: TF\n  object P: TP\n  end\n  object Q: TQ\n    Left = 2\n  end\nend\n",
+       "object F: TF\n  object P: TP\n    object Q: TQ\n      Left = 2\n    end\n  end\nend\n"},
+      {"and taken out from there",
+       "object F: TF\n  object P: TP\n    object Q: TQ\n      Left = 1\n    end\n  end\nend\n",
+       "object F: TF\n  object P: TP\n  end\n  object Q: TQ\n    Left = 1\n  end\nend\n",
+       "object F: TF\n  object P: TP\n  end\nend\n",
+       "object F: TF\n  object P: TP\n  end\nend\n"},
+      {"a component moved to another parent leaves its old place",
+       "object F: TF\n  object P: TP\n    object Q: TQ\n      Odd = 1\n    end\n  end\nend\n",
+       "object F: TF\n  object P: TP\n    object Q: TQ\n    end\n  end\nend\n",
+       "object F: TF\n  object P: TP\n  end\n  object Q: TQ\n  end\nend\n",
+       "object F: TF\n  object P: TP\n  end\n  object Q: TQ\n  end\nend\n"},
   };
   for (const TMergeCase& c : cases) {
     SCOPED_TRACE(c.What);
