@@ -318,20 +318,28 @@ class TStatusPanel : public TCollectionItem {
   TStatusPanelStyle style_ = psText;
 };
 
-class TStatusPanels : public TCollection {
-  DECLARE_CLASS(TStatusPanels, TCollection)
+// A collection of a control's items (panels, columns, list items): it
+// names the control as its owner and repaints it on every change.
+class TControlItems : public TCollection {
+  DECLARE_CLASS(TControlItems, TCollection)
  public:
-  TStatusPanels() = default;
-  explicit TStatusPanels(TStatusBar* bar) : TCollection(TStatusPanel::StaticClass()), bar_(bar) {}
-  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
-  TStatusPanel* Items(int index) const { return static_cast<TStatusPanel*>(TCollection::Items(index)); }
+  TControlItems() = default;
+  TControlItems(TControl* control, TClass itemClass) : TCollection(itemClass), control_(control) {}
 
  protected:
-  TPersistent* GetOwner() const override;
+  TPersistent* GetOwner() const override { return control_; }
   void Update(TCollectionItem* item) override;
 
- private:
-  TStatusBar* bar_ = nullptr;
+  TControl* control_ = nullptr;
+};
+
+class TStatusPanels : public TControlItems {
+  DECLARE_CLASS(TStatusPanels, TControlItems)
+ public:
+  TStatusPanels() = default;
+  explicit TStatusPanels(TStatusBar* bar);
+  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
+  TStatusPanel* Items(int index) const { return static_cast<TStatusPanel*>(TCollection::Items(index)); }
 };
 
 // A bar along the bottom of a form: either one simple panel with a text, or
@@ -1067,20 +1075,13 @@ class TListColumn : public TCollectionItem {
   int tag_ = 0;
 };
 
-class TListColumns : public TCollection {
-  DECLARE_CLASS(TListColumns, TCollection)
+class TListColumns : public TControlItems {
+  DECLARE_CLASS(TListColumns, TControlItems)
  public:
   TListColumns() = default;
-  explicit TListColumns(TCustomListView* owner) : TCollection(TListColumn::StaticClass()), owner_(owner) {}
+  explicit TListColumns(TCustomListView* owner);
   TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
   TListColumn* Items(int index) const { return static_cast<TListColumn*>(TCollection::Items(index)); }
-
- protected:
-  TPersistent* GetOwner() const override;
-  void Update(TCollectionItem* item) override;
-
- private:
-  TCustomListView* owner_ = nullptr;
 };
 
 // One row of a list view: its caption and the texts of the further columns.
@@ -1116,21 +1117,18 @@ class TListItem : public TCollectionItem {
   void* data_ = nullptr;
 };
 
-class TListItems : public TCollection {
-  DECLARE_CLASS(TListItems, TCollection)
+class TListItems : public TControlItems {
+  DECLARE_CLASS(TListItems, TControlItems)
  public:
   TListItems() = default;
-  explicit TListItems(TCustomListView* owner) : TCollection(TListItem::StaticClass()), owner_(owner) {}
+  explicit TListItems(TCustomListView* owner);
   TListItem* Add() { return static_cast<TListItem*>(TCollection::Add()); }
   TListItem* Items(int index) const { return static_cast<TListItem*>(TCollection::Items(index)); }
-  TCustomListView* Owner() const { return owner_; }
+  TCustomListView* Owner() const;
 
  protected:
-  TPersistent* GetOwner() const override;
+  // The view keeps its selection within the items.
   void Update(TCollectionItem* item) override;
-
- private:
-  TCustomListView* owner_ = nullptr;
 };
 
 enum TItemChange : std::uint8_t { ctText, ctImage, ctState };
@@ -1240,7 +1238,6 @@ class TCustomListView : public TWinControl {
 
  private:
   friend class TListItems;
-  friend class TListColumns;
   void ItemsChanged();
   int BorderExtent() const;
   int RowTop(int index) const;  // client y of item `index`'s row

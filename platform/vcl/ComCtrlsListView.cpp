@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ComCtrls.h"
+#include "ComCtrlsInternal.h"
 #include "Messages.h"
 
 DEFINE_ENUM_TYPEINFO(TViewStyle, "vsIcon", "vsSmallIcon", "vsList", "vsReport")
@@ -83,11 +84,7 @@ void TListColumn::SetMaxWidth(int v) {
 
 DEFINE_PLAIN_CLASS(TListColumns, "ComCtrls")
 
-TPersistent* TListColumns::GetOwner() const { return owner_; }
-
-void TListColumns::Update(TCollectionItem*) {
-  if (owner_) owner_->Invalidate();
-}
+TListColumns::TListColumns(TCustomListView* owner) : TControlItems(owner, TListColumn::StaticClass()) {}
 
 // ---------------------------------------------------------------------------
 // TListItem, TListItems
@@ -163,10 +160,12 @@ void TListItem::SetSelected(bool v) {
 
 DEFINE_PLAIN_CLASS(TListItems, "ComCtrls")
 
-TPersistent* TListItems::GetOwner() const { return owner_; }
+TListItems::TListItems(TCustomListView* owner) : TControlItems(owner, TListItem::StaticClass()) {}
+
+TCustomListView* TListItems::Owner() const { return static_cast<TCustomListView*>(control_); }
 
 void TListItems::Update(TCollectionItem*) {
-  if (owner_) owner_->ItemsChanged();
+  if (TCustomListView* view = Owner()) view->ItemsChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -386,35 +385,17 @@ void TCustomListView::SetViewStyle(TViewStyle v) {
   Invalidate();
 }
 
-void TCustomListView::SetRowSelect(bool v) {
-  rowSelect_ = v;
-  Invalidate();
-}
+void TCustomListView::SetRowSelect(bool v) { SetAndRepaint(this, rowSelect_, v); }
 
-void TCustomListView::SetGridLines(bool v) {
-  gridLines_ = v;
-  Invalidate();
-}
+void TCustomListView::SetGridLines(bool v) { SetAndRepaint(this, gridLines_, v); }
 
-void TCustomListView::SetShowColumnHeaders(bool v) {
-  showColumnHeaders_ = v;
-  Invalidate();
-}
+void TCustomListView::SetShowColumnHeaders(bool v) { SetAndRepaint(this, showColumnHeaders_, v); }
 
-void TCustomListView::SetHideSelection(bool v) {
-  hideSelection_ = v;
-  Invalidate();
-}
+void TCustomListView::SetHideSelection(bool v) { SetAndRepaint(this, hideSelection_, v); }
 
-void TCustomListView::SetCheckboxes(bool v) {
-  checkboxes_ = v;
-  Invalidate();
-}
+void TCustomListView::SetCheckboxes(bool v) { SetAndRepaint(this, checkboxes_, v); }
 
-void TCustomListView::SetBorderStyle(TBorderStyle v) {
-  borderStyle_ = v;
-  Invalidate();
-}
+void TCustomListView::SetBorderStyle(TBorderStyle v) { SetAndRepaint(this, borderStyle_, v); }
 
 void TCustomListView::SetBorderWidth(TBorderWidth v) {
   borderWidth_ = std::max(0, v);
