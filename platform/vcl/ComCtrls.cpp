@@ -814,31 +814,17 @@ void TStatusPanel::Assign(TPersistent* source) {
   Changed(false);
 }
 
-void TStatusPanel::SetText(const std::string& v) {
-  text_ = v;
-  Changed(false);
-}
+void TStatusPanel::SetText(const std::string& v) { SetAndChange(text_, v); }
 
-void TStatusPanel::SetWidth(int v) {
-  width_ = v;
-  Changed(false);
-}
+void TStatusPanel::SetWidth(int v) { SetAndChange(width_, v); }
 
-void TStatusPanel::SetAlignment(TAlignment v) {
-  alignment_ = v;
-  Changed(false);
-}
+void TStatusPanel::SetAlignment(TAlignment v) { SetAndChange(alignment_, v); }
 
-void TStatusPanel::SetBevel(TStatusPanelBevel v) {
-  bevel_ = v;
-  Changed(false);
-}
+void TStatusPanel::SetBevel(TStatusPanelBevel v) { SetAndChange(bevel_, v); }
 
-void TStatusPanel::SetStyle(TStatusPanelStyle v) {
-  style_ = v;
-  Changed(false);
-}
+void TStatusPanel::SetStyle(TStatusPanelStyle v) { SetAndChange(style_, v); }
 
+DEFINE_PLAIN_CLASS(TControlItem, "ComCtrls")
 DEFINE_PLAIN_CLASS(TControlItems, "ComCtrls")
 
 void TControlItems::Update(TCollectionItem*) {

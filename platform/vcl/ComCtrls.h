@@ -13,6 +13,8 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Classes.h"
@@ -293,9 +295,22 @@ DECLARE_TYPEINFO(TStatusPanelStyle)
 enum TStatusPanelBevel : std::uint8_t { pbNone, pbLowered, pbRaised };
 DECLARE_TYPEINFO(TStatusPanelBevel)
 
+// An item of a control's collection: a change of one of its settings
+// tells the collection, which repaints the control.
+class TControlItem : public TCollectionItem {
+  DECLARE_CLASS(TControlItem, TCollectionItem)
+
+ protected:
+  template <class T>
+  void SetAndChange(T& field, std::type_identity_t<T> value) {
+    field = std::move(value);
+    Changed(false);
+  }
+};
+
 // One panel of a status bar that shows several.
-class TStatusPanel : public TCollectionItem {
-  DECLARE_CLASS(TStatusPanel, TCollectionItem)
+class TStatusPanel : public TControlItem {
+  DECLARE_CLASS(TStatusPanel, TControlItem)
  public:
   void Assign(TPersistent* source) override;
 
@@ -1043,8 +1058,8 @@ enum TSortType : std::uint8_t { stNone, stData, stText, stBoth };
 DECLARE_TYPEINFO(TSortType)
 
 // A column of a list view's report.
-class TListColumn : public TCollectionItem {
-  DECLARE_CLASS(TListColumn, TCollectionItem)
+class TListColumn : public TControlItem {
+  DECLARE_CLASS(TListColumn, TControlItem)
  public:
   void Assign(TPersistent* source) override;
 
@@ -1085,8 +1100,8 @@ class TListColumns : public TControlItems {
 };
 
 // One row of a list view: its caption and the texts of the further columns.
-class TListItem : public TCollectionItem {
-  DECLARE_CLASS(TListItem, TCollectionItem)
+class TListItem : public TControlItem {
+  DECLARE_CLASS(TListItem, TControlItem)
  public:
   void Create(TCollection* collection) override;
   void Destroy() override;

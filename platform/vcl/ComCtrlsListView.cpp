@@ -45,10 +45,7 @@ void TListColumn::Assign(TPersistent* source) {
   Changed(false);
 }
 
-void TListColumn::SetCaption(const std::string& v) {
-  caption_ = v;
-  Changed(false);
-}
+void TListColumn::SetCaption(const std::string& v) { SetAndChange(caption_, v); }
 
 // Kept within MinWidth and MaxWidth where they are set.
 void TListColumn::SetWidth(int v) {
@@ -57,20 +54,11 @@ void TListColumn::SetWidth(int v) {
   Changed(false);
 }
 
-void TListColumn::SetAlignment(TAlignment v) {
-  alignment_ = v;
-  Changed(false);
-}
+void TListColumn::SetAlignment(TAlignment v) { SetAndChange(alignment_, v); }
 
-void TListColumn::SetAutoSize(bool v) {
-  autoSize_ = v;
-  Changed(false);
-}
+void TListColumn::SetAutoSize(bool v) { SetAndChange(autoSize_, v); }
 
-void TListColumn::SetImageIndex(TImageIndex v) {
-  imageIndex_ = v;
-  Changed(false);
-}
+void TListColumn::SetImageIndex(TImageIndex v) { SetAndChange(imageIndex_, v); }
 
 void TListColumn::SetMinWidth(int v) {
   minWidth_ = std::max(0, v);
@@ -124,22 +112,13 @@ void TListItem::Assign(TPersistent* source) {
   Changed(false);
 }
 
-void TListItem::SetCaption(const std::string& v) {
-  caption_ = v;
-  Changed(false);
-}
+void TListItem::SetCaption(const std::string& v) { SetAndChange(caption_, v); }
 
 void TListItem::SetSubItems(TStrings* v) { subItems_->Assign(v); }
 
-void TListItem::SetImageIndex(TImageIndex v) {
-  imageIndex_ = v;
-  Changed(false);
-}
+void TListItem::SetImageIndex(TImageIndex v) { SetAndChange(imageIndex_, v); }
 
-void TListItem::SetStateIndex(int v) {
-  stateIndex_ = v;
-  Changed(false);
-}
+void TListItem::SetStateIndex(int v) { SetAndChange(stateIndex_, v); }
 
 TCustomListView* TListItem::ListView() const {
   auto* items = DynCast<TListItems>(Collection());
