@@ -880,6 +880,64 @@ class TWriter : public TFiler {
 };
 
 // ---------------------------------------------------------------------------
+// Actions: a command that menu items and controls share
+
+// A key with its shift keys: the key's code in the low byte, and scShift,
+// scCtrl, scAlt; 0 for none.
+using TShortCut = Word;
+inline constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0;
+
+class TBasicAction;
+
+// What a client of an action (a menu item, a button) keeps: it registers
+// with the action, and is told when the action changes and when it goes.
+class TBasicActionLink {
+ public:
+  TBasicActionLink() = default;
+  virtual ~TBasicActionLink();
+  TBasicActionLink(const TBasicActionLink&) = delete;
+  TBasicActionLink& operator=(const TBasicActionLink&) = delete;
+
+  TBasicAction* Action() const { return action_; }
+  void SetAction(TBasicAction* action);
+  // Runs the action for `target`; false when there is none to run.
+  bool Execute(TComponent* target);
+  // The action's properties changed (or the link was made): the client
+  // takes them.
+  virtual void ActionChanged() = 0;
+
+ private:
+  friend class TBasicAction;
+  TBasicAction* action_ = nullptr;
+};
+
+class TBasicAction : public TComponent {
+  DECLARE_CLASS(TBasicAction, TComponent)
+ public:
+  void Destroy() override;
+  // Raises OnExecute; false when it is not assigned.
+  virtual bool Execute();
+  // Raises OnUpdate; false when it is not assigned.
+  virtual bool Update();
+  // The client that ran the action last.
+  TComponent* ActionComponent() const { return actionComponent_; }
+  void SetActionComponent(TComponent* v) { actionComponent_ = v; }
+  int ClientCount() const { return int(clients_.size()); }
+
+  TNotifyEvent OnExecute, OnUpdate;
+
+ protected:
+  // Tells every client that a property changed.
+  void Change();
+
+ private:
+  friend class TBasicActionLink;
+  std::vector<TBasicActionLink*> clients_;
+  TComponent* actionComponent_ = nullptr;
+};
+extern const TTypeInfo TBasicAction_ClassTypeInfo;
+
+// ---------------------------------------------------------------------------
 // Reading stored layouts at construction
 
 // Reads into `instance` the stored layout of every class from its actual

@@ -329,6 +329,10 @@ DEFINE_CLASS(TTreeView, "ComCtrls")
 void TCustomTreeView::Create(TComponent* owner) {
   inherited::Create(owner);
   items_.reset(new TTreeNodes(this));
+  bars_.OnScroll = [this](TScrollBarKind kind, TScrollCode, int position) {
+    ScrollTo(position);
+    InvalidateBoundsRect(bars_.BarRect(kind, InnerRect()));  // the arrow let go shows raised again
+  };
   SetColor(clWindow);
   SetBounds(Left(), Top(), 121, 97);
   SetTabStop(true);
@@ -469,15 +473,17 @@ void TCustomTreeView::ScrollTo(int row) {
   Invalidate();
 }
 
-void TCustomTreeView::ScrollBarClick(int y) {
-  TRect bar = ScrollBarRect();
-  int length = bar.Height();
-  if (y < ScrollBarSize) return ScrollTo(topRow_ - 1);
-  if (y >= length - ScrollBarSize) return ScrollTo(topRow_ + 1);
-  // Above the thumb a page up, below it a page down.
-  int track = length - 2 * ScrollBarSize;
-  int thumbTop = ScrollBarSize + track * topRow_ / std::max(1, VisibleRowCount());
-  ScrollTo(y < thumbTop ? topRow_ - RowsPerPage() : topRow_ + RowsPerPage());
+TRect TCustomTreeView::InnerRect() const {
+  TRect r{0, 0, Width(), Height()};
+  InflateRect(r, -BorderExtent(), -BorderExtent());
+  return r;
+}
+
+TWindowScrollBars& TCustomTreeView::SyncedBars() const {
+  bars_.Show(false, ScrollBarShows());
+  bars_.Vert.SetRange(0, VisibleRowCount() - 1, RowsPerPage());
+  bars_.Vert.SetPosition(topRow_);
+  return bars_;
 }
 
 TTreeNode* TCustomTreeView::TopItem() const {
@@ -605,9 +611,9 @@ void TCustomTreeView::SetReadOnly(bool v) {
 }
 
 void TCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (x >= ClientWidth() && ScrollBarShows()) {
-    if (button == mbLeft) ScrollBarClick(y);
-    return inherited::MouseDown(button, shift, x, y);
+  if (x >= ClientWidth()) {
+    if (button == mbLeft) SyncedBars().MouseDown(InnerRect(), OwnPoint(x, y));
+    return;
   }
   TTreeNode* row = nullptr;
   for (TTreeNode* n = TopItem(); n; n = n->GetNextVisible())
@@ -628,6 +634,7 @@ void TCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, i
 }
 
 void TCustomTreeView::MouseMove(TShiftState shift, int x, int y) {
+  if (SyncedBars().MouseMove(InnerRect(), OwnPoint(x, y))) return;
   if (hotTrack_) {
     TTreeNode* node = GetNodeAt(x, y);
     if (node != hot_) {
@@ -636,6 +643,15 @@ void TCustomTreeView::MouseMove(TShiftState shift, int x, int y) {
     }
   }
   inherited::MouseMove(shift, x, y);
+}
+
+void TCustomTreeView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseUp()) return;
+  inherited::MouseUp(button, shift, x, y);
+}
+
+bool TCustomTreeView::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  return inherited::DoMouseWheel(shift, wheelDelta, mousePos) || SyncedBars().MouseWheel(wheelDelta);
 }
 
 // Settings that change the picture
@@ -749,7 +765,7 @@ void TCustomTreeView::PaintNode(TCanvas* canvas, TTreeNode* node, int y) {
 void TCustomTreeView::PaintSelf(TCanvas* canvas) {
   FillWithColor(canvas, DrawWindowBorder(canvas, TRect{0, 0, Width(), Height()}, borderStyle_, Ctl3D()), Color());
 
-  if (ScrollBarShows()) PaintScrollBar(canvas);
+  SyncedBars().Paint(canvas, InnerRect(), Enabled());
 
   TCanvasStateSaver saved(canvas);
   TPoint offset = ClientOffset();
@@ -758,31 +774,6 @@ void TCustomTreeView::PaintSelf(TCanvas* canvas) {
   int h = ItemHeight();
   int y = 0;
   for (TTreeNode* n = TopItem(); n && y < ClientHeight(); n = n->GetNextVisible(), y += h) PaintNode(canvas, n, y);
-}
-
-TRect TCustomTreeView::ScrollBarRect() const {
-  int b = BorderExtent();
-  return TRect{Width() - b - ScrollBarSize, b, Width() - b, Height() - b};
-}
-
-static void PaintArrowButton(TCanvas* canvas, const TRect& r, bool up) {
-  TPoint c = CenterPoint(DrawRaisedFace(canvas, r));
-  for (int i = 0; i < 4; ++i) {
-    int y = up ? c.Y - 2 + i : c.Y + 1 - i;
-    for (int x = c.X - i; x <= c.X + i; ++x) canvas->SetPixels(x, y, clBtnText);
-  }
-}
-
-void TCustomTreeView::PaintScrollBar(TCanvas* canvas) {
-  TRect bar = ScrollBarRect();
-  for (int y = bar.Top; y < bar.Bottom; ++y)
-    for (int x = bar.Left; x < bar.Right; ++x) canvas->SetPixels(x, y, (x + y) % 2 ? clBtnHighlight : clBtnFace);
-  PaintArrowButton(canvas, TRect{bar.Left, bar.Top, bar.Right, bar.Top + ScrollBarSize}, true);
-  PaintArrowButton(canvas, TRect{bar.Left, bar.Bottom - ScrollBarSize, bar.Right, bar.Bottom}, false);
-  int track = bar.Height() - 2 * ScrollBarSize, rows = std::max(1, VisibleRowCount());
-  int thumbLength = std::max(8, track * RowsPerPage() / rows);
-  int thumbTop = bar.Top + ScrollBarSize + std::min(track - thumbLength, track * topRow_ / rows);
-  DrawRaisedFace(canvas, TRect{bar.Left, thumbTop, bar.Right, thumbTop + thumbLength});
 }
 
 // ---------------------------------------------------------------------------

@@ -223,9 +223,11 @@ class TCustomTreeView : public TWinControl {
   // While editing: the character replaces the text at first, then adds to it.
   void KeyPress(char& key) override;
   // A left click selects the node under the mouse, or toggles it on its
-  // expand button.
+  // expand button; the scroll bar takes the presses on it, and the wheel.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
   TTVChangedEvent OnChange;
   TTVChangingEvent OnChanging;
@@ -249,9 +251,9 @@ class TCustomTreeView : public TWinControl {
 
   int BorderExtent() const;
   bool ScrollBarShows() const;
-  TRect ScrollBarRect() const;  // in the control's coordinates
-  void ScrollBarClick(int y);   // y in the bar's coordinates
-  void PaintScrollBar(TCanvas* canvas);
+  TRect InnerRect() const;  // inside the border, in the control's coordinates
+  TWindowScrollBars& SyncedBars() const;
+  TPoint OwnPoint(int x, int y) const { return TPoint{x + BorderExtent(), y + BorderExtent()}; }
   int RowOf(const TTreeNode* node) const;  // among the rows shown from the top; -1 when hidden
   int NodeIndent(const TTreeNode* node) const;  // left edge of the node's button column
   void MakeVisible(TTreeNode* node);  // expands its ancestors and scrolls its row into view
@@ -266,6 +268,7 @@ class TCustomTreeView : public TWinControl {
   bool editUntouched_ = false;  // the text shown whole and selected, as editing starts
   TTreeNode* hot_ = nullptr;
   int topRow_ = 0;
+  mutable TWindowScrollBars bars_;  // a vertical one only
   mutable int itemHeight_ = 0;  // measured from the font when first needed
   bool readOnly_ = false;
   bool rowSelect_ = false;
@@ -401,9 +404,6 @@ class TStatusBar : public TWinControl {
 // Page controls and tab sheets
 
 class TPageControl;
-
-using TImageIndex = std::int32_t;  // -1: no picture
-DECLARE_TYPEINFO(TImageIndex)
 
 enum TTabPosition : std::uint8_t { tpTop, tpBottom, tpLeft, tpRight };
 DECLARE_TYPEINFO(TTabPosition)

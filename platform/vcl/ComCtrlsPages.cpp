@@ -6,7 +6,6 @@
 #include "Messages.h"
 #include "RTLConsts.h"
 
-DEFINE_ORD_TYPEINFO(TImageIndex, otSLong, -1, INT32_MAX)
 DEFINE_ENUM_TYPEINFO(TTabPosition, "tpTop", "tpBottom", "tpLeft", "tpRight")
 DEFINE_ENUM_TYPEINFO(TTabStyle, "tsTabs", "tsButtons", "tsFlatButtons")
 DEFINE_SIMPLE_TYPEINFO(TTabChangingEvent, tkMethod)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ActnList.h"
 #include "Menus.h"
 
 // ---------------------------------------------------------------------------
@@ -187,9 +188,31 @@ void TControl::Create(TComponent* owner) {
 #endif
 }
 
+// What a control takes from its action; a value taken is the action's, not
+// the control's, so it is not stored.
+class TControl::TActionLink : public TBasicActionLink {
+ public:
+  explicit TActionLink(TControl* control) : control_(control) {}
+  TCustomAction* Custom() const { return DynCast<TCustomAction>(Action()); }
+  void ActionChanged() override {
+    TCustomAction* a = Custom();
+    if (!a) return;
+    control_->SetCaption(a->Caption());
+    control_->SetEnabled(a->Enabled());
+    control_->SetHint(a->Hint());
+    control_->SetVisible(a->Visible());
+    control_->SetHelpContext(a->HelpContext());
+  }
+
+ private:
+  TControl* control_;
+};
+
 void TControl::Destroy() {
   if (parent_) parent_->RemoveControl(this);
   SetPopupMenu(nullptr);
+  delete actionLink_;
+  actionLink_ = nullptr;
   FreeAndNil(font_);
   FreeAndNil(constraints_);
 #if KALBRIN_FLAVOUR == 100
@@ -462,8 +485,33 @@ void TControl::Resize() {
   if (OnResize.Assigned()) OnResize(this);
 }
 
+TBasicAction* TControl::Action() const { return actionLink_ ? actionLink_->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* v) {
+  if (!actionLink_) {
+    if (!v) return;
+    actionLink_ = new TActionLink(this);
+  }
+  actionLink_->SetAction(v);
+}
+
+bool TControl::IsCaptionStored() const {
+  return !actionLink_ || !actionLink_->Custom() || actionLink_->Custom()->Caption() != Caption();
+}
+bool TControl::IsEnabledStored() const {
+  return !actionLink_ || !actionLink_->Custom() || actionLink_->Custom()->Enabled() != enabled_;
+}
+bool TControl::IsVisibleStored() const {
+  return !actionLink_ || !actionLink_->Custom() || actionLink_->Custom()->Visible() != visible_;
+}
+bool TControl::IsOnClickStored() const {
+  return !Action() || static_cast<const TMethod&>(OnClick) != static_cast<const TMethod&>(Action()->OnExecute);
+}
+
+// A handler of its own runs; else the action, or OnClick when there is none.
 void TControl::Click() {
-  if (OnClick.Assigned()) OnClick(this);
+  if (OnClick.Assigned() && IsOnClickStored()) OnClick(this);
+  else if (!(actionLink_ && actionLink_->Execute(this)) && OnClick.Assigned()) OnClick(this);
 }
 
 void TControl::DblClick() {
@@ -480,6 +528,14 @@ void TControl::MouseMove(TShiftState shift, int x, int y) {
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseUp.Assigned()) OnMouseUp(this, button, shift, x, y);
+}
+
+bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  bool handled = false;
+  if (OnMouseWheel.Assigned()) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+  TMouseWheelUpDownEvent& upDown = wheelDelta < 0 ? OnMouseWheelDown : OnMouseWheelUp;
+  if (!handled && upDown.Assigned()) upDown(this, shift, mousePos, handled);
+  return handled;
 }
 
 void TControl::BringToFront() {

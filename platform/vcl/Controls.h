@@ -10,18 +10,20 @@
 //                           and TCustomControl
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Classes.h"
 #include "Graphics.h"
-#include "Menus.h"
 
 class TControl;
 class TWinControl;
 class TDragObject;
+class TPopupMenu;
 class TDragDockObject;
 
 // ---------------------------------------------------------------------------
@@ -351,7 +353,7 @@ class TControl : public TComponent {
   std::string Text() const { return GetText(); }
   virtual std::string GetText() const { return text_; }
   virtual void SetText(const std::string& v);
-  bool IsCaptionStored() const { return true; }  // no actions on this platform
+  bool IsCaptionStored() const;  // not when it is the action's
 
   TColor Color() const { return color_; }
   void SetColor(TColor v);  // clears ParentColor
@@ -368,7 +370,7 @@ class TControl : public TComponent {
   void SetVisible(bool v);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
-  bool IsVisibleStored() const { return true; }
+  bool IsVisibleStored() const;
   // Visible, and so is every parent up to a parentless one.
   bool Showing() const;
   // Takes part in its parent's painting and alignment: visible, or hidden
@@ -377,7 +379,7 @@ class TControl : public TComponent {
   virtual bool ShownInParent() const;
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool v);
-  bool IsEnabledStored() const { return true; }
+  bool IsEnabledStored() const;
 
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& v) { hint_ = v; }
@@ -415,7 +417,11 @@ class TControl : public TComponent {
 
   TPopupMenu* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TPopupMenu* v);  // forgotten when the menu is freed
-  bool IsOnClickStored() const { return true; }  // no actions on this platform
+  bool IsOnClickStored() const;
+  // The action whose Caption, Enabled, Hint and Visible the control takes,
+  // and whose OnExecute a click runs; what it takes is not stored with it.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* v);
 
   // Actions of the user, raising the events.
   virtual void Click();
@@ -423,6 +429,10 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // The wheel turned over the control (120 a notch, positive away from the
+  // user): OnMouseWheel, then OnMouseWheelUp or Down, then whatever the
+  // control scrolls. True when one of them handled it.
+  virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
 
   // Painting. There is no screen: Invalidate marks the control's rectangle
   // in the window record that shows it as waiting for painting, Update and
@@ -517,6 +527,8 @@ class TControl : public TComponent {
   std::string helpKeyword_;
   THelpContext helpContext_ = 0;
   TPopupMenu* popupMenu_ = nullptr;
+  class TActionLink;
+  TActionLink* actionLink_ = nullptr;  // made with the first action, freed in Destroy
 #if KALBRIN_FLAVOUR == 100
   bool alignWithMargins_ = false;
   TMargins* margins_ = nullptr;
@@ -701,6 +713,109 @@ class TCustomControl : public TWinControl {
 void PaintControlTree(TControl* control, TBitmap* bitmap);
 
 // ---------------------------------------------------------------------------
+// Scroll bars
+
+enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
+DECLARE_TYPEINFO(TScrollBarKind)
+enum TScrollCode : std::uint8_t {
+  scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll
+};
+DECLARE_TYPEINFO(TScrollCode)
+
+inline constexpr int ScrollBarSize = 16;  // width of a vertical bar, height of a horizontal one
+
+// One scroll bar as a control draws it in a rectangle of its own: the
+// positions Min..MaxPosition, where PageSize positions show at once (0: a
+// bar without pages, whose thumb keeps its size). Press, Drag and the wheel
+// work it as the mouse does; each gives the position the user asks for,
+// which is the owner's to take with SetPosition.
+class TScrollBarTrack {
+ public:
+  explicit TScrollBarTrack(TScrollBarKind kind) : kind_(kind) {}
+  TScrollBarKind Kind() const { return kind_; }
+  void SetKind(TScrollBarKind v) { kind_ = v; }
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int PageSize() const { return pageSize_; }
+  int Position() const { return position_; }
+  // The last position a page still fills: Max - PageSize + 1.
+  int MaxPosition() const { return std::max(min_, max_ - std::max(pageSize_ - 1, 0)); }
+  // Sets the range and the page; the position is kept inside.
+  void SetRange(int min, int max, int pageSize);
+  void SetPosition(int v);  // clamped to Min..MaxPosition
+  int SmallChange() const { return smallChange_; }
+  void SetSmallChange(int v) { smallChange_ = std::max(1, v); }
+  // 0: a page is PageSize.
+  int LargeChange() const { return largeChange_; }
+  void SetLargeChange(int v) { largeChange_ = std::max(0, v); }
+
+  // The parts of a bar drawn in `r`: the arrow buttons at both ends, the
+  // track between them and the thumb on it (empty when the track has no
+  // room for one or there is nothing to scroll).
+  struct TParts {
+    TRect LineUp, LineDown, Track, Thumb;
+  };
+  TParts PartsIn(const TRect& r) const;
+  // The classic bar: raised arrow buttons (sunken while held), a dotted
+  // track, a raised thumb; disabled, grey arrows and no thumb.
+  void Paint(TCanvas* canvas, const TRect& r, bool enabled) const;
+
+  // A left press at `p` in the bar `r`: an arrow steps a line, the track a
+  // page towards `p`, the thumb is held for Drag. False when nothing moves.
+  bool Press(const TRect& r, TPoint p, TScrollCode& code, int& position);
+  // While the thumb is held: the position that puts it under the pointer.
+  bool Drag(const TRect& r, TPoint p, int& position) const;
+  void Release();
+  bool ThumbHeld() const { return held_ == Part::Thumb; }
+  // The position `wheelDelta` asks for: three lines a notch.
+  int WheelPosition(int wheelDelta) const;
+
+ private:
+  enum class Part : std::uint8_t { None, LineUp, LineDown, PageUp, PageDown, Thumb };
+  int Extent() const { return max_ - min_ + 1; }
+  TScrollBarKind kind_;
+  int min_ = 0, max_ = 100, pageSize_ = 0, position_ = 0;
+  int smallChange_ = 1, largeChange_ = 0;
+  Part held_ = Part::None;
+  int grab_ = 0;  // where the thumb was caught, from its start
+};
+
+// The window scroll bars of a control, along the right and bottom edges of
+// the room inside its border: which show, painting, the mouse and the
+// wheel. The owner keeps their ranges and which show, and is told through
+// OnScroll what the user asks (the position is then the owner's to set).
+class TWindowScrollBars {
+ public:
+  using TScrollProc = std::function<void(TScrollBarKind kind, TScrollCode code, int position)>;
+  TScrollBarTrack Horz{sbHorizontal}, Vert{sbVertical};
+  TScrollProc OnScroll;
+
+  bool HorzShown() const { return horzShown_; }
+  bool VertShown() const { return vertShown_; }
+  void Show(bool horz, bool vert);
+  TScrollBarTrack& Bar(TScrollBarKind kind) { return kind == sbHorizontal ? Horz : Vert; }
+  // What `inner` leaves for the client area beside the shown bars, and
+  // where a shown bar sits.
+  TRect ClientIn(const TRect& inner) const;
+  TRect BarRect(TScrollBarKind kind, const TRect& inner) const;
+  void Paint(TCanvas* canvas, const TRect& inner, bool enabled) const;
+  // Mouse input at `p` in the owner's own coordinates (from its top-left
+  // corner); true when the bars took it: a press on a bar, and the moves
+  // and release that follow it.
+  bool MouseDown(const TRect& inner, TPoint p);
+  bool MouseMove(const TRect& inner, TPoint p);
+  bool MouseUp();
+  // The vertical bar scrolls by the wheel, else the horizontal one; false
+  // when neither shows.
+  bool MouseWheel(int wheelDelta);
+
+ private:
+  void Scroll(TScrollBarKind kind, TScrollCode code, int position);
+  bool horzShown_ = false, vertShown_ = false;
+  std::optional<TScrollBarKind> pressed_;  // the bar the mouse went down on
+};
+
+// ---------------------------------------------------------------------------
 // Drawing helpers the controls share
 
 // Fills r with a solid brush of `color` (the canvas brush keeps that colour).
@@ -729,6 +844,9 @@ TRect DrawWindowBorder(TCanvas* canvas, TRect r, TBorderStyle style, bool ctl3D)
 
 extern const TTypeInfo TWinControl_ClassTypeInfo;
 namespace Publish {
+constexpr TPropInfo Action() {
+  return ClassProperty<&TControl::Action, &TControl::SetAction>("Action", &TBasicAction_ClassTypeInfo);
+}
 constexpr TPropInfo Align() {
   return OrdProperty<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo(TAlign), alNone);
 }
@@ -795,9 +913,6 @@ constexpr TPropInfo ParentShowHint() {
   return OrdProperty<&TControl::ParentShowHint, &TControl::SetParentShowHint>("ParentShowHint", TypeInfo(Boolean),
                                                                              true);
 }
-constexpr TPropInfo PopupMenu() {
-  return ClassProperty<&TControl::PopupMenu, &TControl::SetPopupMenu>("PopupMenu", &TPopupMenu_ClassTypeInfo);
-}
 constexpr TPropInfo ShowHint() {
   return OrdProperty<&TControl::ShowHint, &TControl::SetShowHint, &TControl::IsShowHintStored>(
       "ShowHint", TypeInfo(Boolean), NoDefault, "IsShowHintStored");
@@ -851,3 +966,6 @@ KALBRIN_PUBLISH_EVENT(TWinControl, OnKeyUp, TKeyEvent)
 KALBRIN_PUBLISH_EVENT(TWinControl, OnUnDock, TUnDockEvent)
 #undef KALBRIN_PUBLISH_EVENT
 }  // namespace Publish
+
+// The menus controls refer to, and Publish::PopupMenu with them.
+#include "Menus.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "Menus.h"
 #include "RTLConsts.h"
 
-DEFINE_ENUM_TYPEINFO(TScrollBarKind, "sbHorizontal", "sbVertical")
 DEFINE_ORD_TYPEINFO(TScrollBarInc, otSWord, 1, 32767)
 DEFINE_SIMPLE_TYPEINFO(TExceptionEvent, tkMethod)
 DEFINE_ENUM_TYPEINFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
@@ -45,46 +45,6 @@ void GetParentlessChildren(TComponent* self, const TGetChildProc& proc, TCompone
     if (TComponent* c = self->Components(i); !c->HasParent()) proc(c);
 }
 
-void DrawArrow(TCanvas* canvas, const TRect& box, TScrollBarKind kind, bool towardsEnd) {
-  TPoint c = CenterPoint(box);
-  int tip = towardsEnd ? 2 : -2;
-  TPoint p[3];
-  if (kind == sbVertical) {
-    p[0] = {c.X - 3, c.Y - tip / 2};
-    p[1] = {c.X + 3, c.Y - tip / 2};
-    p[2] = {c.X, c.Y + tip};
-  } else {
-    p[0] = {c.X - tip / 2, c.Y - 3};
-    p[1] = {c.X - tip / 2, c.Y + 3};
-    p[2] = {c.X + tip, c.Y};
-  }
-  canvas->Pen()->SetColor(clBtnText);
-  canvas->Brush()->SetColor(clBtnText);
-  canvas->Polygon(p);
-}
-
-void DrawScrollBar(TCanvas* canvas, const TRect& r, const TControlScrollBar* bar, int page) {
-  bool vertical = bar->Kind() == sbVertical;
-  int length = vertical ? r.Height() : r.Width();
-  int button = std::min(ScrollBarSize, length / 2);
-  TRect first = vertical ? Bounds(r.Left, r.Top, r.Width(), button) : Bounds(r.Left, r.Top, button, r.Height());
-  TRect last = vertical ? TRect{r.Left, r.Bottom - button, r.Right, r.Bottom}
-                        : TRect{r.Right - button, r.Top, r.Right, r.Bottom};
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(cl3DLight);
-  canvas->FillRect(r);
-  DrawButtonFace(canvas, first);
-  DrawArrow(canvas, first, bar->Kind(), false);
-  DrawButtonFace(canvas, last);
-  DrawArrow(canvas, last, bar->Kind(), true);
-  int track = length - 2 * button;
-  if (track < 8 || bar->Range() <= 0) return;
-  int thumb = std::max(8, track * std::min(page, bar->Range()) / bar->Range());
-  int travel = std::max(1, bar->Range() - page);
-  int offset = button + (track - thumb) * std::min(bar->Position(), travel) / travel;
-  TRect t = vertical ? Bounds(r.Left, r.Top + offset, r.Width(), thumb) : Bounds(r.Left + offset, r.Top, thumb, r.Height());
-  DrawButtonFace(canvas, t);
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -167,6 +127,7 @@ void TScrollingWinControl::Create(TComponent* owner) {
   inherited::Create(owner);
   horz_ = new TControlScrollBar(this, sbHorizontal);
   vert_ = new TControlScrollBar(this, sbVertical);
+  bars_.OnScroll = [this](TScrollBarKind kind, TScrollCode, int position) { BarScrolled(kind, position); };
 }
 
 void TScrollingWinControl::Destroy() {
@@ -279,19 +240,44 @@ void TScrollingWinControl::Loaded() {
   UpdateScrollBars();
 }
 
-void TScrollingWinControl::PaintScrollBars(TCanvas* canvas) {
+TWindowScrollBars& TScrollingWinControl::SyncedBars() {
   bool horz = false, vert = false;
   ShownScrollBars(horz, vert);
-  if (!horz && !vert) return;
-  TRect inner = InnerRect();
-  TRect client = GetClientRect();
-  OffsetRect(client, inner.Left, inner.Top);
-  if (vert) DrawScrollBar(canvas, TRect{client.Right, inner.Top, inner.Right, client.Bottom}, vert_, client.Height());
-  if (horz) DrawScrollBar(canvas, TRect{inner.Left, client.Bottom, client.Right, inner.Bottom}, horz_, client.Width());
-  if (horz && vert) {
-    canvas->Brush()->SetColor(clBtnFace);
-    canvas->FillRect(TRect{client.Right, client.Bottom, inner.Right, inner.Bottom});
+  bars_.Show(horz, vert);
+  const TRect client = GetClientRect();
+  for (const auto& [bar, page] : {std::pair{horz_, client.Width()}, std::pair{vert_, client.Height()}}) {
+    TScrollBarTrack& track = bars_.Bar(bar->kind_);
+    track.SetRange(0, bar->range_ - 1, page);
+    track.SetSmallChange(bar->increment_);
+    track.SetPosition(bar->position_);
   }
+  return bars_;
+}
+
+void TScrollingWinControl::BarScrolled(TScrollBarKind kind, int position) {
+  (kind == sbHorizontal ? horz_ : vert_)->SetPosition(position);
+  InvalidateBoundsRect(SyncedBars().BarRect(kind, InnerRect()));
+}
+
+void TScrollingWinControl::PaintScrollBars(TCanvas* canvas) { SyncedBars().Paint(canvas, InnerRect(), Enabled()); }
+
+void TScrollingWinControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseDown(InnerRect(), OwnPoint(x, y))) return;
+  inherited::MouseDown(button, shift, x, y);
+}
+
+void TScrollingWinControl::MouseMove(TShiftState shift, int x, int y) {
+  if (SyncedBars().MouseMove(InnerRect(), OwnPoint(x, y))) return;
+  inherited::MouseMove(shift, x, y);
+}
+
+void TScrollingWinControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseUp()) return;
+  inherited::MouseUp(button, shift, x, y);
+}
+
+bool TScrollingWinControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  return inherited::DoMouseWheel(shift, wheelDelta, mousePos) || SyncedBars().MouseWheel(wheelDelta);
 }
 
 // ---------------------------------------------------------------------------
@@ -544,7 +530,36 @@ int TCustomForm::CaptionHeight() const {
 // A form inside a parent keeps its frame; with bsNone it has none.
 TRect TCustomForm::InnerRect() const {
   int frame = FrameWidth();
-  return TRect{frame, frame + CaptionHeight(), std::max(frame, Width() - frame), std::max(frame, Height() - frame)};
+  const int top = frame + CaptionHeight() + (menu_ ? MenuBarHeight : 0);
+  return TRect{frame, top, std::max(frame, Width() - frame), std::max(top, Height() - frame)};
+}
+
+TRect TCustomForm::MenuBarRect() const {
+  if (!menu_) return TRect{};
+  const int frame = FrameWidth(), top = frame + CaptionHeight();
+  return TRect{frame, top, std::max(frame, Width() - frame), top + MenuBarHeight};
+}
+
+void TCustomForm::SetMenu(TMainMenu* v) {
+  if (menu_ == v) return;
+  // A layout's ClientHeight holds with its menu; otherwise the form keeps its height.
+  const int clientHeight = ClientHeight();
+  if (menu_) menu_->SetShownBy(nullptr);
+  SetFollowedComponent(this, menu_, v);
+  if (menu_) menu_->SetShownBy(this);
+  if (ComponentState().Contains(csLoading)) SetClientHeight(clientHeight);
+  Realign();
+  UpdateScrollBars();
+  Invalidate();
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation == opRemove && component == menu_) {
+    menu_ = nullptr;
+    Realign();
+    Invalidate();
+  }
 }
 
 void TCustomForm::CreateParams(TCreateParams& params) {
@@ -697,6 +712,7 @@ void TCustomForm::PaintSelf(TCanvas* canvas) {
     canvas->TextRect(caption, caption.Left + 3, caption.Top + (caption.Height() - canvas->TextHeight(Caption())) / 2,
                      Caption());
   }
+  if (menu_) PaintMenuBar(canvas, menu_, MenuBarRect(), Font());
   inherited::PaintSelf(canvas);
   PaintScrollBars(canvas);
 }
@@ -740,6 +756,7 @@ struct TForm::Published {
       ClassProperty<&TForm::HorzScrollBar, &TForm::SetHorzScrollBar>("HorzScrollBar",
                                                                      &TControlScrollBar_ClassTypeInfo),
       OrdProperty<&TForm::KeyPreview, &TForm::SetKeyPreview>("KeyPreview", TypeInfo(Boolean), false),
+      ClassProperty<&TForm::Menu, &TForm::SetMenu>("Menu", &TMainMenu_ClassTypeInfo),
       OrdProperty<&TForm::OldCreateOrder, &TForm::SetOldCreateOrder>("OldCreateOrder", TypeInfo(Boolean)),
       Publish::ParentBiDiMode(),
       OrdProperty<&TForm::PixelsPerInch, &TForm::SetPixelsPerInch>("PixelsPerInch", TypeInfo(Integer)),
@@ -880,9 +897,11 @@ const bool FormsClassesRegistered =
 // Window surfaces
 
 TRect WindowSurfaceRect(const TWinControl* control) {
-  if (Is<TCustomForm>(control)) {
+  if (auto* form = DynCast<TCustomForm>(control)) {
+    // The menu bar shows in the window too, above the client area.
     TPoint at = control->ClientOffset();
-    return Bounds(at.X, at.Y, control->ClientWidth(), control->ClientHeight());
+    const int bar = form->Menu() ? MenuBarHeight : 0;
+    return Bounds(at.X, at.Y - bar, control->ClientWidth(), control->ClientHeight() + bar);
   }
   return TRect{0, 0, control->Width(), control->Height()};
 }

@@ -10,12 +10,11 @@
 #include "Controls.h"
 
 class TCustomForm;
+class TMainMenu;
 
 // ---------------------------------------------------------------------------
 // Scrolling
 
-enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
-DECLARE_TYPEINFO(TScrollBarKind)
 using TScrollBarInc = std::int16_t;  // 1..32767
 DECLARE_TYPEINFO(TScrollBarInc)
 
@@ -64,8 +63,6 @@ class TControlScrollBar : public TPersistent {
 };
 extern const TTypeInfo TControlScrollBar_ClassTypeInfo;
 
-inline constexpr int ScrollBarSize = 16;  // width of a vertical bar, height of a horizontal one
-
 class TScrollingWinControl : public TWinControl {
   DECLARE_CLASS(TScrollingWinControl, TWinControl)
  public:
@@ -91,6 +88,13 @@ class TScrollingWinControl : public TWinControl {
   TRect GetClientRect() const override;
   TPoint ClientOffset() const override { return InnerRect().TopLeft(); }
 
+  // The shown bars take the left button: arrows, track and thumb; the
+  // wheel scrolls the vertical bar (the horizontal one when only it shows).
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+
  protected:
   // The room inside the borders, in the control's own coordinates.
   virtual TRect InnerRect() const { return TRect{0, 0, Width(), Height()}; }
@@ -102,6 +106,13 @@ class TScrollingWinControl : public TWinControl {
  private:
   TPoint ContentExtent() const;  // of the children, scroll position taken out
   void SizeToContent();
+  // The painted bars take their ranges, pages and positions from the
+  // persistent ones.
+  TWindowScrollBars& SyncedBars();
+  void BarScrolled(TScrollBarKind kind, int position);
+  TPoint OwnPoint(int x, int y) const { return TPoint{x + ClientOffset().X, y + ClientOffset().Y}; }
+
+  TWindowScrollBars bars_;
 
   bool autoScroll_ = true;
   bool autoSize_ = false;
@@ -251,6 +262,12 @@ class TCustomForm : public TScrollingWinControl {
   int CaptionHeight() const;
   int FrameWidth() const;
 
+  // The menu bar, shown under the caption (the client area below it).
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* v);  // forgotten when the menu is freed
+  // Where the menu bar shows, in the form's own coordinates; empty without a menu.
+  TRect MenuBarRect() const;
+
   // As its own root, a form's layout holds its owned non-visual components
   // too, after the child controls.
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -267,6 +284,7 @@ class TCustomForm : public TScrollingWinControl {
   void PaintSelf(TCanvas* canvas) override;  // frame, caption bar, client fill, scroll bars
   void FocusChanged(TWinControl* control) override;
   void RemoveFocus(TControl* control) override;
+  void Notification(TComponent* component, TOperation operation) override;
   virtual void DoCreate();
   virtual void DoDestroy();
   virtual void DoShow();
@@ -290,6 +308,7 @@ class TCustomForm : public TScrollingWinControl {
   TFormState formState_;
   TModalResult modalResult_ = mrNone;
   TWinControl* activeControl_ = nullptr;
+  TMainMenu* menu_ = nullptr;
 };
 
 class TForm : public TCustomForm {

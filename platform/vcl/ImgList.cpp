@@ -5,6 +5,7 @@
 
 DEFINE_ENUM_TYPEINFO(TDrawingStyle, "dsFocus", "dsSelected", "dsNormal", "dsTransparent")
 DEFINE_ENUM_TYPEINFO(TImageType, "itImage", "itMask")
+DEFINE_ORD_TYPEINFO(TImageIndex, otSLong, -2147483647 - 1, 2147483647)
 
 DEFINE_PLAIN_CLASS(TCustomImageList, "ImgList")
 

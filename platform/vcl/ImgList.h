@@ -15,6 +15,10 @@ inline constexpr std::uint32_t CLR_NONE = 0xFFFFFFFFu;
 inline constexpr std::uint16_t ILC_MASK = 0x0001, ILC_COLOR4 = 0x0004, ILC_COLOR8 = 0x0008,
                                ILC_COLOR16 = 0x0010, ILC_COLOR24 = 0x0018, ILC_COLOR32 = 0x0020;
 
+// A picture's place in an image list; -1 for none.
+using TImageIndex = std::int32_t;
+DECLARE_TYPEINFO(TImageIndex)
+
 enum TDrawingStyle : std::uint8_t { dsFocus, dsSelected, dsNormal, dsTransparent };
 DECLARE_TYPEINFO(TDrawingStyle)
 enum TImageType : std::uint8_t { itImage, itMask };
@@ -104,3 +108,4 @@ class TCustomImageList : public TComponent {
 class TImageList : public TCustomImageList {
   DECLARE_CLASS(TImageList, TCustomImageList)
 };
+extern const TTypeInfo TCustomImageList_ClassTypeInfo;

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <functional>
 
+#include "ActnList.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "Menus.h"
 #include "StdCtrls.h"
 
 // ---------------------------------------------------------------------------
@@ -23,10 +25,37 @@ constexpr KeyNameEntry KeyNames[] = {
     {VK_UP, "Up"},          {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},  {VK_DELETE, "Delete"},
 };
 
+bool IsLetterOrDigitKey(Word key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
+
 std::string KeyName(Word key) {
   for (const KeyNameEntry& k : KeyNames)
     if (k.Key == key) return k.Name;
+  if (IsLetterOrDigitKey(key)) return std::string(1, char(key));
+  if (key >= VK_F1 && key < VK_F1 + 12) return "F" + std::to_string(key - VK_F1 + 1);
   return Format("key $%.2x", {unsigned(key)});
+}
+
+// The key a script names: a name of the table, a letter or digit, F1 to F12; 0 if none.
+Word KeyOfName(std::string_view name) {
+  for (const KeyNameEntry& k : KeyNames)
+    if (SameText(k.Name, name)) return k.Key;
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+    return Word(std::toupper(static_cast<unsigned char>(name[0])));
+  if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f') &&
+      name.find_first_not_of("0123456789", 1) == std::string_view::npos && name.size() <= 3) {
+    const int n = std::stoi(std::string(name.substr(1)));
+    if (n >= 1 && n <= 12) return Word(VK_F1 + n - 1);
+  }
+  return 0;
+}
+
+// "Ctrl+Shift+" and the like before a key's name.
+std::string ShiftPrefix(TShiftState shift) {
+  std::string prefix;
+  if (shift.Contains(ssCtrl)) prefix += "Ctrl+";
+  if (shift.Contains(ssAlt)) prefix += "Alt+";
+  if (shift.Contains(ssShift)) prefix += "Shift+";
+  return prefix;
 }
 }  // namespace
 
@@ -37,7 +66,10 @@ std::string TInputEvent::Describe() const {
     case TInputKind::ItemClick:
       return ItemIndex >= 0 ? Format("click on item %d of %s", {ItemIndex, Control})
                             : Format("click on item '%s' of %s", {ItemText, Control});
-    case TInputKind::Key: return (Shift.Contains(ssShift) ? "Shift+" : "") + KeyName(Key);
+    case TInputKind::RightClick:
+      return Point ? Format("right click on %s at (%d, %d)", {Control, Point->X, Point->Y})
+                   : "right click on " + Control;
+    case TInputKind::Key: return ShiftPrefix(Shift) + KeyName(Key);
     case TInputKind::Text: return "text '" + Text + "'";
     case TInputKind::Accelerator: return "Alt+" + Text;
     case TInputKind::CloseBox: return "close box";
@@ -76,8 +108,8 @@ TInputEvent ParseInputEvent(std::string_view line) {
   std::string_view rest = line;
   std::string verb = NextWord(rest);
   TInputEvent e;
-  if (SameText(verb, "click")) {
-    e.Kind = TInputKind::Click;
+  if (SameText(verb, "click") || SameText(verb, "rightclick")) {
+    e.Kind = SameText(verb, "click") ? TInputKind::Click : TInputKind::RightClick;
     e.Control = NextWord(rest);
     std::string x = NextWord(rest), y = NextWord(rest);
     if (e.Control.empty()) RaiseBadLine(line, "a control is needed");
@@ -96,14 +128,19 @@ TInputEvent ParseInputEvent(std::string_view line) {
   } else if (SameText(verb, "key")) {
     e.Kind = TInputKind::Key;
     std::string name = Trim(rest);
-    if (name.size() > 6 && SameText(name.substr(0, 6), "Shift+")) {
-      e.Shift.Include(ssShift);
-      name = name.substr(6);
+    for (bool more = true; more;) {
+      more = false;
+      for (auto [prefix, flag] : {std::pair{"Shift+", ssShift}, std::pair{"Ctrl+", ssCtrl}, std::pair{"Alt+", ssAlt}}) {
+        const std::size_t n = std::string_view(prefix).size();
+        if (name.size() > n && SameText(name.substr(0, n), prefix)) {
+          e.Shift.Include(flag);
+          name = name.substr(n);
+          more = true;
+        }
+      }
     }
-    auto known = std::find_if(std::begin(KeyNames), std::end(KeyNames),
-                              [&](const KeyNameEntry& k) { return SameText(k.Name, name); });
-    if (known == std::end(KeyNames)) RaiseBadLine(line, "unknown key");
-    e.Key = known->Key;
+    e.Key = KeyOfName(name);
+    if (e.Key == 0) RaiseBadLine(line, "unknown key");
   } else if (SameText(verb, "text")) {
     e.Kind = TInputKind::Text;
     e.Text = rest;
@@ -114,7 +151,7 @@ TInputEvent ParseInputEvent(std::string_view line) {
   } else if (SameText(verb, "close") && Trim(rest).empty()) {
     e.Kind = TInputKind::CloseBox;
   } else {
-    RaiseBadLine(line, "expected click, item, key, text, alt or close");
+    RaiseBadLine(line, "expected click, rightclick, item, key, text, alt or close");
   }
   return e;
 }
@@ -243,7 +280,7 @@ TPoint operator-(TPoint a, TPoint b) { return TPoint{a.X - b.X, a.Y - b.Y}; }
 // point is made relative to what it returns.
 TControl* ControlAt(TControl* c, TPoint& p) {
   auto* w = DynCast<TWinControl>(c);
-  if (!w) return c;
+  if (!w || !PtInRect(w->ClientRect(), p)) return c;  // its border or scroll bars
   for (int i = w->ControlCount() - 1; i >= 0; --i) {
     TControl* child = w->Controls(i);
     if (!child->Visible() || !PtInRect(child->BoundsRect(), p)) continue;
@@ -265,6 +302,154 @@ TPoint ClientToWindow(const TControl* control, TPoint clientPoint, const TWinCon
 TControl* ControlAtWindowPoint(TWinControl* window, TPoint windowPoint, TPoint& clientPoint) {
   clientPoint = windowPoint + WindowSurfaceRect(window).TopLeft() - window->ClientOffset();
   return PtInRect(window->ClientRect(), clientPoint) ? ControlAt(window, clientPoint) : window;
+}
+
+// ---------------------------------------------------------------------------
+// Pop-up windows
+
+namespace {
+struct TPostedActions {
+  std::vector<std::function<void()>> Actions;
+  int Depth = 0;  // messages being dispatched, one inside another
+};
+TPostedActions& Posted() {
+  static TPostedActions posted;
+  return posted;
+}
+
+// Counts a message being dispatched, one inside another.
+class TDispatchDepth {
+ public:
+  TDispatchDepth() { ++Posted().Depth; }
+  ~TDispatchDepth() { --Posted().Depth; }
+  TDispatchDepth(const TDispatchDepth&) = delete;
+  TDispatchDepth& operator=(const TDispatchDepth&) = delete;
+};
+
+// What was posted while messages were dispatched (and what that posts), once
+// the outermost is done. A message whose handler raised leaves them for the
+// next one.
+void RunPostedActions() {
+  while (Posted().Depth == 0 && !Posted().Actions.empty()) {
+    std::function<void()> action = std::move(Posted().Actions.front());
+    Posted().Actions.erase(Posted().Actions.begin());
+    action();
+  }
+}
+
+std::vector<TPopupWindow*>& OpenList() {
+  static std::vector<TPopupWindow*> open;
+  return open;
+}
+}  // namespace
+
+void PostAfterMessage(std::function<void()> action) {
+  if (Posted().Depth == 0) return action();
+  Posted().Actions.push_back(std::move(action));
+}
+
+TPopupWindowHooks PopupWindowHooks;
+
+const std::vector<TPopupWindow*>& OpenPopups() { return OpenList(); }
+
+void CloseAllPopups() {
+  if (!OpenList().empty()) OpenList().front()->ClosePopup();
+}
+
+TWinControl* TopWindowOf(TControl* control) {
+  if (!control) return nullptr;
+  TControl* top = control;
+  while (top->Parent()) top = top->Parent();
+  return DynCast<TWinControl>(top);
+}
+
+DEFINE_PLAIN_CLASS(TPopupWindow, "Messages")
+
+void TPopupWindow::Create(TComponent* owner) {
+  inherited::Create(owner);
+  SetVisible(false);
+  SetColor(clMenu);
+  if (Application) SetParentWindow(Application->Handle());
+}
+
+void TPopupWindow::Destroy() {
+  Leave();
+  SetFollowedComponent<TControl>(this, opener_, nullptr);
+  inherited::Destroy();
+}
+
+void TPopupWindow::CreateParams(TCreateParams& params) {
+  inherited::CreateParams(params);
+  params.Style &= ~(WS_CHILD | WS_VISIBLE);
+  params.Style |= WS_POPUP | WS_BORDER;
+  params.ExStyle |= WS_EX_TOOLWINDOW;
+}
+
+bool TPopupWindow::IsOpen() const {
+  return std::find(OpenList().begin(), OpenList().end(), this) != OpenList().end();
+}
+
+namespace {
+// `along` moved back so that [along, along + size) lies within [0, limit)
+// where it can; past `before` (the other side of the anchor) when it would
+// reach beyond the limit.
+int KeptWithin(int along, int size, int limit, int before) {
+  if (along + size <= limit) return std::max(0, along);
+  return std::max(0, std::min(before - size, limit - size));
+}
+}  // namespace
+
+void TPopupWindow::PopupBeside(TControl* opener, const TRect& anchor, TPopupSide side) {
+  TPoint at = side == TPopupSide::Below ? TPoint{anchor.Left, anchor.Bottom} : TPoint{anchor.Right, anchor.Top};
+  if (side == TPopupSide::Below) {
+    at.Y = KeptWithin(at.Y, Height(), ScreenHeight, anchor.Top);
+    at.X = KeptWithin(at.X, Width(), ScreenWidth, anchor.Right);
+  } else {
+    at.X = KeptWithin(at.X, Width(), ScreenWidth, anchor.Left);
+    at.Y = KeptWithin(at.Y, Height(), ScreenHeight, anchor.Bottom);
+  }
+  Open(opener, at);
+}
+
+void TPopupWindow::PopupAt(TControl* opener, TPoint at) {
+  Open(opener, TPoint{KeptWithin(at.X, Width(), ScreenWidth, at.X), KeptWithin(at.Y, Height(), ScreenHeight, at.Y)});
+}
+
+void TPopupWindow::Open(TControl* opener, TPoint at) {
+  if (IsOpen()) return;
+  SetFollowedComponent<TControl>(this, opener_, opener);
+  SetBounds(at.X, at.Y, Width(), Height());
+  Show();
+  HandleNeeded();
+  OpenList().push_back(this);
+  if (PopupWindowHooks.Opened) PopupWindowHooks.Opened(this);
+}
+
+void TPopupWindow::ClosePopup() {
+  if (!IsOpen()) return;
+  Leave();
+  PostAfterMessage([this] { Free(); });
+}
+
+void TPopupWindow::Leave() {
+  if (!IsOpen()) return;
+  // The innermost first.
+  while (OpenList().back() != this) OpenList().back()->ClosePopup();
+  OpenList().pop_back();
+  if (PopupWindowHooks.Closed) PopupWindowHooks.Closed(this);
+  Hide();
+  if (MouseCapture() == this) ReleaseMouseCapture();
+}
+
+void TPopupWindow::PopupKeyDown(Word key, TShiftState) {
+  if (key == VK_ESCAPE) ClosePopup();
+}
+
+void TPopupWindow::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation != opRemove || component != opener_) return;
+  opener_ = nullptr;
+  ClosePopup();
 }
 
 // ---------------------------------------------------------------------------
@@ -313,7 +498,28 @@ void FocusOnClick(TControl* c) {
   if (w && (w->TabStop() || Is<TButtonControl>(w)) && w->CanFocus()) w->SetFocus();
 }
 
+bool IsPopup(const TWinControl* window) {
+  return std::find(OpenPopups().begin(), OpenPopups().end(), window) != OpenPopups().end();
+}
+
+// A left press on a form's menu bar opens the menu there.
+bool PressOnMenuBar(TWinControl* window, const TWindowMessage& m) {
+  auto* form = DynCast<TCustomForm>(window);
+  if (!form || !form->Menu() || m.Button != mbLeft) return false;
+  const TPoint inForm = m.Point + WindowSurfaceRect(form).TopLeft();
+  const TRect bar = form->MenuBarRect();
+  if (!PtInRect(bar, inForm)) return false;
+  ClickMenuBar(form, form->Menu(), bar, inForm);
+  return true;
+}
+
 void MouseDownMessage(TWinControl* window, const TWindowMessage& m) {
+  if (!OpenPopups().empty() && !IsPopup(window)) {
+    // A press beside the pop-ups only closes them.
+    CloseAllPopups();
+    return;
+  }
+  if (PressOnMenuBar(window, m)) return;
   TPoint p;
   TControl* c = ControlAtWindowPoint(window, m.Point, p);
   if (Capture().Control && window->ContainsControl(Capture().Control)) {
@@ -335,14 +541,34 @@ void MouseDownMessage(TWinControl* window, const TWindowMessage& m) {
   c->MouseDown(m.Button, shift, p.X, p.Y);
 }
 
+// A right click asks for the context menu: OnContextPopup first, then the
+// pop-up menu of the control or of its nearest parent that has one, when
+// that menu pops up by itself.
+void ContextPopup(TControl* c, TPoint clientPoint) {
+  const TPoint screen = c->ClientToScreen(clientPoint);
+  for (TControl* at = c; at; at = at->Parent()) {
+    bool handled = false;
+    if (at->OnContextPopup.Assigned()) at->OnContextPopup(at, at->ScreenToClient(screen), handled);
+    if (handled) return;
+    if (TPopupMenu* menu = at->PopupMenu(); menu && menu->AutoPopup()) {
+      menu->SetPopupComponent(at);
+      menu->Popup(screen.X, screen.Y);
+      return;
+    }
+  }
+}
+
 void MouseUpMessage(TWinControl* window, const TWindowMessage& m) {
   TControl* c = Capture().Control;
   if (!c || !window->ContainsControl(c) || !Capture().Buttons.Contains(m.Button)) return;
   Capture().Buttons.Exclude(m.Button);
   if (Capture().Buttons.Empty()) Capture().Set(nullptr);
   TPoint p = m.Point - WindowOffsetOf(c, window);
-  if (m.Button == mbLeft && PtInRect(TRect{0, 0, c->Width(), c->Height()}, p + c->ClientOffset())) c->Click();
+  const bool over = PtInRect(TRect{0, 0, c->Width(), c->Height()}, p + c->ClientOffset());
+  // A release on a scroll bar or the border is no click.
+  if (m.Button == mbLeft && PtInRect(c->ClientRect(), p)) c->Click();
   c->MouseUp(m.Button, m.Shift, p.X, p.Y);
+  if (m.Button == mbRight && over) ContextPopup(c, p);
 }
 
 void MouseMoveMessage(TWinControl* window, const TWindowMessage& m) {
@@ -353,24 +579,10 @@ void MouseMoveMessage(TWinControl* window, const TWindowMessage& m) {
   if (Usable(c)) c->MouseMove(m.Shift, p.X, p.Y);
 }
 
-// The wheel's own event first, then a scrolling control's vertical bar.
-bool WheelTurns(TControl* c, const TWindowMessage& m) {
-  bool handled = false;
-  if (c->OnMouseWheel.Assigned()) c->OnMouseWheel(c, m.Shift, m.WheelDelta, m.Point, handled);
-  TMouseWheelUpDownEvent& upDown = m.WheelDelta < 0 ? c->OnMouseWheelDown : c->OnMouseWheelUp;
-  if (!handled && upDown.Assigned()) upDown(c, m.Shift, m.Point, handled);
-  if (handled) return true;
-  auto* scrolling = DynCast<TScrollingWinControl>(c);
-  if (!scrolling || !scrolling->VertScrollBar()->IsScrollBarVisible()) return false;
-  TControlScrollBar* bar = scrolling->VertScrollBar();
-  bar->SetPosition(bar->Position() - m.WheelDelta / 120 * bar->Increment());
-  return true;
-}
-
 void MouseWheelMessage(TWinControl* window, const TWindowMessage& m) {
   TPoint p;
   for (TControl* c = ControlAtWindowPoint(window, m.Point, p); c; c = c == window ? nullptr : c->Parent())
-    if (Usable(c) && WheelTurns(c, m)) return;
+    if (Usable(c) && c->DoMouseWheel(m.Shift, m.WheelDelta, m.Point)) return;
 }
 
 // The push button that answers Enter (Default) or Escape (Cancel).
@@ -422,10 +634,10 @@ char AcceleratorOf(std::string_view caption) {
   return 0;
 }
 
-using TAction = std::function<void()>;
+using TReach = std::function<void()>;
 
 // What Alt+letter reaches: the first control in child order that answers to it.
-TAction AcceleratorTarget(TWinControl* parent, char letter) {
+TReach AcceleratorTarget(TWinControl* parent, char letter) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* c = parent->Controls(i);
     if (!Usable(c)) continue;
@@ -450,8 +662,6 @@ bool IsNavigationKey(Word key) {
   return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || (key >= VK_LEFT && key <= VK_DOWN);
 }
 
-bool IsLetterOrDigit(Word key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
-
 // Arrow keys move among the radio buttons of one parent, checking each.
 bool MoveAmongRadioButtons(TRadioButton* from, Word key) {
   TWinControl* parent = from->Parent();
@@ -469,16 +679,37 @@ bool MoveAmongRadioButtons(TRadioButton* from, Word key) {
   return true;
 }
 
+// A short cut runs what it is the short cut of: an item of the form's
+// menu, of a pop-up menu of the focused control or its parents, or an
+// action of a list the form owns.
+bool RunShortCut(TCustomForm* form, TWinControl* focused, Word key, TShiftState shift) {
+  if (form->Menu() && form->Menu()->IsShortCut(key, shift)) return true;
+  for (TControl* c = focused; c; c = c->Parent())
+    if (c->PopupMenu() && c->PopupMenu()->IsShortCut(key, shift)) return true;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* list = DynCast<TCustomActionList>(form->Components(i)); list && list->IsShortCut(key, shift))
+      return true;
+  return false;
+}
+
+bool IsShiftKey(Word key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
+
 void KeyDownMessage(TWinControl* window, const TWindowMessage& m) {
+  if (!OpenPopups().empty()) {
+    OpenPopups().back()->PopupKeyDown(m.Key, m.Shift);
+    return;
+  }
   TWinControl* focused = FocusedIn(window);
   Word key = m.Key;
   auto* form = DynCast<TCustomForm>(window);
+  if (form && !IsShiftKey(key) && RunShortCut(form, focused, key, m.Shift)) return;
   if (form && form->KeyPreview()) form->KeyDown(key, m.Shift);
   if (key != 0 && focused) focused->KeyDown(key, m.Shift);
   if (key == 0) return;
   if (m.Shift.Contains(ssAlt)) {
-    if (IsLetterOrDigit(key))
-      if (TAction reach = AcceleratorTarget(window, char(key))) reach();
+    if (!IsLetterOrDigitKey(key)) return;
+    if (TReach reach = AcceleratorTarget(window, char(key))) reach();
+    else if (form && form->Menu()) OpenMenuBarAccelerator(form, form->Menu(), form->MenuBarRect(), char(key));
     return;
   }
   if (IsNavigationKey(key) && window->DialogKey(key, m.Shift)) return;
@@ -508,6 +739,7 @@ void KeyDownMessage(TWinControl* window, const TWindowMessage& m) {
 }
 
 void KeyUpMessage(TWinControl* window, const TWindowMessage& m) {
+  if (!OpenPopups().empty()) return;
   if (TWinControl* focused = FocusedIn(window)) {
     Word key = m.Key;
     focused->KeyUp(key, m.Shift);
@@ -516,6 +748,7 @@ void KeyUpMessage(TWinControl* window, const TWindowMessage& m) {
 
 // Characters: each a key press of the focused control (a button takes none).
 void CharMessage(TWinControl* window, const TWindowMessage& m) {
+  if (!OpenPopups().empty()) return;  // a pop-up takes its letters as keys
   TWinControl* focused = FocusedIn(window);
   if (!focused || Is<TButtonControl>(focused)) return;
   for (char c : m.Text) {
@@ -526,6 +759,7 @@ void CharMessage(TWinControl* window, const TWindowMessage& m) {
 }
 
 void CloseMessage(TWinControl* window) {
+  CloseAllPopups();
   if (auto* form = DynCast<TCustomForm>(window)) form->Close();
   else window->Hide();
 }
@@ -539,7 +773,8 @@ void ReleaseMouseCapture() {
   Capture().Set(nullptr);
 }
 
-void DispatchMessage(TWinControl* window, const TWindowMessage& message) {
+namespace {
+void HandleMessage(TWinControl* window, const TWindowMessage& message) {
   switch (message.Kind) {
     case TMessageKind::MouseDown: return MouseDownMessage(window, message);
     case TMessageKind::MouseUp: return MouseUpMessage(window, message);
@@ -550,6 +785,15 @@ void DispatchMessage(TWinControl* window, const TWindowMessage& message) {
     case TMessageKind::Char: return CharMessage(window, message);
     case TMessageKind::Close: return CloseMessage(window);
   }
+}
+}  // namespace
+
+void DispatchMessage(TWinControl* window, const TWindowMessage& message) {
+  {
+    TDispatchDepth depth;
+    HandleMessage(window, message);
+  }
+  RunPostedActions();
 }
 
 void DeliverMessage(TWinControl* window, const TWindowMessage& message) {
@@ -567,7 +811,12 @@ void DeliverMessage(TWinControl* window, const TWindowMessage& message) {
 
 namespace {
 
-using TMessages = std::vector<TWindowMessage>;
+// Window messages, with the top-level window they go to (the form, or an
+// open pop-up of it).
+struct TMessages {
+  TWinControl* Window = nullptr;
+  std::vector<TWindowMessage> List;
+};
 
 [[noreturn]] void RaiseCannotTake(const TCustomForm* form, const TInputEvent& e, const std::string& why) {
   throw EInvalidOperation(Format("Form '%s' cannot take the %s: %s", {form->Name(), e.Describe(), why}));
@@ -577,10 +826,13 @@ TControl* FindNamedControl(TWinControl* parent, std::string_view name) {
   return FindInTree(parent, [name](const TControl* c) { return SameText(c->Name(), name); });
 }
 
-// The control the input names; the form itself for an empty name.
+// The control the input names, in the form or its open pop-ups (the
+// innermost first); the form itself for an empty name.
 TControl* TargetOf(TCustomForm* form, const TInputEvent& e) {
   if (e.Control.empty() || SameText(e.Control, form->Name())) return form;
   TControl* c = FindNamedControl(form, e.Control);
+  for (auto popup = OpenPopups().rbegin(); !c && popup != OpenPopups().rend(); ++popup)
+    if (SameText((*popup)->Name(), e.Control)) c = *popup;
   if (!c) RaiseCannotTake(form, e, "it has no control of that name");
   if (!c->Showing() || !c->Enabled()) RaiseCannotTake(form, e, "the control is hidden or disabled");
   return c;
@@ -595,11 +847,13 @@ TWindowMessage MouseMessage(TMessageKind kind, TPoint windowPoint) {
   return m;
 }
 
-// A left click at a point of `control`: the pointer moves there, presses and releases.
-TMessages ClickAt(TCustomForm* form, const TControl* control, TPoint clientPoint) {
-  TPoint at = ClientToWindow(control, clientPoint, form);
-  return {MouseMessage(TMessageKind::MouseMove, at), MouseMessage(TMessageKind::MouseDown, at),
-          MouseMessage(TMessageKind::MouseUp, at)};
+// A click at a point of `control`: the pointer moves there, presses and releases.
+TMessages ClickAt(const TControl* control, TPoint clientPoint, TMouseButton button = mbLeft) {
+  TWinControl* window = TopWindowOf(const_cast<TControl*>(control));
+  TPoint at = ClientToWindow(control, clientPoint, window);
+  TWindowMessage down = MouseMessage(TMessageKind::MouseDown, at), up = MouseMessage(TMessageKind::MouseUp, at);
+  down.Button = up.Button = button;
+  return {window, {MouseMessage(TMessageKind::MouseMove, at), down, up}};
 }
 
 TWindowMessage KeyMessage(TMessageKind kind, Word key, TShiftState shift) {
@@ -621,10 +875,11 @@ TMessages ClickMessages(TCustomForm* form, const TInputEvent& e) {
   TControl* named = TargetOf(form, e);
   TPoint p = e.Point ? *e.Point : CentreOf(named);
   // The click lands on whatever shows at that point, a child of the named control perhaps.
+  TWinControl* window = TopWindowOf(named);
   TPoint landing;
-  TControl* c = ControlAtWindowPoint(form, ClientToWindow(named, p, form), landing);
+  TControl* c = ControlAtWindowPoint(window, ClientToWindow(named, p, window), landing);
   if (!Usable(c)) RaiseCannotTake(form, e, Format("it lands on '%s', which is disabled", {c->Name()}));
-  return ClickAt(form, named, p);
+  return ClickAt(named, p, e.Kind == TInputKind::RightClick ? mbRight : mbLeft);
 }
 
 TTreeNode* FindNode(TCustomTreeView* tree, const TInputEvent& e) {
@@ -641,6 +896,14 @@ TRadioButton* FindRadioButton(TCustomRadioGroup* group, const TInputEvent& e) {
   return nullptr;
 }
 
+// An item of a pop-up by index, or by its text (accelerator marks ignored); -1 if none.
+int FindPopupItem(const TPopupWindow* popup, const TInputEvent& e) {
+  if (e.ItemIndex >= 0) return e.ItemIndex < popup->ItemCount() ? e.ItemIndex : -1;
+  for (int i = 0; i < popup->ItemCount(); ++i)
+    if (StripHotkey(popup->ItemText(i)) == StripHotkey(e.ItemText)) return i;
+  return -1;
+}
+
 TMessages ItemClickMessages(TCustomForm* form, const TInputEvent& e) {
   TControl* c = TargetOf(form, e);
   if (auto* tree = DynCast<TCustomTreeView>(c)) {
@@ -648,22 +911,27 @@ TMessages ItemClickMessages(TCustomForm* form, const TInputEvent& e) {
     if (!node) RaiseCannotTake(form, e, "the tree has no such node");
     // The user opens the branch and scrolls to the node before clicking it.
     node->MakeVisible();
-    return ClickAt(form, tree, CenterPoint(tree->NodeRect(node, true)));
+    return ClickAt(tree, CenterPoint(tree->NodeRect(node, true)));
   }
   if (auto* group = DynCast<TCustomRadioGroup>(c)) {
     TRadioButton* button = FindRadioButton(group, e);
     if (!button) RaiseCannotTake(form, e, "the radio group has no such item");
-    return ClickAt(form, button, CentreOf(button));
+    return ClickAt(button, CentreOf(button));
+  }
+  if (auto* popup = DynCast<TPopupWindow>(c)) {
+    const int index = FindPopupItem(popup, e);
+    if (index < 0) RaiseCannotTake(form, e, "the pop-up has no such item");
+    return ClickAt(popup, CenterPoint(popup->ItemRect(index)));
   }
   RaiseCannotTake(form, e, "the control has no items");
 }
 
 // A key pressed and released, with the character it types (as the window
 // system translates Space and Backspace).
-TMessages KeyMessages(TCustomForm*, const TInputEvent& e) {
-  TMessages m{KeyMessage(TMessageKind::KeyDown, e.Key, e.Shift)};
-  if (e.Key == VK_SPACE || e.Key == VK_BACK) m.push_back(CharsMessage(std::string(1, char(e.Key))));
-  m.push_back(KeyMessage(TMessageKind::KeyUp, e.Key, e.Shift));
+TMessages KeyMessages(TCustomForm* form, const TInputEvent& e) {
+  TMessages m{form, {KeyMessage(TMessageKind::KeyDown, e.Key, e.Shift)}};
+  if (e.Key == VK_SPACE || e.Key == VK_BACK) m.List.push_back(CharsMessage(std::string(1, char(e.Key))));
+  m.List.push_back(KeyMessage(TMessageKind::KeyUp, e.Key, e.Shift));
   return m;
 }
 
@@ -673,14 +941,25 @@ TMessages TextMessages(TCustomForm* form, const TInputEvent& e) {
   auto* tree = DynCast<TCustomTreeView>(focused);
   if (!Is<TCustomEdit>(focused) && (!tree || !tree->IsEditing()))
     RaiseCannotTake(form, e, "no edit box has the focus");
-  return {CharsMessage(e.Text)};
+  return {form, {CharsMessage(e.Text)}};
+}
+
+bool MenuBarAnswers(TCustomForm* form, char letter) {
+  if (!form->Menu()) return false;
+  const TMenuItem* bar = form->Menu()->Items();
+  for (int i = 0; i < bar->Count(); ++i)
+    if (bar->Items(i)->Visible() && bar->Items(i)->Enabled() && GetHotkey(bar->Items(i)->Caption()) == letter)
+      return true;
+  return false;
 }
 
 TMessages AcceleratorMessages(TCustomForm* form, const TInputEvent& e) {
   char letter = e.Text.empty() ? 0 : char(std::toupper(static_cast<unsigned char>(e.Text[0])));
-  if (!letter || !AcceleratorTarget(form, letter)) RaiseCannotTake(form, e, "no control answers to it");
+  if (!letter || (!AcceleratorTarget(form, letter) && !MenuBarAnswers(form, letter)))
+    RaiseCannotTake(form, e, "no control answers to it");
   TShiftState alt{ssAlt};
-  return {KeyMessage(TMessageKind::KeyDown, Word(letter), alt), KeyMessage(TMessageKind::KeyUp, Word(letter), alt)};
+  return {form,
+          {KeyMessage(TMessageKind::KeyDown, Word(letter), alt), KeyMessage(TMessageKind::KeyUp, Word(letter), alt)}};
 }
 
 TMessages CloseBoxMessages(TCustomForm* form, const TInputEvent& e) {
@@ -688,12 +967,13 @@ TMessages CloseBoxMessages(TCustomForm* form, const TInputEvent& e) {
     RaiseCannotTake(form, e, "the form has no close box");
   TWindowMessage close;
   close.Kind = TMessageKind::Close;
-  return {close};
+  return {form, {close}};
 }
 
 TMessages MessagesFor(TCustomForm* form, const TInputEvent& e) {
   switch (e.Kind) {
-    case TInputKind::Click: return ClickMessages(form, e);
+    case TInputKind::Click:
+    case TInputKind::RightClick: return ClickMessages(form, e);
     case TInputKind::ItemClick: return ItemClickMessages(form, e);
     case TInputKind::Key: return KeyMessages(form, e);
     case TInputKind::Text: return TextMessages(form, e);
@@ -703,14 +983,14 @@ TMessages MessagesFor(TCustomForm* form, const TInputEvent& e) {
   RaiseCannotTake(form, e, "unknown input");
 }
 
-void Deliver(TCustomForm* form, const TMessages& messages, void (*deliver)(TWinControl*, const TWindowMessage&)) {
-  for (const TWindowMessage& m : messages) deliver(form, m);
+void Deliver(const TMessages& messages, void (*deliver)(TWinControl*, const TWindowMessage&)) {
+  for (const TWindowMessage& m : messages.List) deliver(messages.Window, m);
 }
 
 }  // namespace
 
 void DispatchInput(TCustomForm* form, const TInputEvent& event) {
-  Deliver(form, MessagesFor(form, event), &DispatchMessage);
+  Deliver(MessagesFor(form, event), &DispatchMessage);
 }
 
 // ---------------------------------------------------------------------------
@@ -720,6 +1000,8 @@ void RunMessageLoop(TMessageSource& source, const std::function<bool()>& done) {
   while (!done()) {
     std::optional<TMessageClock::time_point> next = FireDueTimers(source.Now());
     if (done()) return;
+    // Idle: actions bring their clients up to date before the next input.
+    UpdateAllActions();
     source.WaitAndHandle(next);
   }
 }
@@ -727,7 +1009,7 @@ void RunMessageLoop(TMessageSource& source, const std::function<bool()>& done) {
 void TInputQueueSource::WaitAndHandle(std::optional<TMessageClock::time_point>) {
   std::optional<TInputEvent> event = InputQueue().Take();
   if (!event) throw EInvalidOperation(Format("Form '%s' is waiting for input", {form_->Name()}));
-  Deliver(form_, MessagesFor(form_, *event), &DeliverMessage);
+  Deliver(MessagesFor(form_, *event), &DeliverMessage);
 }
 
 void RunModalLoopOver(TMessageSource& source, TCustomForm* form) {

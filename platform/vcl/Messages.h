@@ -24,7 +24,7 @@ inline constexpr Word VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT 
                       VK_MENU = 0x12, VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
                       VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
                       VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B,
-                      VK_SUBTRACT = 0x6D, VK_F1 = 0x70, VK_F2 = 0x71;
+                      VK_SUBTRACT = 0x6D, VK_F1 = 0x70, VK_F2 = 0x71, VK_F4 = 0x73, VK_F10 = 0x79;
 
 enum class TInputKind : std::uint8_t {
   Click,        // a left click on a control, at its centre or at a point
@@ -33,6 +33,7 @@ enum class TInputKind : std::uint8_t {
   Text,         // characters typed
   Accelerator,  // Alt+letter
   CloseBox,     // the close box of the form's caption
+  RightClick,   // a right click on a control, at its centre or at a point
 };
 
 // One queued input. Controls are named, and found in the running form when
@@ -138,6 +139,70 @@ void DeliverMessage(TWinControl* window, const TWindowMessage& message);
 // The control that has the mouse captured; null when none has.
 TControl* MouseCapture();
 void ReleaseMouseCapture();
+
+// ---------------------------------------------------------------------------
+// Pop-up windows: menus and a combo box's drop-down list
+
+// Runs `action` once the message being dispatched has been handled (at
+// once when none is): what a choice in a pop-up does, so that it runs after
+// the pop-up has closed and its handlers have returned.
+void PostAfterMessage(std::function<void()> action);
+
+enum class TPopupSide : std::uint8_t { Below, Right };
+
+// A window without decoration that opens beside what opened it, over the
+// other windows. While pop-ups are open, a press in any other window closes
+// them all (and does nothing else), and keys and characters go to the
+// innermost one; Escape closes it. A pop-up is a top-level window record,
+// headless too; the window system shows each open one in a window of its own.
+class TPopupWindow : public TCustomControl {
+  DECLARE_CLASS(TPopupWindow, TCustomControl)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  // Opens the window beside `anchor` (a screen rectangle: what opened it),
+  // below it or to its right, kept inside the screen (above it or to its
+  // left where there is no room); `opener` is the control it belongs to.
+  void PopupBeside(TControl* opener, const TRect& anchor, TPopupSide side);
+  // Opens it at a screen point, kept inside the screen.
+  void PopupAt(TControl* opener, TPoint at);
+  // Closes it and the pop-ups opened after it; it is freed after the
+  // message being handled.
+  void ClosePopup();
+  bool IsOpen() const;
+  TControl* Opener() const { return opener_; }
+
+  // Items, for the named input (a click on an item of a pop-up).
+  virtual int ItemCount() const { return 0; }
+  virtual std::string ItemText(int) const { return {}; }
+  virtual TRect ItemRect(int) const { return {}; }
+
+  // A key while this is the innermost pop-up; the base closes on Escape.
+  virtual void PopupKeyDown(Word key, TShiftState shift);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  void Open(TControl* opener, TPoint at);
+  // Leaves the open pop-ups (with those opened after it) and hides.
+  void Leave();
+  TControl* opener_ = nullptr;
+};
+
+// The open pop-ups, the innermost last.
+const std::vector<TPopupWindow*>& OpenPopups();
+void CloseAllPopups();
+// What the window system hears when a pop-up opens and when it closes.
+struct TPopupWindowHooks {
+  void (*Opened)(TPopupWindow* popup) = nullptr;
+  void (*Closed)(TPopupWindow* popup) = nullptr;
+};
+extern TPopupWindowHooks PopupWindowHooks;
+// The window `control` shows in: the top of its parent chain.
+TWinControl* TopWindowOf(TControl* control);
 
 // ---------------------------------------------------------------------------
 // The application's queue of named input

@@ -225,6 +225,7 @@ void TButtonControl::PaintMarkAndCaption(TCanvas* canvas, TLeftRight alignment,
 
 struct TButton::Published {
   static constexpr TPropInfo Properties[] = {
+      Publish::Action(),
       Publish::Anchors(),
       Publish::BiDiMode(),
       OrdProperty<&TButton::Cancel, &TButton::SetCancel>("Cancel", TypeInfo(Boolean), false),
@@ -1102,7 +1103,7 @@ const bool StdCtrlsClassesRegistered =
     (RegisterClasses({TGroupBox::StaticClass(), TButton::StaticClass(), TCheckBox::StaticClass(),
                       TRadioButton::StaticClass(), TLabel::StaticClass(), TEdit::StaticClass(),
                       TStaticText::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(),
-                      TMemo::StaticClass()}),
+                      TMemo::StaticClass(), TScrollBar::StaticClass()}),
      true);
 }  // namespace
 
@@ -1154,6 +1155,10 @@ void TCustomListBox::Create(TComponent* owner) {
   inherited::Create(owner);
   items_ = new TStringList;
   items_->OnChange = MakeEvent<TNotifyEvent, &TCustomListBox::ItemsChanged>(this);
+  bars_.OnScroll = [this](TScrollBarKind kind, TScrollCode, int position) {
+    SetTopIndex(position);
+    InvalidateBoundsRect(bars_.BarRect(kind, InnerRect()));  // the arrow let go shows raised again
+  };
   SetBounds(Left(), Top(), 121, 97);
   SetTabStop(true);
   SetColor(clWindow);
@@ -1170,6 +1175,7 @@ void TCustomListBox::SetItems(TStrings* v) { items_->Assign(v); }
 
 void TCustomListBox::ItemsChanged(TObject*) {
   itemIndex_ = ValidIndex(itemIndex_, items_);
+  topIndex_ = std::clamp(topIndex_, 0, std::max(0, items_->Count() - RowsPerPage()));
   Invalidate();
 }
 
@@ -1195,13 +1201,37 @@ void TCustomListBox::CreateParams(TCreateParams& params) {
   AddWindowBorderStyle(params, borderStyle_, Ctl3D());
 }
 
-int TCustomListBox::ItemAtPos(TPoint p) const {
+TRect TCustomListBox::InnerRect() const {
+  TRect r{0, 0, Width(), Height()};
   const int border = WindowBorderWidth(borderStyle_, Ctl3D());
-  if (p.X < border || p.X >= Width() - border || p.Y < border) return -1;
-  return ValidIndex((p.Y - border) / itemHeight_, items_);
+  InflateRect(r, -border, -border);
+  return r;
+}
+
+int TCustomListBox::RowsPerPage() const { return std::max(1, InnerRect().Height() / itemHeight_); }
+
+TWindowScrollBars& TCustomListBox::SyncedBars() const {
+  bars_.Show(false, items_->Count() * itemHeight_ > InnerRect().Height());
+  bars_.Vert.SetRange(0, items_->Count() - 1, RowsPerPage());
+  bars_.Vert.SetPosition(topIndex_);
+  return bars_;
+}
+
+void TCustomListBox::SetTopIndex(int v) {
+  const int top = std::clamp(v, 0, std::max(0, items_->Count() - RowsPerPage()));
+  if (top == topIndex_) return;
+  topIndex_ = top;
+  Invalidate();
+}
+
+int TCustomListBox::ItemAtPos(TPoint p) const {
+  const TRect rows = SyncedBars().ClientIn(InnerRect());
+  if (!PtInRect(rows, p)) return -1;
+  return ValidIndex(topIndex_ + (p.Y - rows.Top) / itemHeight_, items_);
 }
 
 void TCustomListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseDown(InnerRect(), TPoint{x, y})) return;
   inherited::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
   const int item = ItemAtPos(TPoint{x, y});
@@ -1210,13 +1240,30 @@ void TCustomListBox::MouseDown(TMouseButton button, TShiftState shift, int x, in
   Click();
 }
 
+void TCustomListBox::MouseMove(TShiftState shift, int x, int y) {
+  if (SyncedBars().MouseMove(InnerRect(), TPoint{x, y})) return;
+  inherited::MouseMove(shift, x, y);
+}
+
+void TCustomListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseUp()) return;
+  inherited::MouseUp(button, shift, x, y);
+}
+
+bool TCustomListBox::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  return inherited::DoMouseWheel(shift, wheelDelta, mousePos) || SyncedBars().MouseWheel(wheelDelta);
+}
+
 void TCustomListBox::PaintSelf(TCanvas* canvas) {
-  const TRect r = DrawWindowBorder(canvas, GetClientRect(), borderStyle_, Ctl3D());
+  DrawWindowBorder(canvas, TRect{0, 0, Width(), Height()}, borderStyle_, Ctl3D());
+  const TRect inner = InnerRect();
+  SyncedBars().Paint(canvas, inner, Enabled());
+  const TRect r = bars_.ClientIn(inner);
   FillWithColor(canvas, r, Color());
   TCanvasStateSaver saved(canvas);
   canvas->IntersectClipRect(r);
   canvas->SetFont(Font());
-  for (int i = 0, y = r.Top; i < items_->Count() && y < r.Bottom; ++i, y += itemHeight_) {
+  for (int i = topIndex_, y = r.Top; i < items_->Count() && y < r.Bottom; ++i, y += itemHeight_) {
     const bool chosen = i == itemIndex_;
     if (chosen) FillWithColor(canvas, TRect{r.Left, y, r.Right, y + itemHeight_}, clHighlight);
     canvas->Brush()->SetStyle(bsClear);
@@ -1276,6 +1323,156 @@ void TCustomComboBox::SetStyle(TComboBoxStyle v) {
   Invalidate();
 }
 
+// The drop-down list of a combo box: one row an item, DropDownCount rows
+// showing, scrolled to keep the highlighted row in view.
+class TComboDropDown : public TPopupWindow {
+  DECLARE_CLASS(TComboDropDown, TPopupWindow)
+ public:
+  static constexpr int RowHeight = 15;
+  void Fill(TCustomComboBox* combo) {
+    SetName(combo->Name());
+    SetFont(combo->Font());
+    rows_ = std::clamp(combo->Items()->Count(), 1, std::max(1, combo->DropDownCount()));
+    SetBounds(Left(), Top(), combo->Width(), rows_ * RowHeight + 2);
+    Highlight(combo->ItemIndex());
+  }
+  int ItemCount() const override { return Combo() ? Combo()->Items()->Count() : 0; }
+  std::string ItemText(int i) const override { return Combo()->Items()->Strings(i); }
+  // Rows scrolled out of view have none.
+  TRect ItemRect(int i) const override {
+    if (i < top_ || i >= top_ + rows_) return TRect{};
+    const int y = 1 + (i - top_) * RowHeight;
+    return TRect{1, y, Width() - 1, y + RowHeight};
+  }
+  void PopupKeyDown(Word key, TShiftState shift) override {
+    const int last = ItemCount() - 1;
+    switch (key) {
+      case VK_UP:
+        if (shift.Contains(ssAlt)) return Choose(highlighted_);
+        return Highlight(std::max(0, highlighted_ - 1));
+      case VK_DOWN:
+        if (shift.Contains(ssAlt)) return Choose(highlighted_);
+        return Highlight(std::min(last, highlighted_ + 1));
+      case VK_PRIOR: return Highlight(std::max(0, highlighted_ - rows_));
+      case VK_NEXT: return Highlight(std::min(last, highlighted_ + rows_));
+      case VK_HOME: return Highlight(0);
+      case VK_END: return Highlight(last);
+      case VK_RETURN:
+      case VK_F4: return Choose(highlighted_);
+      default: break;
+    }
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return HighlightStarting(char(key));
+    inherited::PopupKeyDown(key, shift);
+  }
+  void MouseMove(TShiftState shift, int x, int y) override {
+    inherited::MouseMove(shift, x, y);
+    if (const int row = RowAt(x, y); row >= 0) Highlight(row);
+  }
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    inherited::MouseUp(button, shift, x, y);
+    if (const int row = RowAt(x, y); button == mbLeft && row >= 0) Choose(row);
+  }
+
+ protected:
+  void Paint() override {
+    TCanvas* canvas = Canvas();
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetColor(clWindowFrame);
+    canvas->Rectangle(0, 0, Width(), Height());
+    FillWithColor(canvas, TRect{1, 1, Width() - 1, Height() - 1}, Combo() ? Combo()->Color() : clWindow);
+    canvas->SetFont(Font());
+    for (int i = top_; i < std::min(ItemCount(), top_ + rows_); ++i) {
+      const TRect r = ItemRect(i);
+      if (i == highlighted_) FillWithColor(canvas, r, clHighlight);
+      canvas->Font()->SetColor(i == highlighted_ ? clHighlightText : Font()->Color());
+      canvas->Brush()->SetStyle(bsClear);
+      canvas->TextOut(r.Left + 2, r.Top + 1, ItemText(i));
+    }
+  }
+
+ private:
+  int RowAt(int x, int y) const {
+    if (x < 0 || x >= Width() || y < 1) return -1;
+    const int row = top_ + (y - 1) / RowHeight;
+    return row < std::min(ItemCount(), top_ + rows_) ? row : -1;
+  }
+  void Highlight(int index) {
+    if (index < 0 || index >= ItemCount()) return;
+    highlighted_ = index;
+    top_ = std::clamp(top_, index - rows_ + 1, index);
+    Invalidate();
+  }
+  void HighlightStarting(char letter) {
+    for (int k = 1; k <= ItemCount(); ++k) {
+      const int i = (std::max(highlighted_, 0) + k) % ItemCount();
+      const std::string& text = ItemText(i);
+      if (!text.empty() && std::toupper(static_cast<unsigned char>(text[0])) == letter) return Highlight(i);
+    }
+  }
+  // The box it drops from; null once that is gone.
+  TCustomComboBox* Combo() const { return DynCast<TCustomComboBox>(Opener()); }
+  void Choose(int index) {
+    TCustomComboBox* combo = Combo();
+    ClosePopup();
+    if (combo && index >= 0) combo->ChooseItem(index);
+  }
+
+  int rows_ = 1, top_ = 0, highlighted_ = -1;
+};
+DEFINE_PLAIN_CLASS(TComboDropDown, "StdCtrls")
+
+bool TCustomComboBox::DroppedDown() const { return dropDown_ != nullptr; }
+
+void TCustomComboBox::SetDroppedDown(bool v) {
+  if (v == DroppedDown()) return;
+  if (!v) {
+    static_cast<TComboDropDown*>(dropDown_)->ClosePopup();
+    return;
+  }
+  if (style_ == csSimple || !Showing() || !Enabled()) return;
+  if (OnDropDown.Assigned()) OnDropDown(this);
+  CloseAllPopups();
+  auto* list = Construct<TComboDropDown>(nullptr);
+  list->Fill(this);
+  SetFollowedComponent(this, dropDown_, static_cast<TComponent*>(list));
+  const TPoint at = ClientToScreen(TPoint{-ClientOffset().X, -ClientOffset().Y});
+  list->PopupBeside(this, Bounds(at.X, at.Y, Width(), Height()), TPopupSide::Below);
+}
+
+void TCustomComboBox::ChooseItem(int index) {
+  const int before = itemIndex_;
+  SetItemIndex(index);
+  if (itemIndex_ != before && OnChange.Assigned()) OnChange(this);
+}
+
+void TCustomComboBox::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation == opRemove && component == dropDown_) {
+    dropDown_ = nullptr;
+    if (OnCloseUp.Assigned() && !ComponentState().Contains(csDestroying)) OnCloseUp(this);
+  }
+}
+
+void TCustomComboBox::KeyDown(Word& key, TShiftState shift) {
+  inherited::KeyDown(key, shift);
+  const bool drop = key == VK_F4 || (key == VK_DOWN && shift.Contains(ssAlt));
+  if (drop) {
+    SetDroppedDown(true);
+    key = 0;
+  } else if (shift.Empty() && (key == VK_UP || key == VK_DOWN) && items_->Count() > 0) {
+    // Closed, the arrows choose the item before or after.
+    ChooseItem(std::clamp(itemIndex_ + (key == VK_DOWN ? 1 : -1), 0, items_->Count() - 1));
+    key = 0;
+  }
+}
+
+void TCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  inherited::MouseDown(button, shift, x, y);
+  const bool onButton = x >= ClientWidth() - ComboButtonWidth - 2;
+  if (button == mbLeft && (style_ == csDropDownList || onButton)) SetDroppedDown(!DroppedDown());
+}
+
 void TCustomComboBox::PaintSelf(TCanvas* canvas) {
   const TRect r = DrawClientEdge(canvas, GetClientRect());
   FillWithColor(canvas, r, Color());
@@ -1306,8 +1503,18 @@ struct TMemo::Published {
       KALBRIN_LIST_CONTROL_COMMON,
       ClassProperty<&TCustomMemo::Lines, &TCustomMemo::SetLines>("Lines", &TStrings_ClassTypeInfo),
       OrdProperty<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength", TypeInfo(Integer), 0),
+      Publish::ParentBiDiMode(),
+      Publish::ParentColor(false),
+      Publish::ParentCtl3D(),
+      Publish::ParentFont(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
       OrdProperty<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", TypeInfo(Boolean), false),
-      KALBRIN_LIST_CONTROL_PARENTS,
+      OrdProperty<&TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars>("ScrollBars", TypeInfo(TScrollStyle),
+                                                                         ssNone),
+      Publish::ShowHint(),
+      Publish::TabOrder(),
+      Publish::TabStop(true),
       Publish::Visible(),
       OrdProperty<&TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap>("WordWrap", TypeInfo(Boolean), true),
       EventProperty<&TCustomEdit::OnChange>("OnChange", TypeInfo(TNotifyEvent)),
@@ -1323,6 +1530,7 @@ DEFINE_CLASS(TMemo, "StdCtrls")
 void TCustomMemo::Create(TComponent* owner) {
   lines_ = new TStringList;
   lines_->OnChange = MakeEvent<TNotifyEvent, &TCustomMemo::LinesChanged>(this);
+  bars_.OnScroll = [this](TScrollBarKind kind, TScrollCode, int position) { BarScrolled(kind, position); };
   inherited::Create(owner);
   SetAutoSize(false);
   SetBounds(Left(), Top(), 185, 89);
@@ -1368,24 +1576,253 @@ void TCustomMemo::TextChanged() {
   lines_->EndUpdate();
 }
 
+void TCustomMemo::SetScrollBars(TScrollStyle v) {
+  if (v == scrollBars_) return;
+  scrollBars_ = v;
+  topRow_ = leftOffset_ = 0;
+  Invalidate();
+}
+
+TTextFormat TCustomMemo::LineFormat() const {
+  TTextFormat format{tfLeft};
+  if (Wraps()) format.Include(tfWordBreak);
+  return format;
+}
+
+TRect TCustomMemo::InnerRect() const {
+  TRect r{0, 0, Width(), Height()};
+  const int border = WindowBorderWidth(BorderStyle(), Ctl3D());
+  InflateRect(r, -border, -border);
+  return r;
+}
+
+int TCustomMemo::RowsOf(const std::string& line, int width, int rowHeight) const {
+  if (!Wraps()) return 1;
+  const TRect measured =
+      MeasureText(Font(), line.empty() ? std::string_view(" ") : std::string_view(line), LineFormat(), width);
+  return std::max(1, measured.Height() / std::max(1, rowHeight));
+}
+
+TWindowScrollBars& TCustomMemo::SyncedBars() const {
+  bars_.Show(scrollBars_ == ssHorizontal || scrollBars_ == ssBoth, scrollBars_ == ssVertical || scrollBars_ == ssBoth);
+  const TRect client = bars_.ClientIn(InnerRect());
+  const int rowHeight = TextHeightOf(Font()), textWidth = client.Width() - 4;
+  int rows = 0, widest = 0;
+  for (int i = 0; i < lines_->Count(); ++i) {
+    const std::string line = lines_->Strings(i);
+    rows += RowsOf(line, textWidth, rowHeight);
+    if (!Wraps()) widest = std::max(widest, MeasureText(Font(), line, TTextFormat{tfLeft, tfSingleLine}, 0).Width());
+  }
+  bars_.Vert.SetRange(0, rows - 1, std::max(1, (client.Height() - 1) / rowHeight));
+  bars_.Vert.SetPosition(topRow_);
+  bars_.Horz.SetRange(0, widest + 4 - 1, client.Width());
+  bars_.Horz.SetSmallChange(8);
+  bars_.Horz.SetPosition(leftOffset_);
+  return bars_;
+}
+
+void TCustomMemo::BarScrolled(TScrollBarKind kind, int position) {
+  (kind == sbVertical ? topRow_ : leftOffset_) = position;
+  Invalidate();
+}
+
+void TCustomMemo::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseDown(InnerRect(), TPoint{x, y})) return;
+  inherited::MouseDown(button, shift, x, y);
+}
+
+void TCustomMemo::MouseMove(TShiftState shift, int x, int y) {
+  if (SyncedBars().MouseMove(InnerRect(), TPoint{x, y})) return;
+  inherited::MouseMove(shift, x, y);
+}
+
+void TCustomMemo::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseUp()) return;
+  inherited::MouseUp(button, shift, x, y);
+}
+
+bool TCustomMemo::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  return inherited::DoMouseWheel(shift, wheelDelta, mousePos) || SyncedBars().MouseWheel(wheelDelta);
+}
+
 void TCustomMemo::PaintSelf(TCanvas* canvas) {
-  const TRect r = DrawWindowBorder(canvas, GetClientRect(), BorderStyle(), Ctl3D());
+  DrawWindowBorder(canvas, TRect{0, 0, Width(), Height()}, BorderStyle(), Ctl3D());
+  const TRect inner = InnerRect();
+  const TWindowScrollBars& bars = SyncedBars();
+  bars.Paint(canvas, inner, Enabled());
+  const TRect r = bars.ClientIn(inner);
   FillWithColor(canvas, r, Color());
   TCanvasStateSaver saved(canvas);
   canvas->IntersectClipRect(r);
   canvas->SetFont(Font());
   if (!Enabled()) canvas->Font()->SetColor(clGrayText);
   canvas->Brush()->SetStyle(bsClear);
-  const int lineHeight = canvas->TextHeight("0");
-  TTextFormat format{tfLeft};
-  if (wordWrap_) format.Include(tfWordBreak);
-  int y = r.Top + 1;
+  const int rowHeight = canvas->TextHeight("0");
+  const TTextFormat format = LineFormat();
+  int y = r.Top + 1 - topRow_ * rowHeight;
   for (int i = 0; i < lines_->Count() && y < r.Bottom; ++i) {
-    TRect line{r.Left + 2, y, r.Right - 2, r.Bottom};
     const std::string text = lines_->Strings(i);
-    TRect measured = MeasureText(Font(), text.empty() ? std::string_view(" ") : std::string_view(text), format,
-                                 line.Right - line.Left);
-    canvas->TextRect(line, text, format);
-    y += std::max(lineHeight, measured.Bottom - measured.Top);
+    const int height = RowsOf(text, r.Width() - 4, rowHeight) * rowHeight;
+    if (y + height > r.Top) {
+      TRect line{r.Left + 2 - leftOffset_, y, Wraps() ? r.Right - 2 : r.Right, r.Bottom};
+      canvas->TextRect(line, text, format);
+    }
+    y += height;
   }
 }
+
+// ---------------------------------------------------------------------------
+// Scroll bars
+
+DEFINE_ENUM_TYPEINFO(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
+DEFINE_SIMPLE_TYPEINFO(TScrollEvent, tkMethod)
+
+struct TScrollBar::Published {
+  static constexpr TPropInfo Properties[] = {
+      Publish::Align(),
+      Publish::Anchors(),
+      Publish::BiDiMode(),
+      Publish::Constraints(),
+      Publish::Ctl3D(),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      OrdProperty<&TScrollBar::Kind, &TScrollBar::SetKind>("Kind", TypeInfo(TScrollBarKind), sbHorizontal),
+      OrdProperty<&TScrollBar::LargeChange, &TScrollBar::SetLargeChange>("LargeChange", TypeInfo(TScrollBarInc), 1),
+      OrdProperty<&TScrollBar::Max, &TScrollBar::SetMax>("Max", TypeInfo(Integer), 100),
+      OrdProperty<&TScrollBar::Min, &TScrollBar::SetMin>("Min", TypeInfo(Integer), 0),
+      OrdProperty<&TScrollBar::PageSize, &TScrollBar::SetPageSize>("PageSize", TypeInfo(Integer), 0),
+      Publish::ParentBiDiMode(),
+      Publish::ParentCtl3D(),
+      Publish::ParentShowHint(),
+      Publish::PopupMenu(),
+      OrdProperty<&TScrollBar::Position, &TScrollBar::SetPosition>("Position", TypeInfo(Integer), 0),
+      Publish::ShowHint(),
+      OrdProperty<&TScrollBar::SmallChange, &TScrollBar::SetSmallChange>("SmallChange", TypeInfo(TScrollBarInc), 1),
+      Publish::TabOrder(),
+      Publish::TabStop(true),
+      Publish::Visible(),
+      EventProperty<&TScrollBar::OnChange>("OnChange", TypeInfo(TNotifyEvent)),
+      Publish::OnContextPopup(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnEnter(),
+      Publish::OnExit(),
+      Publish::OnKeyDown(),
+      Publish::OnKeyPress(),
+      Publish::OnKeyUp(),
+      EventProperty<&TScrollBar::OnScroll>("OnScroll", TypeInfo(TScrollEvent)),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
+  };
+};
+DEFINE_CLASS(TScrollBar, "StdCtrls")
+
+void TScrollBar::Create(TComponent* owner) {
+  inherited::Create(owner);
+  bar_.SetRange(0, 100, 0);
+  SetBounds(Left(), Top(), 121, ScrollBarSize);
+  SetTabStop(true);
+  SetColor(clBtnFace);
+}
+
+void TScrollBar::SetKind(TScrollBarKind v) {
+  if (v == bar_.Kind()) return;
+  bar_.SetKind(v);
+  // A layout gives the bounds it stored; a bar turned in code turns its shape.
+  if (!IsLoading(this)) SetBounds(Left(), Top(), Height(), Width());
+  Invalidate();
+}
+
+void TScrollBar::SetParams(int position, int min, int max) {
+  if (max < min || max < pageSize_) throw EInvalidOperation("Scroll bar property out of range");
+  const int before = bar_.Position();
+  const bool rangeChanged = min != bar_.Min() || max != bar_.Max();
+  bar_.SetRange(min, max, pageSize_);
+  bar_.SetPosition(position);
+  if (rangeChanged || bar_.Position() != before) Invalidate();
+  if (bar_.Position() != before) Change();
+}
+
+void TScrollBar::SetPageSize(int v) {
+  if (v == pageSize_ || v < 0 || v > Max() - Min() + 1) return;  // a page beyond the range is refused
+  pageSize_ = v;
+  SetParams(Position(), Min(), Max());
+  Invalidate();
+}
+
+void TScrollBar::SetLargeChange(TScrollBarInc v) {
+  largeChange_ = std::max<TScrollBarInc>(1, v);
+  bar_.SetLargeChange(largeChange_);
+}
+
+void TScrollBar::Scroll(TScrollCode code, int& position) {
+  if (OnScroll.Assigned()) OnScroll(this, code, position);
+}
+
+void TScrollBar::Change() {
+  if (OnChange.Assigned()) OnChange(this);
+}
+
+void TScrollBar::UserScroll(TScrollCode code, int position) {
+  Scroll(code, position);
+  SetPosition(position);
+}
+
+void TScrollBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  inherited::MouseDown(button, shift, x, y);
+  if (button != mbLeft || !Enabled()) return;
+  TScrollCode code = scEndScroll;
+  int position = 0;
+  const bool moves = bar_.Press(BarRect(), TPoint{x, y}, code, position);
+  Invalidate();  // the part held shows pressed
+  if (moves) UserScroll(code, position);
+}
+
+void TScrollBar::MouseMove(TShiftState shift, int x, int y) {
+  inherited::MouseMove(shift, x, y);
+  int position = 0;
+  if (bar_.Drag(BarRect(), TPoint{x, y}, position)) UserScroll(scTrack, position);
+}
+
+void TScrollBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const bool thumb = bar_.ThumbHeld();
+  bar_.Release();
+  Invalidate();
+  if (button == mbLeft && thumb) UserScroll(scPosition, Position());
+  if (button == mbLeft) UserScroll(scEndScroll, Position());
+  inherited::MouseUp(button, shift, x, y);
+}
+
+bool TScrollBar::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  if (inherited::DoMouseWheel(shift, wheelDelta, mousePos)) return true;
+  UserScroll(wheelDelta > 0 ? scLineUp : scLineDown, bar_.WheelPosition(wheelDelta));
+  return true;
+}
+
+void TScrollBar::KeyDown(Word& key, TShiftState shift) {
+  inherited::KeyDown(key, shift);
+  const int page = largeChange_;
+  switch (key) {
+    case VK_UP:
+    case VK_LEFT: UserScroll(scLineUp, Position() - SmallChange()); break;
+    case VK_DOWN:
+    case VK_RIGHT: UserScroll(scLineDown, Position() + SmallChange()); break;
+    case VK_PRIOR: UserScroll(scPageUp, Position() - page); break;
+    case VK_NEXT: UserScroll(scPageDown, Position() + page); break;
+    case VK_HOME: UserScroll(scTop, Min()); break;
+    case VK_END: UserScroll(scBottom, bar_.MaxPosition()); break;
+    default: return;
+  }
+  key = 0;
+}
+
+void TScrollBar::EnabledChanged() {
+  inherited::EnabledChanged();
+  Invalidate();
+}
+
+void TScrollBar::PaintSelf(TCanvas* canvas) { bar_.Paint(canvas, BarRect(), Enabled()); }

@@ -1,5 +1,6 @@
 // StdCtrls: the standard controls — group boxes, push buttons, check boxes,
-// radio buttons, labels, edit boxes and static text.
+// radio buttons, labels, edit boxes, static text, list boxes, combo boxes,
+// memos and scroll bars.
 #pragma once
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "Controls.h"
+#include "Forms.h"
 #include "Graphics.h"
 
 // ---------------------------------------------------------------------------
@@ -22,6 +24,10 @@ using TLeftRight = TAlignment;
 DECLARE_TYPEINFO(TLeftRight)
 enum TStaticBorderStyle : std::uint8_t { sbsNone, sbsSingle, sbsSunken };
 DECLARE_TYPEINFO(TStaticBorderStyle)
+enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+DECLARE_TYPEINFO(TScrollStyle)
+using TScrollEvent = TEvent<TObject* /*Sender*/, TScrollCode, int& /*ScrollPos*/>;
+DECLARE_TYPEINFO(TScrollEvent)
 
 // ---------------------------------------------------------------------------
 // Group boxes
@@ -361,17 +367,29 @@ class TCustomListBox : public TWinControl {
   void SetBorderStyle(TBorderStyle v);
   // The item at a client point, -1 for none.
   int ItemAtPos(TPoint p) const;
+  // The first item shown; a vertical bar shows once the items do not fit.
+  int TopIndex() const { return topIndex_; }
+  void SetTopIndex(int v);
 
-  // A left click chooses the item under it and raises OnClick.
+  // A left click chooses the item under it and raises OnClick; the bar
+  // takes the presses on it, and the wheel.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
-  void PaintSelf(TCanvas* canvas) override;  // a sunken white box, a line an item
+  void PaintSelf(TCanvas* canvas) override;  // a sunken white box, a line an item, the bar
 
  private:
   void ItemsChanged(TObject* sender);
+  TRect InnerRect() const;  // inside the border
+  int RowsPerPage() const;
+  TWindowScrollBars& SyncedBars() const;
   TStringList* items_ = nullptr;
+  mutable TWindowScrollBars bars_;
+  int topIndex_ = 0;
   int itemIndex_ = -1;
   int itemHeight_ = 13;
   TBorderStyle borderStyle_ = bsSingle;
@@ -401,16 +419,30 @@ class TCustomComboBox : public TWinControl {
   int DropDownCount() const { return dropDownCount_; }
   void SetDropDownCount(int v) { dropDownCount_ = v; }
 
-  TNotifyEvent OnChange;
+  // The list of items dropped down under the box, in a pop-up window: a
+  // press on the button (anywhere with csDropDownList), Alt+Down or F4
+  // drop it; a click or Enter chooses, Escape or a press beside it closes.
+  bool DroppedDown() const;
+  void SetDroppedDown(bool v);
+  // Chooses an item as the user does: ItemIndex, then OnChange when it changed.
+  void ChooseItem(int index);
+
+  void KeyDown(Word& key, TShiftState shift) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+  TNotifyEvent OnChange, OnDropDown, OnCloseUp;
 
  protected:
   void PaintSelf(TCanvas* canvas) override;  // the text box with its drop-down button
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  friend class TComboDropDown;
   TStringList* items_ = nullptr;
   int itemIndex_ = -1;
   TComboBoxStyle style_ = csDropDown;
   int dropDownCount_ = 8;
+  TComponent* dropDown_ = nullptr;  // the open list's window, followed
 };
 
 class TComboBox : public TCustomComboBox {
@@ -427,22 +459,101 @@ class TCustomMemo : public TCustomEdit {
 
   TStrings* Lines() const;
   void SetLines(TStrings* v);
+  // Lines wrap to the width unless a horizontal bar shows.
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool v);
+  // The bars shown whether or not the text needs them (their arrows grey
+  // when it does not): the vertical one scrolls by rows, the horizontal one
+  // by pixels.
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle v);
+
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
  protected:
-  void PaintSelf(TCanvas* canvas) override;  // a sunken white box, the lines from the top
+  void PaintSelf(TCanvas* canvas) override;  // a sunken white box, the lines from the top, the bars
   void TextChanged() override;
   // Lines wrap and move: typing repaints the box whole.
   TRect TypedRect(std::string_view, std::string_view) const override { return TRect{0, 0, Width(), Height()}; }
 
  private:
   void LinesChanged(TObject* sender);
+  bool Wraps() const { return wordWrap_ && scrollBars_ != ssHorizontal && scrollBars_ != ssBoth; }
+  TTextFormat LineFormat() const;
+  TRect InnerRect() const;  // inside the border
+  // The rows `line` takes in a text area `width` wide.
+  int RowsOf(const std::string& line, int width, int rowHeight) const;
+  TWindowScrollBars& SyncedBars() const;
+  void BarScrolled(TScrollBarKind kind, int position);
+
   TStringList* lines_ = nullptr;
+  mutable TWindowScrollBars bars_;
+  TScrollStyle scrollBars_ = ssNone;
+  int topRow_ = 0, leftOffset_ = 0;  // how far the text is scrolled
   bool wordWrap_ = true;
   bool syncing_ = false;  // Lines and Text follow each other without looping
 };
 
 class TMemo : public TCustomMemo {
   DECLARE_CLASS(TMemo, TCustomMemo)
+};
+
+// ---------------------------------------------------------------------------
+// Scroll bars
+
+// A scroll bar as a control of its own: the arrows step SmallChange, the
+// track pages by LargeChange, the thumb drags, the keys (arrows, Page Up
+// and Down, Home, End) and the wheel move it. Each move the user makes
+// goes through OnScroll, which may change the position asked for.
+class TScrollBar : public TWinControl {
+  DECLARE_CLASS(TScrollBar, TWinControl)
+ public:
+  void Create(TComponent* owner) override;
+
+  TScrollBarKind Kind() const { return bar_.Kind(); }
+  void SetKind(TScrollBarKind v);  // swaps width and height outside a layout's read
+  int Min() const { return bar_.Min(); }
+  void SetMin(int v) { SetParams(Position(), v, Max()); }
+  int Max() const { return bar_.Max(); }
+  void SetMax(int v) { SetParams(Position(), Min(), v); }
+  int PageSize() const { return pageSize_; }
+  void SetPageSize(int v);
+  // Moves the thumb within Min..Max - PageSize + 1 and raises OnChange.
+  int Position() const { return bar_.Position(); }
+  void SetPosition(int v) { SetParams(v, Min(), Max()); }
+  // Raises EInvalidOperation "Scroll bar property out of range" for a Max
+  // below Min or below the page.
+  void SetParams(int position, int min, int max);
+  TScrollBarInc SmallChange() const { return TScrollBarInc(bar_.SmallChange()); }
+  void SetSmallChange(TScrollBarInc v) { bar_.SetSmallChange(v); }
+  TScrollBarInc LargeChange() const { return largeChange_; }
+  void SetLargeChange(TScrollBarInc v);
+
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  bool PaintsWholeBounds() const override { return true; }
+
+  TNotifyEvent OnChange;
+  TScrollEvent OnScroll;
+
+ protected:
+  void PaintSelf(TCanvas* canvas) override;
+  void EnabledChanged() override;
+  virtual void Scroll(TScrollCode code, int& position);
+  virtual void Change();
+
+ private:
+  TRect BarRect() const { return TRect{0, 0, Width(), Height()}; }
+  // A move the user asked for: OnScroll, then the position it leaves.
+  void UserScroll(TScrollCode code, int position);
+
+  TScrollBarTrack bar_{sbHorizontal};
+  int pageSize_ = 0;
+  TScrollBarInc largeChange_ = 1;
 };

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 // Last, as its macros (None, Bool, ...) would clash with the platform's names.
 #include <X11/Xlib.h>
@@ -28,29 +30,46 @@ namespace {
   throw EInvalidOperation(Format("%s: %s", {std::string(what), std::string(SDL_GetError())}));
 }
 
-// The window system wakes its own wait with an event it sends to one of
-// its windows over a second connection to the X server. The server may take
-// that request after the window was destroyed over the first one, and
-// Xlib's default handler ends the program for the error. An event for a
-// window already gone reaches no one: that error is dropped, any other goes
-// to the handler there was before.
-class TXErrorFilter {
+// Xlib's error handler is one for the process and every connection (the
+// window system opens two: one for its windows, one to wake its own wait).
+// Its default ends the program; none may. The window system wakes its wait
+// with an event sent to one of its windows over the second connection, and
+// the server may take that after the window went over the first: an event
+// for a window already gone reaches no one, and that error is dropped.
+// Any other is told once (each kind) on standard error, and the host goes
+// on; only a lost display ends it (Xlib's I/O error handler must not return).
+// Installed before the window system starts, so that what the window system
+// puts back when it stops is this handler, and never taken out: connections
+// report errors until they are closed.
+class TXErrorHandler {
  public:
   static void Install() {
-    if (std::string(SDL_GetCurrentVideoDriver()) == "x11") previous_ = XSetErrorHandler(&OnError);
-  }
-  static void Remove() {
-    if (previous_) XSetErrorHandler(previous_);
-    previous_ = nullptr;
+    if (installed_) return;
+    installed_ = true;
+    XSetErrorHandler(&OnError);
+    XSetIOErrorHandler(&OnDisplayLost);
   }
 
  private:
   static int OnError(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
-    return previous_(display, error);
+    const int kind = error->error_code << 8 | error->request_code;
+    if (std::find(told_.begin(), told_.end(), kind) != told_.end()) return 0;
+    told_.push_back(kind);
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error ignored: %s (request %d)\n", text, int(error->request_code));
+    return 0;
   }
-  static inline XErrorHandler previous_ = nullptr;
+  [[noreturn]] static int OnDisplayLost(Display*) {
+    std::fputs("Lost the connection to the display\n", stderr);
+    std::_Exit(1);
+  }
+  static inline bool installed_ = false;
+  static inline std::vector<int> told_;
 };
+
+void InstallPopupHooks();
 
 // The window system is started for the first screen window and stopped
 // when the last one goes.
@@ -66,20 +85,20 @@ class TVideoSession {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    TXErrorHandler::Install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       users_ = 0;
       RaiseWindowSystemError("Cannot start the window system");
     }
-    TXErrorFilter::Install();
     SDL_StartTextInput();
+    InstallPopupHooks();
   }
   static void Release() {
     if (--users_ > 0) return;
+    PopupWindowHooks = {};
     SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
-    // Only now: closing the connections reports what the server refused.
-    TXErrorFilter::Remove();
   }
 
  private:
@@ -101,24 +120,29 @@ struct TScreenWindow::TImpl {
   TPoint Shown;  // the size of the control's surface the window was made or last resized for
   TPoint Copied;  // the size of the window's surface last copied to
   explicit TImpl(TWinControl* control) : Surface(control) {}
+
+  // Makes the window at (x, y) of the desktop with `flags`, the control's surface its size.
+  void Open(const std::string& title, int x, int y, Uint32 flags) {
+    TWinControl* control = Surface.Control();
+    // The control's own window record is what invalidation marks; one that
+    // is no form hangs under the application's window.
+    if (!control->Parent() && !control->ParentWindow() && !Is<TCustomForm>(control) && Application)
+      control->SetParentWindow(Application->Handle());
+    control->HandleNeeded();
+    TVideoSession::Acquire();
+    TRect shown = WindowSurfaceRect(control);
+    Shown = TPoint{shown.Width(), shown.Height()};
+    Window = SDL_CreateWindow(title.c_str(), x, y, std::max(1, shown.Width()), std::max(1, shown.Height()), flags);
+    if (!Window) {
+      TVideoSession::Release();
+      RaiseWindowSystemError("Cannot make a window");
+    }
+  }
 };
 
 TScreenWindow::TScreenWindow(TWinControl* control, const std::string& title)
     : impl_(std::make_unique<TImpl>(control)) {
-  // The control's own window record is what invalidation marks; one that
-  // is no form hangs under the application's window.
-  if (!control->Parent() && !control->ParentWindow() && !Is<TCustomForm>(control) && Application)
-    control->SetParentWindow(Application->Handle());
-  control->HandleNeeded();
-  TVideoSession::Acquire();
-  TRect shown = WindowSurfaceRect(control);
-  impl_->Shown = TPoint{shown.Width(), shown.Height()};
-  impl_->Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(1, shown.Width()), std::max(1, shown.Height()), SDL_WINDOW_SHOWN);
-  if (!impl_->Window) {
-    TVideoSession::Release();
-    RaiseWindowSystemError("Cannot make a window");
-  }
+  impl_->Open(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SDL_WINDOW_SHOWN);
   OpenWindows()[SDL_GetWindowID(impl_->Window)] = this;
   // Everything shows at once; later rounds repaint what changed.
   Present();
@@ -171,6 +195,21 @@ void KeepOnDisplay(SDL_Window* window) {
 }
 
 }  // namespace
+
+TScreenWindow::TScreenWindow(TWinControl* control, const std::string& title, TPoint screenPoint)
+    : impl_(std::make_unique<TImpl>(control)) {
+  impl_->Open(title, screenPoint.X, screenPoint.Y,
+              SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR);
+  KeepOnDisplay(impl_->Window);
+  OpenWindows()[SDL_GetWindowID(impl_->Window)] = this;
+  Present();
+}
+
+TPoint TScreenWindow::ScreenPosition() const {
+  TPoint p;
+  SDL_GetWindowPosition(impl_->Window, &p.X, &p.Y);
+  return p;
+}
 
 void TScreenWindow::Present() {
   // The window follows its control when the control's surface changed size
@@ -376,6 +415,48 @@ class TScreenEventSource : public TMessageSource {
 
 }  // namespace
 
+namespace {
+// The screen windows of the open pop-ups.
+std::map<TPopupWindow*, std::unique_ptr<TScreenWindow>>& PopupScreens() {
+  static std::map<TPopupWindow*, std::unique_ptr<TScreenWindow>> screens;
+  return screens;
+}
+
+TScreenWindow* ScreenWindowOf(const TWinControl* control) {
+  for (auto& [id, w] : OpenWindows())
+    if (w->Control() == control) return w;
+  return nullptr;
+}
+
+// A pop-up's desktop place: where its platform place lies from its
+// opener's window, from that window on the desktop.
+TPoint DesktopPlaceOf(TPopupWindow* popup) {
+  const TPoint at{popup->Left(), popup->Top()};
+  TWinControl* owner = TopWindowOf(popup->Opener());
+  TScreenWindow* screen = owner ? ScreenWindowOf(owner) : nullptr;
+  if (!screen) return at;
+  const TRect surface = WindowSurfaceRect(owner);
+  const TPoint desktop = screen->ScreenPosition();
+  return TPoint{desktop.X + at.X - owner->Left() - surface.Left, desktop.Y + at.Y - owner->Top() - surface.Top};
+}
+
+void PopupOpened(TPopupWindow* popup) {
+  PopupScreens()[popup] = std::make_unique<TScreenWindow>(popup, popup->Name(), DesktopPlaceOf(popup));
+}
+
+void PopupClosed(TPopupWindow* popup) { PopupScreens().erase(popup); }
+
+// Pop-ups do not outlive the loop that showed them.
+struct TPopupsClosed {
+  ~TPopupsClosed() { CloseAllPopups(); }
+};
+
+void InstallPopupHooks() {
+  PopupWindowHooks.Opened = &PopupOpened;
+  PopupWindowHooks.Closed = &PopupClosed;
+}
+}  // namespace
+
 TMessageSource& ScreenEvents() {
   static TScreenEventSource source;
   return source;
@@ -383,11 +464,13 @@ TMessageSource& ScreenEvents() {
 
 void RunScreenModalLoop(TCustomForm* form) {
   TScreenWindow window(form, form->Caption());
+  TPopupsClosed popupsClosed;
   RunModalLoopOver(ScreenEvents(), form);
 }
 
 void RunScreenWindow(TWinControl* control, const std::string& title) {
   control->Show();
   TScreenWindow window(control, title);
+  TPopupsClosed popupsClosed;
   RunMainLoop(ScreenEvents(), control);
 }

@@ -26,11 +26,16 @@ void RequireDisplay();
 class TScreenWindow {
  public:
   TScreenWindow(TWinControl* control, const std::string& title);
+  // A window without decoration at a point of the desktop, over the others
+  // (a pop-up's), kept on the display.
+  TScreenWindow(TWinControl* control, const std::string& title, TPoint screenPoint);
   ~TScreenWindow();
   TScreenWindow(const TScreenWindow&) = delete;
   TScreenWindow& operator=(const TScreenWindow&) = delete;
 
   TWinControl* Control() const;
+  // Where the window's surface shows on the desktop.
+  TPoint ScreenPosition() const;
   // Repaints what was invalidated and copies it to the screen (the event
   // source does this before it waits).
   void Present();

@@ -31,7 +31,8 @@ TEST(PublishedTest, FreshControlsHoldTheDefaultsTheirTablesPublish) {
   const TClass classes[] = {TPanel::StaticClass(),   TGroupBox::StaticClass(),   TButton::StaticClass(),
                             TCheckBox::StaticClass(), TRadioButton::StaticClass(), TLabel::StaticClass(),
                             TEdit::StaticClass(),     TStaticText::StaticClass(), TTimer::StaticClass(),
-                            TBevel::StaticClass(),    TImage::StaticClass(),      TRadioGroup::StaticClass()};
+                            TBevel::StaticClass(),    TImage::StaticClass(),      TRadioGroup::StaticClass(),
+                            TScrollBar::StaticClass()};
   for (TClass cls : classes) {
     Owned<TComponent> control(CreateComponent(cls, nullptr));
     int checked = 0;

@@ -542,4 +542,105 @@ TEST_F(WindowTest, ShowRunsTheExampleBoxLive) {
 }
 #endif
 
+// A form's menus and drop-down list in pop-up windows of their own: the
+// test program prints each choice. Where the person clicks, in window
+// coordinates: the menu bar's File item, the first and second rows of a
+// menu, the combo box, and the second row of its list.
+constexpr int FileItemX = 12, FileItemY = 9;
+constexpr int FirstRowX = 20, FirstRowY = 12;
+constexpr int ComboX = 20, ComboY = 19 + 30 + 10;
+constexpr int SecondListRowX = 20, SecondListRowY = 1 + 15 + 7;
+
+struct TDesktopPoint {
+  int X = 0, Y = 0;
+};
+
+class MenuWindowTest : public WindowTest {
+ protected:
+  void StartMenuWindow() {
+    host_ = std::make_unique<TProcess>(std::vector<std::string>{KALBRIN_MENU_WINDOW}, HostEnvironment(true),
+                                       dir_ / "host.out", dir_ / "host.err", Project());
+  }
+  bool Printed(const std::string& line) {
+    return WaitFor([&] { return HostOut().find(line + "\n") != std::string::npos || host_->Poll().has_value(); }) &&
+           HostOut().find(line + "\n") != std::string::npos;
+  }
+  bool Gone(const std::string& title) {
+    return WaitFor([&] { return FindWindow(title).empty(); });
+  }
+  // The desktop position of a window, as xdotool reports it.
+  TDesktopPoint PositionOf(const std::string& window) {
+    std::istringstream report(X({"xdotool", "getwindowgeometry", window}));
+    std::string word;
+    while (report >> word && word != "Position:") {
+    }
+    int x = 0, y = 0;
+    char comma = 0;
+    report >> x >> comma >> y;
+    return TDesktopPoint{x, y};
+  }
+};
+
+TEST_F(MenuWindowTest, AMenuOpensBelowItsBarItemAndIsChosenWithTheMouseAndTheKeys) {
+  StartMenuWindow();
+  const std::string window = WaitForWindow("Menus");
+  ASSERT_FALSE(window.empty()) << HostErr();
+  Click(window, FileItemX, FileItemY);
+  const std::string menu = WaitForWindow("File1");
+  ASSERT_FALSE(menu.empty()) << "the File menu never showed: " << HostErr();
+  // Beside its owner: below the bar, at the item's left.
+  const auto form = PositionOf(window), dropped = PositionOf(menu);
+  EXPECT_EQ(dropped.X, form.X);
+  EXPECT_EQ(dropped.Y, form.Y + 19);
+  Click(menu, FirstRowX, FirstRowY);
+  EXPECT_TRUE(Printed("chose Open1")) << HostOut() << HostErr();
+  EXPECT_TRUE(Gone("File1")) << "choosing left the menu open";
+
+  Keys(window, {"alt+f"});
+  ASSERT_FALSE(WaitForWindow("File1").empty()) << "Alt+F opened nothing: " << HostErr();
+  Keys(window, {"Down", "Return"});
+  EXPECT_TRUE(Printed("chose Save1")) << HostOut() << HostErr();
+  EXPECT_TRUE(Gone("File1"));
+
+  // A right click pops the form's menu up; Escape closes it, choosing nothing.
+  X({"xdotool", "mousemove", "--window", window, "200", "90", "click", "3"});
+  ASSERT_FALSE(WaitForWindow("FormMenu").empty()) << "the right click opened nothing: " << HostErr();
+  Keys(window, {"Escape"});
+  EXPECT_TRUE(Gone("FormMenu"));
+  RequestClose(window);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+  EXPECT_EQ(HostOut(), "chose Open1\nchose Save1\n");
+}
+
+TEST_F(MenuWindowTest, ADropDownListIsChosenWithTheMouseAndWithTheKeys) {
+  StartMenuWindow();
+  const std::string window = WaitForWindow("Menus");
+  ASSERT_FALSE(window.empty()) << HostErr();
+  Click(window, ComboX, ComboY);
+  const std::string list = WaitForWindow("Combo");
+  ASSERT_FALSE(list.empty()) << "the list never dropped: " << HostErr();
+  Click(list, SecondListRowX, SecondListRowY);
+  EXPECT_TRUE(Printed("combo Two")) << HostOut() << HostErr();
+  EXPECT_TRUE(Gone("Combo"));
+
+  // The box has the focus now: Alt+Down drops the list, Down and Enter choose.
+  Keys(window, {"alt+Down"});
+  ASSERT_FALSE(WaitForWindow("Combo").empty()) << "Alt+Down dropped nothing: " << HostErr();
+  Keys(window, {"Down", "Return"});
+  EXPECT_TRUE(Printed("combo Three")) << HostOut() << HostErr();
+  EXPECT_TRUE(Gone("Combo"));
+  // Escape closes the list and chooses nothing; a press beside it too.
+  Keys(window, {"alt+Down"});
+  ASSERT_FALSE(WaitForWindow("Combo").empty());
+  Keys(window, {"Up", "Escape"});
+  EXPECT_TRUE(Gone("Combo"));
+  Click(window, ComboX, ComboY);
+  ASSERT_FALSE(WaitForWindow("Combo").empty());
+  Click(window, 250, 100);
+  EXPECT_TRUE(Gone("Combo"));
+  RequestClose(window);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+  EXPECT_EQ(HostOut(), "combo Two\ncombo Three\n");
+}
+
 }  // namespace
