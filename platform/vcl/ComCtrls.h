@@ -1174,8 +1174,8 @@ class TCustomListView : public TWinControl {
   void SetSelected(TListItem* item);
   int ItemIndex() const { return selected_; }
   void SetItemIndex(int v);
-  // The first row shown; kept within what there is to show. (No scroll
-  // bar shows it yet: this is what one will read and set.)
+  // The first row shown; kept within what there is to show. A vertical
+  // scroll bar shows it once the rows do not fit.
   int TopIndex() const { return topIndex_; }
   void ScrollTo(int index);
   int VisibleRowCount() const;  // whole rows the client area holds below the header
@@ -1238,8 +1238,12 @@ class TCustomListView : public TWinControl {
   // Home and End to the first and last item.
   void KeyDown(Word& key, TShiftState shift) override;
   // A left click selects the item under the mouse (a click on a column's
-  // header raises OnColumnClick).
+  // header raises OnColumnClick); on the scroll bar it scrolls, as the
+  // wheel does.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
   TLVChangeEvent OnChange;  // an item's selection changed (ctState)
   TLVSelectItemEvent OnSelectItem;
@@ -1255,6 +1259,10 @@ class TCustomListView : public TWinControl {
   friend class TListItems;
   void ItemsChanged();
   int BorderExtent() const;
+  bool ScrollBarShows() const;
+  TRect InnerRect() const;  // inside the border, in the control's coordinates
+  TWindowScrollBars& SyncedBars() const;
+  TPoint OwnPoint(int x, int y) const { return TPoint{x + BorderExtent(), y + BorderExtent()}; }
   int RowTop(int index) const;  // client y of item `index`'s row
   std::string CellText(const TListItem* item, int column) const;
   void PaintHeader(TCanvas* canvas);
@@ -1266,6 +1274,7 @@ class TCustomListView : public TWinControl {
   Owned<TListItems> items_;
   int selected_ = -1;
   int topIndex_ = 0;
+  mutable TWindowScrollBars bars_;  // a vertical one only
   mutable int rowHeight_ = 0;  // measured from the font when first needed
   TViewStyle viewStyle_ = vsIcon;
   bool rowSelect_ = false;

@@ -6,7 +6,6 @@
 
 #include "ComCtrls.h"
 #include "ComCtrlsInternal.h"
-#include "Forms.h"
 #include "Messages.h"
 
 DEFINE_FLOAT_TYPEINFO(TDate, ftDouble)

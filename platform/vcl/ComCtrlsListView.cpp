@@ -229,6 +229,10 @@ void TCustomListView::Create(TComponent* owner) {
   inherited::Create(owner);
   columns_.reset(new TListColumns(this));
   items_.reset(new TListItems(this));
+  bars_.OnScroll = [this](TScrollBarKind kind, TScrollCode, int position) {
+    ScrollTo(position);
+    InvalidateBoundsRect(bars_.BarRect(kind, InnerRect()));  // the arrow let go shows raised again
+  };
   SetColor(clWindow);
   SetBounds(Left(), Top(), 250, 150);
   SetTabStop(true);
@@ -250,8 +254,27 @@ void TCustomListView::CreateParams(TCreateParams& params) {
 int TCustomListView::BorderExtent() const { return WindowBorderWidth(borderStyle_, Ctl3D()) + borderWidth_; }
 
 TRect TCustomListView::GetClientRect() const {
-  const int b = BorderExtent();
-  return TRect{0, 0, std::max(0, Width() - 2 * b), std::max(0, Height() - 2 * b)};
+  const int b = BorderExtent(), bar = ScrollBarShows() ? ScrollBarSize : 0;
+  return TRect{0, 0, std::max(0, Width() - 2 * b - bar), std::max(0, Height() - 2 * b)};
+}
+
+TRect TCustomListView::InnerRect() const {
+  TRect r{0, 0, Width(), Height()};
+  InflateRect(r, -BorderExtent(), -BorderExtent());
+  return r;
+}
+
+// A vertical bar shows once the rows do not fit below the header; there is
+// no horizontal one.
+bool TCustomListView::ScrollBarShows() const {
+  return items_ && items_->Count() * RowHeight() > Height() - 2 * BorderExtent() - HeaderHeight();
+}
+
+TWindowScrollBars& TCustomListView::SyncedBars() const {
+  bars_.Show(false, ScrollBarShows());
+  bars_.Vert.SetRange(0, items_->Count() - 1, VisibleRowCount());
+  bars_.Vert.SetPosition(topIndex_);
+  return bars_;
 }
 
 TPoint TCustomListView::ClientOffset() const { return TPoint{BorderExtent(), BorderExtent()}; }
@@ -416,6 +439,10 @@ void TCustomListView::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (x >= ClientWidth()) {
+    if (button == mbLeft) SyncedBars().MouseDown(InnerRect(), OwnPoint(x, y));
+    return;
+  }
   if (button == mbLeft) {
     if (CanFocus()) SetFocus();
     if (y < HeaderHeight()) {
@@ -427,6 +454,20 @@ void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, i
     }
   }
   inherited::MouseDown(button, shift, x, y);
+}
+
+void TCustomListView::MouseMove(TShiftState shift, int x, int y) {
+  if (SyncedBars().MouseMove(InnerRect(), OwnPoint(x, y))) return;
+  inherited::MouseMove(shift, x, y);
+}
+
+void TCustomListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseUp()) return;
+  inherited::MouseUp(button, shift, x, y);
+}
+
+bool TCustomListView::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  return inherited::DoMouseWheel(shift, wheelDelta, mousePos) || SyncedBars().MouseWheel(wheelDelta);
 }
 
 // Painting
@@ -485,6 +526,7 @@ void TCustomListView::PaintSelf(TCanvas* canvas) {
   const int b = BorderExtent() - borderWidth_;
   TRect inside = DrawWindowBorder(canvas, TRect{0, 0, Width(), Height()}, borderStyle_, Ctl3D());
   FillWithColor(canvas, inside, Color());
+  SyncedBars().Paint(canvas, InnerRect(), Enabled());
   TCanvasStateSaver saved(canvas);
   canvas->MoveOrigin(b + borderWidth_, b + borderWidth_);
   canvas->IntersectClipRect(GetClientRect());

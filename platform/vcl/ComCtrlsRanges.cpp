@@ -4,7 +4,6 @@
 
 #include "ComCtrls.h"
 #include "ComCtrlsInternal.h"
-#include "Forms.h"
 #include "Messages.h"
 
 DEFINE_ENUM_TYPEINFO(TProgressBarOrientation, "pbHorizontal", "pbVertical")
