@@ -55,8 +55,6 @@ void CheckOnSurface(TPoint p) {
                               {p.X, p.Y, int(-SurfaceLimit - 1), int(SurfaceLimit)}));
 }
 
-bool ShownOnSurface(const TControl* c) { return c->ShownInParent(); }
-
 bool IsInside(const TControl* c, const TComponent* container) {
   for (const TWinControl* p = c->Parent(); p; p = p->Parent())
     if (p == container) return true;
@@ -275,7 +273,7 @@ TComponent* TFormDesigner::ComponentAt(TPoint p) const {
     TWinControl* next = nullptr;
     for (int i = parent->ControlCount() - 1; i >= 0; --i) {
       TControl* c = parent->Controls(i);
-      if (c->Owner() != root || !ShownOnSurface(c) || !PtInRect(SurfaceRect(c), p)) continue;
+      if (c->Owner() != root || !c->ShownInParent() || !PtInRect(SurfaceRect(c), p)) continue;
       found = c;
       next = DynCast<TWinControl>(c);
       break;
@@ -510,7 +508,7 @@ void TFormDesigner::FinishBand() {
   for (int i = 0; i < root->ComponentCount(); ++i) {
     TComponent* c = root->Components(i);
     auto* control = DynCast<TControl>(c);
-    if (control && (control->Parent() != root || !ShownOnSurface(control))) continue;
+    if (control && (control->Parent() != root || !control->ShownInParent())) continue;
     TRect common;
     if (IntersectRect(common, band, SurfaceRect(c))) chosen.push_back(c);
   }

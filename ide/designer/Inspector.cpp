@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "ObjectText.h"
+
 namespace {
 
 std::string FloatText(double v) {
@@ -26,8 +28,57 @@ bool IsStringList(PTypeInfo type) {
   return type->Data.ClassType && type->Data.ClassType->InheritsFrom(TStrings::StaticClass());
 }
 
+[[noreturn]] void Refuse(const std::string& text, const std::string& name) {
+  throw EDesignError(Format("'%s' is not a valid value for %s", {text, name}));
+}
+
+bool IsCollection(PTypeInfo type) {
+  return type->Data.ClassType && type->Data.ClassType->InheritsFrom(TCollection::StaticClass());
+}
+
 bool IsSubObject(const TPropInfo* p) {
-  return p->PropType->Kind == tkClass && !IsComponentClass(p->PropType) && !IsStringList(p->PropType);
+  return p->PropType->Kind == tkClass && !IsComponentClass(p->PropType) && !IsStringList(p->PropType) &&
+         !IsCollection(p->PropType);
+}
+
+std::size_t IndentOf(std::string_view line) { return line.find_first_not_of(' '); }
+
+// A collection as the layout's text writes it, on one line:
+// <item Caption = 'A' end item Caption = 'B' end>; <> when it writes none.
+std::string CollectionText(const TFormDesigner& designer, const TComponent* component, const std::string& name) {
+  const std::string layout = designer.LayoutText();
+  const std::string block = component == designer.Root() ? layout : ObjectBlock(layout, component->Name());
+  const std::size_t ownIndent = IndentOf(block) + 2;
+  const std::string opening = std::string(ownIndent, ' ') + name + " = <";
+  std::size_t at = block.starts_with(opening) ? 0 : block.find("\n" + opening);
+  if (at == std::string::npos) return "<>";
+  at = block.find('<', at);
+  std::string text;
+  int depth = 0;
+  for (std::size_t end; at < block.size(); at = end + 1) {
+    end = std::min(block.find('\n', at), block.size());
+    const std::string line = Trim(block.substr(at, end - at));
+    if (!text.empty() && text.back() != '<') text += ' ';
+    text += line;
+    if (line.ends_with("<")) ++depth;
+    for (std::size_t close = line.size(); close > 0 && line[close - 1] == '>'; --close) --depth;
+    if (depth <= 0) break;
+  }
+  return text;
+}
+
+// Reads the collection typed as the layout's text writes it into a scratch
+// instance of the component's class, then takes its items.
+void SetCollection(TComponent* component, const TPropInfo* p, const std::string& text, const std::string& rowName) {
+  Owned<TComponent> scratch(CreateComponent(component->ClassType(), nullptr));
+  try {
+    TStringStream stream(
+        ObjectTextToBinary("object Scratch: " + std::string(component->ClassName()) + "\n  " + p->Name + " = " + text + "\nend\n"));
+    stream.ReadComponent(scratch.get());
+  } catch (const Exception&) {
+    Refuse(text, rowName);
+  }
+  static_cast<TCollection*>(GetObjectProp(component, p))->Assign(static_cast<TCollection*>(GetObjectProp(scratch.get(), p)));
 }
 
 // A list of strings as the layout's text form writes one: ('One' 'Two').
@@ -74,10 +125,6 @@ std::vector<const TPropInfo*> SortedProperties(TClass cls) {
   std::stable_sort(props.begin(), props.end(),
                    [](const TPropInfo* a, const TPropInfo* b) { return CompareText(a->Name, b->Name) < 0; });
   return props;
-}
-
-[[noreturn]] void Refuse(const std::string& text, const std::string& name) {
-  throw EDesignError(Format("'%s' is not a valid value for %s", {text, name}));
 }
 
 std::string OrdinalText(const TObject* o, const TPropInfo* p) {
@@ -208,6 +255,9 @@ void AddRows(const TFormDesigner& designer, TComponent* component, TObject* obje
           const auto* strings = static_cast<const TStrings*>(GetObjectProp(object, p));
           if (!strings) continue;
           row.Value = QuotedList(strings);
+        } else if (IsCollection(p->PropType)) {
+          if (object != component || !GetObjectProp(object, p)) continue;  // collections of components only
+          row.Value = CollectionText(designer, component, p->Name);
         } else {
           TObject* sub = GetObjectProp(object, p);
           if (!sub) continue;
@@ -300,6 +350,10 @@ void TInspector::SetValue(const std::string& name, const std::string& text) {
         case tkLString:
         case tkWString: SetStrProp(t.Object, t.Prop, text); break;
         case tkClass: {
+          if (IsCollection(t.Prop->PropType)) {
+            SetCollection(c, t.Prop, text, row->Name);
+            break;
+          }
           if (IsStringList(t.Prop->PropType)) {
             std::vector<std::string> items;
             if (!ParseQuotedList(text, items)) Refuse(text, row->Name);

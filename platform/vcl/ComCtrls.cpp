@@ -1,4 +1,5 @@
 #include "ComCtrls.h"
+#include "ComCtrlsInternal.h"
 
 #include <algorithm>
 
@@ -655,10 +656,7 @@ bool TCustomTreeView::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mou
 
 // Settings that change the picture
 
-void TCustomTreeView::SetRowSelect(bool v) {
-  rowSelect_ = v;
-  Invalidate();
-}
+void TCustomTreeView::SetRowSelect(bool v) { SetAndRepaint(this, rowSelect_, v); }
 
 void TCustomTreeView::SetHotTrack(bool v) {
   hotTrack_ = v;
@@ -666,35 +664,20 @@ void TCustomTreeView::SetHotTrack(bool v) {
   Invalidate();
 }
 
-void TCustomTreeView::SetHideSelection(bool v) {
-  hideSelection_ = v;
-  Invalidate();
-}
+void TCustomTreeView::SetHideSelection(bool v) { SetAndRepaint(this, hideSelection_, v); }
 
 void TCustomTreeView::SetIndent(int v) {
   indent_ = std::max(0, v);
   Invalidate();
 }
 
-void TCustomTreeView::SetShowRoot(bool v) {
-  showRoot_ = v;
-  Invalidate();
-}
+void TCustomTreeView::SetShowRoot(bool v) { SetAndRepaint(this, showRoot_, v); }
 
-void TCustomTreeView::SetShowLines(bool v) {
-  showLines_ = v;
-  Invalidate();
-}
+void TCustomTreeView::SetShowLines(bool v) { SetAndRepaint(this, showLines_, v); }
 
-void TCustomTreeView::SetShowButtons(bool v) {
-  showButtons_ = v;
-  Invalidate();
-}
+void TCustomTreeView::SetShowButtons(bool v) { SetAndRepaint(this, showButtons_, v); }
 
-void TCustomTreeView::SetBorderStyle(TBorderStyle v) {
-  borderStyle_ = v;
-  Invalidate();
-}
+void TCustomTreeView::SetBorderStyle(TBorderStyle v) { SetAndRepaint(this, borderStyle_, v); }
 
 // Painting
 
@@ -822,38 +805,26 @@ void TStatusPanel::Assign(TPersistent* source) {
   Changed(false);
 }
 
-void TStatusPanel::SetText(const std::string& v) {
-  text_ = v;
-  Changed(false);
-}
+void TStatusPanel::SetText(const std::string& v) { SetAndChange(text_, v); }
 
-void TStatusPanel::SetWidth(int v) {
-  width_ = v;
-  Changed(false);
-}
+void TStatusPanel::SetWidth(int v) { SetAndChange(width_, v); }
 
-void TStatusPanel::SetAlignment(TAlignment v) {
-  alignment_ = v;
-  Changed(false);
-}
+void TStatusPanel::SetAlignment(TAlignment v) { SetAndChange(alignment_, v); }
 
-void TStatusPanel::SetBevel(TStatusPanelBevel v) {
-  bevel_ = v;
-  Changed(false);
-}
+void TStatusPanel::SetBevel(TStatusPanelBevel v) { SetAndChange(bevel_, v); }
 
-void TStatusPanel::SetStyle(TStatusPanelStyle v) {
-  style_ = v;
-  Changed(false);
+void TStatusPanel::SetStyle(TStatusPanelStyle v) { SetAndChange(style_, v); }
+
+DEFINE_PLAIN_CLASS(TControlItem, "ComCtrls")
+DEFINE_PLAIN_CLASS(TControlItems, "ComCtrls")
+
+void TControlItems::Update(TCollectionItem*) {
+  if (control_) control_->Invalidate();
 }
 
 DEFINE_PLAIN_CLASS(TStatusPanels, "ComCtrls")
 
-TPersistent* TStatusPanels::GetOwner() const { return bar_; }
-
-void TStatusPanels::Update(TCollectionItem*) {
-  if (bar_) bar_->Invalidate();
-}
+TStatusPanels::TStatusPanels(TStatusBar* bar) : TControlItems(bar, TStatusPanel::StaticClass()) {}
 
 static constexpr TPropInfo StatusBarAlign =
     OrdProperty<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo(TAlign), alBottom);
@@ -914,20 +885,14 @@ void TStatusBar::Destroy() {
   inherited::Destroy();
 }
 
-void TStatusBar::SetSimplePanel(bool v) {
-  simplePanel_ = v;
-  Invalidate();
-}
+void TStatusBar::SetSimplePanel(bool v) { SetAndRepaint(this, simplePanel_, v); }
 
 void TStatusBar::SetSimpleText(const std::string& v) {
   simpleText_ = v;
   Invalidate();
 }
 
-void TStatusBar::SetSizeGrip(bool v) {
-  sizeGrip_ = v;
-  Invalidate();
-}
+void TStatusBar::SetSizeGrip(bool v) { SetAndRepaint(this, sizeGrip_, v); }
 
 bool TStatusBar::GripShows() const {
   if (!sizeGrip_) return false;

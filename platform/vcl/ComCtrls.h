@@ -13,6 +13,8 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Classes.h"
@@ -296,9 +298,22 @@ DECLARE_TYPEINFO(TStatusPanelStyle)
 enum TStatusPanelBevel : std::uint8_t { pbNone, pbLowered, pbRaised };
 DECLARE_TYPEINFO(TStatusPanelBevel)
 
+// An item of a control's collection: a change of one of its settings
+// tells the collection, which repaints the control.
+class TControlItem : public TCollectionItem {
+  DECLARE_CLASS(TControlItem, TCollectionItem)
+
+ protected:
+  template <class T>
+  void SetAndChange(T& field, std::type_identity_t<T> value) {
+    field = std::move(value);
+    Changed(false);
+  }
+};
+
 // One panel of a status bar that shows several.
-class TStatusPanel : public TCollectionItem {
-  DECLARE_CLASS(TStatusPanel, TCollectionItem)
+class TStatusPanel : public TControlItem {
+  DECLARE_CLASS(TStatusPanel, TControlItem)
  public:
   void Assign(TPersistent* source) override;
 
@@ -321,20 +336,28 @@ class TStatusPanel : public TCollectionItem {
   TStatusPanelStyle style_ = psText;
 };
 
-class TStatusPanels : public TCollection {
-  DECLARE_CLASS(TStatusPanels, TCollection)
+// A collection of a control's items (panels, columns, list items): it
+// names the control as its owner and repaints it on every change.
+class TControlItems : public TCollection {
+  DECLARE_CLASS(TControlItems, TCollection)
  public:
-  TStatusPanels() = default;
-  explicit TStatusPanels(TStatusBar* bar) : TCollection(TStatusPanel::StaticClass()), bar_(bar) {}
-  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
-  TStatusPanel* Items(int index) const { return static_cast<TStatusPanel*>(TCollection::Items(index)); }
+  TControlItems() = default;
+  TControlItems(TControl* control, TClass itemClass) : TCollection(itemClass), control_(control) {}
 
  protected:
-  TPersistent* GetOwner() const override;
+  TPersistent* GetOwner() const override { return control_; }
   void Update(TCollectionItem* item) override;
 
- private:
-  TStatusBar* bar_ = nullptr;
+  TControl* control_ = nullptr;
+};
+
+class TStatusPanels : public TControlItems {
+  DECLARE_CLASS(TStatusPanels, TControlItems)
+ public:
+  TStatusPanels() = default;
+  explicit TStatusPanels(TStatusBar* bar);
+  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
+  TStatusPanel* Items(int index) const { return static_cast<TStatusPanel*>(TCollection::Items(index)); }
 };
 
 // A bar along the bottom of a form: either one simple panel with a text, or
@@ -1035,8 +1058,8 @@ enum TSortType : std::uint8_t { stNone, stData, stText, stBoth };
 DECLARE_TYPEINFO(TSortType)
 
 // A column of a list view's report.
-class TListColumn : public TCollectionItem {
-  DECLARE_CLASS(TListColumn, TCollectionItem)
+class TListColumn : public TControlItem {
+  DECLARE_CLASS(TListColumn, TControlItem)
  public:
   void Assign(TPersistent* source) override;
 
@@ -1067,25 +1090,18 @@ class TListColumn : public TCollectionItem {
   int tag_ = 0;
 };
 
-class TListColumns : public TCollection {
-  DECLARE_CLASS(TListColumns, TCollection)
+class TListColumns : public TControlItems {
+  DECLARE_CLASS(TListColumns, TControlItems)
  public:
   TListColumns() = default;
-  explicit TListColumns(TCustomListView* owner) : TCollection(TListColumn::StaticClass()), owner_(owner) {}
+  explicit TListColumns(TCustomListView* owner);
   TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
   TListColumn* Items(int index) const { return static_cast<TListColumn*>(TCollection::Items(index)); }
-
- protected:
-  TPersistent* GetOwner() const override;
-  void Update(TCollectionItem* item) override;
-
- private:
-  TCustomListView* owner_ = nullptr;
 };
 
 // One row of a list view: its caption and the texts of the further columns.
-class TListItem : public TCollectionItem {
-  DECLARE_CLASS(TListItem, TCollectionItem)
+class TListItem : public TControlItem {
+  DECLARE_CLASS(TListItem, TControlItem)
  public:
   void Create(TCollection* collection) override;
   void Destroy() override;
@@ -1116,21 +1132,18 @@ class TListItem : public TCollectionItem {
   void* data_ = nullptr;
 };
 
-class TListItems : public TCollection {
-  DECLARE_CLASS(TListItems, TCollection)
+class TListItems : public TControlItems {
+  DECLARE_CLASS(TListItems, TControlItems)
  public:
   TListItems() = default;
-  explicit TListItems(TCustomListView* owner) : TCollection(TListItem::StaticClass()), owner_(owner) {}
+  explicit TListItems(TCustomListView* owner);
   TListItem* Add() { return static_cast<TListItem*>(TCollection::Add()); }
   TListItem* Items(int index) const { return static_cast<TListItem*>(TCollection::Items(index)); }
-  TCustomListView* Owner() const { return owner_; }
+  TCustomListView* Owner() const;
 
  protected:
-  TPersistent* GetOwner() const override;
+  // The view keeps its selection within the items.
   void Update(TCollectionItem* item) override;
-
- private:
-  TCustomListView* owner_ = nullptr;
 };
 
 enum TItemChange : std::uint8_t { ctText, ctImage, ctState };
@@ -1161,8 +1174,8 @@ class TCustomListView : public TWinControl {
   void SetSelected(TListItem* item);
   int ItemIndex() const { return selected_; }
   void SetItemIndex(int v);
-  // The first row shown; kept within what there is to show. (No scroll
-  // bar shows it yet: this is what one will read and set.)
+  // The first row shown; kept within what there is to show. A vertical
+  // scroll bar shows it once the rows do not fit.
   int TopIndex() const { return topIndex_; }
   void ScrollTo(int index);
   int VisibleRowCount() const;  // whole rows the client area holds below the header
@@ -1225,8 +1238,12 @@ class TCustomListView : public TWinControl {
   // Home and End to the first and last item.
   void KeyDown(Word& key, TShiftState shift) override;
   // A left click selects the item under the mouse (a click on a column's
-  // header raises OnColumnClick).
+  // header raises OnColumnClick); on the scroll bar it scrolls, as the
+  // wheel does.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
 
   TLVChangeEvent OnChange;  // an item's selection changed (ctState)
   TLVSelectItemEvent OnSelectItem;
@@ -1240,9 +1257,12 @@ class TCustomListView : public TWinControl {
 
  private:
   friend class TListItems;
-  friend class TListColumns;
   void ItemsChanged();
   int BorderExtent() const;
+  bool ScrollBarShows() const;
+  TRect InnerRect() const;  // inside the border, in the control's coordinates
+  TWindowScrollBars& SyncedBars() const;
+  TPoint OwnPoint(int x, int y) const { return TPoint{x + BorderExtent(), y + BorderExtent()}; }
   int RowTop(int index) const;  // client y of item `index`'s row
   std::string CellText(const TListItem* item, int column) const;
   void PaintHeader(TCanvas* canvas);
@@ -1254,6 +1274,7 @@ class TCustomListView : public TWinControl {
   Owned<TListItems> items_;
   int selected_ = -1;
   int topIndex_ = 0;
+  mutable TWindowScrollBars bars_;  // a vertical one only
   mutable int rowHeight_ = 0;  // measured from the font when first needed
   TViewStyle viewStyle_ = vsIcon;
   bool rowSelect_ = false;

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "ComCtrls.h"
-#include "Forms.h"
+#include "ComCtrlsInternal.h"
 #include "Messages.h"
 
 DEFINE_FLOAT_TYPEINFO(TDate, ftDouble)
@@ -165,15 +165,9 @@ void TDateTimePicker::SetKind(TDateTimeKind v) {
   Invalidate();
 }
 
-void TDateTimePicker::SetDateMode(TDTDateMode v) {
-  dateMode_ = v;
-  Invalidate();
-}
+void TDateTimePicker::SetDateMode(TDTDateMode v) { SetAndRepaint(this, dateMode_, v); }
 
-void TDateTimePicker::SetDateFormat(TDTDateFormat v) {
-  dateFormat_ = v;
-  Invalidate();
-}
+void TDateTimePicker::SetDateFormat(TDTDateFormat v) { SetAndRepaint(this, dateFormat_, v); }
 
 void TDateTimePicker::SetMinDate(TDate v) {
   minDate_ = v;
@@ -185,15 +179,9 @@ void TDateTimePicker::SetMaxDate(TDate v) {
   SetDateTime(value_);
 }
 
-void TDateTimePicker::SetShowCheckbox(bool v) {
-  showCheckbox_ = v;
-  Invalidate();
-}
+void TDateTimePicker::SetShowCheckbox(bool v) { SetAndRepaint(this, showCheckbox_, v); }
 
-void TDateTimePicker::SetChecked(bool v) {
-  checked_ = v;
-  Invalidate();
-}
+void TDateTimePicker::SetChecked(bool v) { SetAndRepaint(this, checked_, v); }
 
 void TDateTimePicker::SetFormat(const std::string& v) {
   format_ = v;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ComCtrls.h"
+#include "ComCtrlsInternal.h"
 #include "Messages.h"
 
 DEFINE_ENUM_TYPEINFO(TViewStyle, "vsIcon", "vsSmallIcon", "vsList", "vsReport")
@@ -44,10 +45,7 @@ void TListColumn::Assign(TPersistent* source) {
   Changed(false);
 }
 
-void TListColumn::SetCaption(const std::string& v) {
-  caption_ = v;
-  Changed(false);
-}
+void TListColumn::SetCaption(const std::string& v) { SetAndChange(caption_, v); }
 
 // Kept within MinWidth and MaxWidth where they are set.
 void TListColumn::SetWidth(int v) {
@@ -56,20 +54,11 @@ void TListColumn::SetWidth(int v) {
   Changed(false);
 }
 
-void TListColumn::SetAlignment(TAlignment v) {
-  alignment_ = v;
-  Changed(false);
-}
+void TListColumn::SetAlignment(TAlignment v) { SetAndChange(alignment_, v); }
 
-void TListColumn::SetAutoSize(bool v) {
-  autoSize_ = v;
-  Changed(false);
-}
+void TListColumn::SetAutoSize(bool v) { SetAndChange(autoSize_, v); }
 
-void TListColumn::SetImageIndex(TImageIndex v) {
-  imageIndex_ = v;
-  Changed(false);
-}
+void TListColumn::SetImageIndex(TImageIndex v) { SetAndChange(imageIndex_, v); }
 
 void TListColumn::SetMinWidth(int v) {
   minWidth_ = std::max(0, v);
@@ -83,11 +72,7 @@ void TListColumn::SetMaxWidth(int v) {
 
 DEFINE_PLAIN_CLASS(TListColumns, "ComCtrls")
 
-TPersistent* TListColumns::GetOwner() const { return owner_; }
-
-void TListColumns::Update(TCollectionItem*) {
-  if (owner_) owner_->Invalidate();
-}
+TListColumns::TListColumns(TCustomListView* owner) : TControlItems(owner, TListColumn::StaticClass()) {}
 
 // ---------------------------------------------------------------------------
 // TListItem, TListItems
@@ -127,22 +112,13 @@ void TListItem::Assign(TPersistent* source) {
   Changed(false);
 }
 
-void TListItem::SetCaption(const std::string& v) {
-  caption_ = v;
-  Changed(false);
-}
+void TListItem::SetCaption(const std::string& v) { SetAndChange(caption_, v); }
 
 void TListItem::SetSubItems(TStrings* v) { subItems_->Assign(v); }
 
-void TListItem::SetImageIndex(TImageIndex v) {
-  imageIndex_ = v;
-  Changed(false);
-}
+void TListItem::SetImageIndex(TImageIndex v) { SetAndChange(imageIndex_, v); }
 
-void TListItem::SetStateIndex(int v) {
-  stateIndex_ = v;
-  Changed(false);
-}
+void TListItem::SetStateIndex(int v) { SetAndChange(stateIndex_, v); }
 
 TCustomListView* TListItem::ListView() const {
   auto* items = DynCast<TListItems>(Collection());
@@ -163,10 +139,12 @@ void TListItem::SetSelected(bool v) {
 
 DEFINE_PLAIN_CLASS(TListItems, "ComCtrls")
 
-TPersistent* TListItems::GetOwner() const { return owner_; }
+TListItems::TListItems(TCustomListView* owner) : TControlItems(owner, TListItem::StaticClass()) {}
+
+TCustomListView* TListItems::Owner() const { return static_cast<TCustomListView*>(control_); }
 
 void TListItems::Update(TCollectionItem*) {
-  if (owner_) owner_->ItemsChanged();
+  if (TCustomListView* view = Owner()) view->ItemsChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -251,6 +229,10 @@ void TCustomListView::Create(TComponent* owner) {
   inherited::Create(owner);
   columns_.reset(new TListColumns(this));
   items_.reset(new TListItems(this));
+  bars_.OnScroll = [this](TScrollBarKind kind, TScrollCode, int position) {
+    ScrollTo(position);
+    InvalidateBoundsRect(bars_.BarRect(kind, InnerRect()));  // the arrow let go shows raised again
+  };
   SetColor(clWindow);
   SetBounds(Left(), Top(), 250, 150);
   SetTabStop(true);
@@ -272,8 +254,27 @@ void TCustomListView::CreateParams(TCreateParams& params) {
 int TCustomListView::BorderExtent() const { return WindowBorderWidth(borderStyle_, Ctl3D()) + borderWidth_; }
 
 TRect TCustomListView::GetClientRect() const {
-  const int b = BorderExtent();
-  return TRect{0, 0, std::max(0, Width() - 2 * b), std::max(0, Height() - 2 * b)};
+  const int b = BorderExtent(), bar = ScrollBarShows() ? ScrollBarSize : 0;
+  return TRect{0, 0, std::max(0, Width() - 2 * b - bar), std::max(0, Height() - 2 * b)};
+}
+
+TRect TCustomListView::InnerRect() const {
+  TRect r{0, 0, Width(), Height()};
+  InflateRect(r, -BorderExtent(), -BorderExtent());
+  return r;
+}
+
+// A vertical bar shows once the rows do not fit below the header; there is
+// no horizontal one.
+bool TCustomListView::ScrollBarShows() const {
+  return items_ && items_->Count() * RowHeight() > Height() - 2 * BorderExtent() - HeaderHeight();
+}
+
+TWindowScrollBars& TCustomListView::SyncedBars() const {
+  bars_.Show(false, ScrollBarShows());
+  bars_.Vert.SetRange(0, items_->Count() - 1, VisibleRowCount());
+  bars_.Vert.SetPosition(topIndex_);
+  return bars_;
 }
 
 TPoint TCustomListView::ClientOffset() const { return TPoint{BorderExtent(), BorderExtent()}; }
@@ -386,35 +387,17 @@ void TCustomListView::SetViewStyle(TViewStyle v) {
   Invalidate();
 }
 
-void TCustomListView::SetRowSelect(bool v) {
-  rowSelect_ = v;
-  Invalidate();
-}
+void TCustomListView::SetRowSelect(bool v) { SetAndRepaint(this, rowSelect_, v); }
 
-void TCustomListView::SetGridLines(bool v) {
-  gridLines_ = v;
-  Invalidate();
-}
+void TCustomListView::SetGridLines(bool v) { SetAndRepaint(this, gridLines_, v); }
 
-void TCustomListView::SetShowColumnHeaders(bool v) {
-  showColumnHeaders_ = v;
-  Invalidate();
-}
+void TCustomListView::SetShowColumnHeaders(bool v) { SetAndRepaint(this, showColumnHeaders_, v); }
 
-void TCustomListView::SetHideSelection(bool v) {
-  hideSelection_ = v;
-  Invalidate();
-}
+void TCustomListView::SetHideSelection(bool v) { SetAndRepaint(this, hideSelection_, v); }
 
-void TCustomListView::SetCheckboxes(bool v) {
-  checkboxes_ = v;
-  Invalidate();
-}
+void TCustomListView::SetCheckboxes(bool v) { SetAndRepaint(this, checkboxes_, v); }
 
-void TCustomListView::SetBorderStyle(TBorderStyle v) {
-  borderStyle_ = v;
-  Invalidate();
-}
+void TCustomListView::SetBorderStyle(TBorderStyle v) { SetAndRepaint(this, borderStyle_, v); }
 
 void TCustomListView::SetBorderWidth(TBorderWidth v) {
   borderWidth_ = std::max(0, v);
@@ -456,6 +439,10 @@ void TCustomListView::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (x >= ClientWidth()) {
+    if (button == mbLeft) SyncedBars().MouseDown(InnerRect(), OwnPoint(x, y));
+    return;
+  }
   if (button == mbLeft) {
     if (CanFocus()) SetFocus();
     if (y < HeaderHeight()) {
@@ -467,6 +454,20 @@ void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, i
     }
   }
   inherited::MouseDown(button, shift, x, y);
+}
+
+void TCustomListView::MouseMove(TShiftState shift, int x, int y) {
+  if (SyncedBars().MouseMove(InnerRect(), OwnPoint(x, y))) return;
+  inherited::MouseMove(shift, x, y);
+}
+
+void TCustomListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && SyncedBars().MouseUp()) return;
+  inherited::MouseUp(button, shift, x, y);
+}
+
+bool TCustomListView::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  return inherited::DoMouseWheel(shift, wheelDelta, mousePos) || SyncedBars().MouseWheel(wheelDelta);
 }
 
 // Painting
@@ -525,6 +526,7 @@ void TCustomListView::PaintSelf(TCanvas* canvas) {
   const int b = BorderExtent() - borderWidth_;
   TRect inside = DrawWindowBorder(canvas, TRect{0, 0, Width(), Height()}, borderStyle_, Ctl3D());
   FillWithColor(canvas, inside, Color());
+  SyncedBars().Paint(canvas, InnerRect(), Enabled());
   TCanvasStateSaver saved(canvas);
   canvas->MoveOrigin(b + borderWidth_, b + borderWidth_);
   canvas->IntersectClipRect(GetClientRect());

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "ComCtrls.h"
+#include "ComCtrlsInternal.h"
 #include "Messages.h"
 #include "RTLConsts.h"
 
@@ -379,10 +380,7 @@ void TPageControl::SetImages(TCustomImageList* v) {
   Invalidate();
 }
 
-void TPageControl::SetMultiLine(bool v) {
-  multiLine_ = v;
-  Invalidate();
-}
+void TPageControl::SetMultiLine(bool v) { SetAndRepaint(this, multiLine_, v); }
 
 void TPageControl::SetStyle(TTabStyle v) {
   style_ = v;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ComCtrls.h"
-#include "Forms.h"
+#include "ComCtrlsInternal.h"
 #include "Messages.h"
 
 DEFINE_ENUM_TYPEINFO(TProgressBarOrientation, "pbHorizontal", "pbVertical")
@@ -97,15 +97,9 @@ void TProgressBar::SetPosition(int v) {
   Invalidate();
 }
 
-void TProgressBar::SetSmooth(bool v) {
-  smooth_ = v;
-  Invalidate();
-}
+void TProgressBar::SetSmooth(bool v) { SetAndRepaint(this, smooth_, v); }
 
-void TProgressBar::SetOrientation(TProgressBarOrientation v) {
-  orientation_ = v;
-  Invalidate();
-}
+void TProgressBar::SetOrientation(TProgressBarOrientation v) { SetAndRepaint(this, orientation_, v); }
 
 void TProgressBar::SetBorderWidth(TBorderWidth v) {
   borderWidth_ = std::max(0, v);
@@ -230,25 +224,13 @@ void TTrackBar::SetPosition(int v) {
   if (OnChange.Assigned()) OnChange(this);
 }
 
-void TTrackBar::SetFrequency(int v) {
-  frequency_ = v;
-  Invalidate();
-}
+void TTrackBar::SetFrequency(int v) { SetAndRepaint(this, frequency_, v); }
 
-void TTrackBar::SetSelStart(int v) {
-  selStart_ = v;
-  Invalidate();
-}
+void TTrackBar::SetSelStart(int v) { SetAndRepaint(this, selStart_, v); }
 
-void TTrackBar::SetSelEnd(int v) {
-  selEnd_ = v;
-  Invalidate();
-}
+void TTrackBar::SetSelEnd(int v) { SetAndRepaint(this, selEnd_, v); }
 
-void TTrackBar::SetSliderVisible(bool v) {
-  sliderVisible_ = v;
-  Invalidate();
-}
+void TTrackBar::SetSliderVisible(bool v) { SetAndRepaint(this, sliderVisible_, v); }
 
 void TTrackBar::SetThumbLength(int v) {
   thumbLength_ = std::max(4, v);
@@ -263,15 +245,9 @@ void TTrackBar::SetOrientation(TTrackBarOrientation v) {
   Invalidate();
 }
 
-void TTrackBar::SetTickMarks(TTickMark v) {
-  tickMarks_ = v;
-  Invalidate();
-}
+void TTrackBar::SetTickMarks(TTickMark v) { SetAndRepaint(this, tickMarks_, v); }
 
-void TTrackBar::SetTickStyle(TTickStyle v) {
-  tickStyle_ = v;
-  Invalidate();
-}
+void TTrackBar::SetTickStyle(TTickStyle v) { SetAndRepaint(this, tickStyle_, v); }
 
 void TTrackBar::SetBorderWidth(TBorderWidth v) {
   borderWidth_ = std::max(0, v);
@@ -279,10 +255,7 @@ void TTrackBar::SetBorderWidth(TBorderWidth v) {
 }
 
 #if KALBRIN_FLAVOUR == 100
-void TTrackBar::SetShowSelRange(bool v) {
-  showSelRange_ = v;
-  Invalidate();
-}
+void TTrackBar::SetShowSelRange(bool v) { SetAndRepaint(this, showSelRange_, v); }
 #endif
 
 // Geometry, across for a horizontal bar (a vertical one swaps the axes):
@@ -487,10 +460,7 @@ void TUpDown::SetPosition(int v) {
   UpdateAssociate();
 }
 
-void TUpDown::SetOrientation(TUDOrientation v) {
-  orientation_ = v;
-  Invalidate();
-}
+void TUpDown::SetOrientation(TUDOrientation v) { SetAndRepaint(this, orientation_, v); }
 
 void TUpDown::SetThousands(bool v) {
   thousands_ = v;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "ComCtrls.h"
+#include "ComCtrlsInternal.h"
 #include "RTLConsts.h"
 
 DEFINE_ENUM_TYPEINFO(TToolButtonStyle, "tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider")
@@ -137,20 +138,11 @@ void TToolButton::SetAutoSize(bool v) {
   Rearrange();
 }
 
-void TToolButton::SetImageIndex(TImageIndex v) {
-  imageIndex_ = v;
-  Invalidate();
-}
+void TToolButton::SetImageIndex(TImageIndex v) { SetAndRepaint(this, imageIndex_, v); }
 
-void TToolButton::SetIndeterminate(bool v) {
-  indeterminate_ = v;
-  Invalidate();
-}
+void TToolButton::SetIndeterminate(bool v) { SetAndRepaint(this, indeterminate_, v); }
 
-void TToolButton::SetMarked(bool v) {
-  marked_ = v;
-  Invalidate();
-}
+void TToolButton::SetMarked(bool v) { SetAndRepaint(this, marked_, v); }
 
 void TToolButton::SetWrap(bool v) {
   wrap_ = v;
@@ -350,10 +342,7 @@ void TToolBar::SetWrapable(bool v) {
   Changed();
 }
 
-void TToolBar::SetTransparent(bool v) {
-  transparent_ = v;
-  Invalidate();
-}
+void TToolBar::SetTransparent(bool v) { SetAndRepaint(this, transparent_, v); }
 
 void TToolBar::SetAutoSize(bool v) {
   autoSize_ = v;

@@ -74,6 +74,38 @@ TEST_F(ListViewTest, KeysMoveTheSelectionAndScrollItIntoView) {
   EXPECT_EQ(view->Selected(), nullptr);
 }
 
+TEST_F(ListViewTest, RowsThatDoNotFitShowAScrollBarThatTheMouseAndTheWheelWork) {
+  ASSERT_LT(view->VisibleRowCount(), 20);
+  EXPECT_EQ(view->ClientWidth(), 250 - 4 - ScrollBarSize) << "the bar takes its room";
+  const int bar = view->ClientWidth() + ScrollBarSize / 2;
+  // The down arrow at the bottom steps a row; the track below the thumb a page.
+  Click(view, TPoint{bar, view->ClientHeight() - 3});
+  EXPECT_EQ(view->TopIndex(), 1);
+  Click(view, TPoint{bar, view->ClientHeight() - ScrollBarSize - 3});
+  EXPECT_EQ(view->TopIndex(), 1 + view->VisibleRowCount());
+  TWindowMessage wheel;
+  wheel.Kind = TMessageKind::MouseWheel;
+  wheel.Point = ClientToWindow(view, TPoint{40, 40}, form.get());
+  wheel.WheelDelta = 120;
+  DispatchMessage(form.get(), wheel);
+  EXPECT_EQ(view->TopIndex(), 1 + view->VisibleRowCount() - 3);
+  EXPECT_EQ(view->ItemIndex(), -1) << "scrolling selects nothing";
+  // The rows start at the top shown.
+  EXPECT_EQ(view->GetItemAt(5, RowPoint(0, 5).Y), view->Items()->Items(view->TopIndex()));
+
+  TBitmap picture;
+  Paint(view, picture);
+  const TPoint offset = view->ClientOffset();
+  // The up arrow's raised edge where the rows end, the rows' colour left of it.
+  EXPECT_EQ(picture.PixelColor(offset.X + view->ClientWidth(), offset.Y), Rgb(cl3DLight));
+  EXPECT_EQ(picture.PixelColor(offset.X + view->ClientWidth() - 1, offset.Y + view->ClientHeight() - 2), Rgb(clWindow));
+
+  // Fewer rows than a page: no bar, back at the top.
+  while (view->Items()->Count() > 2) view->Items()->Delete(2);
+  EXPECT_EQ(view->ClientWidth(), 250 - 4);
+  EXPECT_EQ(view->TopIndex(), 0);
+}
+
 TEST_F(ListViewTest, TheReportShowsAHeaderOfButtonsAndTheSelectedRow) {
   view->SetRowSelect(true);
   view->SetItemIndex(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Inspector.h"
+#include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Menus.h"
 #include "StdCtrls.h"
@@ -187,6 +188,25 @@ TEST_F(Inspector, AListOfStringsIsTypedAsTheLayoutWritesIt) {
   EXPECT_EQ(Value("Items"), "('One' 'It''s two' 'Three')");
   inspector_->SetValue("Items", "()");
   EXPECT_EQ(Value("Items"), "()");
+}
+
+TEST_F(Inspector, ACollectionIsTypedAsTheLayoutWritesItOnOneLine) {
+  auto* view = DynCast<TListView>(DropAt("TListView", 16, 64));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Value("Columns"), "<>");
+  const std::string two = "<item Caption = 'Name' Width = 80 end item Caption = 'Size' end>";
+  inspector_->SetValue("Columns", two);
+  ASSERT_EQ(view->Columns()->Count(), 2);
+  EXPECT_EQ(view->Columns()->Items(0)->Width(), 80);
+  EXPECT_EQ(Value("Columns"), two);
+  EXPECT_EQ(Value("Items"), "<>") << "the other collection is its own";
+  for (const char* bad : {"<item Colour = 1 end>", "item", "<item Caption = 'Open"})
+    EXPECT_THROW(inspector_->SetValue("Columns", bad), EDesignError) << bad;
+  EXPECT_EQ(Value("Columns"), two);
+  designer_->Undo();
+  EXPECT_EQ(DynCast<TListView>(Find("ListView1"))->Columns()->Count(), 0);
+  inspector_->SetValue("Items", "<item Caption = 'a.txt' SubItems.Strings = ('12') end>");
+  EXPECT_EQ(DynCast<TListView>(Find("ListView1"))->Items()->Items(0)->SubItems()->Strings(0), "12");
 }
 
 TEST_F(Inspector, TheRootsEventsAreNamedLikeAnyComponents) {
