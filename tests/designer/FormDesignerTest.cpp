@@ -422,7 +422,7 @@ TEST_F(Designer, ADataModuleTakesNonVisualComponentsOnly) {
 }
 
 // A form's caption bar names it until its layout gives it a caption; one
-// it gives stays, undo and all.
+// it gives stays, undo and all, and a save adds none the layout lacked.
 TEST_F(Designer, AFormShowsItsNameInItsCaptionBarUntilItsLayoutSaysOtherwise) {
   const TUnitDeclaration unit =
       TUnitSource("unit Unit1;\n\ninterface\n\ntype\n  TForm1 = class(TForm)\n  end;\n\nimplementation\n\nend.\n")
@@ -435,7 +435,10 @@ TEST_F(Designer, AFormShowsItsNameInItsCaptionBarUntilItsLayoutSaysOtherwise) {
     DropAt("TButton", 8, 8);
     designer_->Undo();
     EXPECT_EQ(DynCast<TControl>(designer_->Root())->Caption(), caption) << layout;
-    EXPECT_NE(designer_->LayoutText().find(std::string("Caption = '") + caption + "'"), std::string::npos);
+    // Only a caption the layout gave is saved: the name shown is the designer's, and nothing was edited.
+    const bool given = std::string_view(layout).find("Caption") != std::string_view::npos;
+    EXPECT_EQ(designer_->LayoutText().find(std::string("Caption = '") + caption + "'") != std::string::npos, given)
+        << designer_->LayoutText();
   }
 }
 
