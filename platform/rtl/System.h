@@ -430,7 +430,9 @@ constexpr std::span<const TInterfaceEntry> InterfacesOf() {
 template <class C>
 constexpr TObject* (*FactoryOf())() {
   if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
-    return []() -> TObject* { return new C; };
+    // Value-initialised: fields declared without an initialiser (a compiled
+    // layout's, one per component) start null unless C brings a constructor.
+    return []() -> TObject* { return new C(); };
   else return nullptr;
 }
 template <class C>

@@ -29,9 +29,11 @@ TEST(LayoutCompiler, ASmallBoxGivesItsFieldsHandlersAndTable) {
             "\n"
             "// In the body of class TBox1: the layout's components, which reading the\n"
             "// layout sets, and the handlers its events name, which the unit defines.\n"
+            "// The fields start null as the class record's factory makes the instance\n"
+            "// (an initialiser each would cost the compiler more than the rest).\n"
             "#define TBox1_LAYOUT                                                           \\\n"
             " public:                                                                       \\\n"
-            "  TButton* OkButton = nullptr;                                                 \\\n"
+            "  TButton* OkButton;                                                           \\\n"
             "  EventHandler<TNotifyEvent> Box1Create;                                       \\\n"
             "  EventHandler<TNotifyEvent> OkButtonClick;                                    \\\n"
             "                                                                               \\\n"
@@ -89,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "end\n",
                       {"#include \"Boxes.h\"\n#include \"Buttons.h\"\n#include \"ComCtrls.h\"\n#include \"ExtCtrls.h\"\n"
                        "#include \"Menus.h\"\n#include \"StdCtrls.h\"\n#include \"TypInfo.h\"\n",
-                       "  TLabel* Label1 = nullptr;", "  TLabel* Label2 = nullptr;", "  TTimer* Timer1 = nullptr;",
-                       "  TBitBtn* BitBtn1 = nullptr;", "  TTreeView* Tree = nullptr;", "  TPopupMenu* Menu = nullptr;",
-                       "  TBox* Inner = nullptr;",
+                       "  TLabel* Label1;", "  TLabel* Label2;", "  TTimer* Timer1;",
+                       "  TBitBtn* BitBtn1;", "  TTreeView* Tree;", "  TPopupMenu* Menu;",
+                       "  TBox* Inner;",
                        // A developer's own class: its header is the unit's to include.
-                       "  TNoteGroup* Notes = nullptr;",
+                       "  TNoteGroup* Notes;",
                        "{\"Notes\", &TNoteGroup::ClassRecord, nullptr, nullptr, offsetof(C, Notes)}"},
                       {"Methods[]", "NoteGroup.h"}},
         TCompiledCase{"nested components are all fields of the root, in layout order",
@@ -107,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "    object Edit2: TEdit\n    end\n"
                       "  end\n"
                       "end\n",
-                      {"  TPanel* Panel1 = nullptr;", "  TGroupBox* Group1 = nullptr;", "  TEdit* Edit1 = nullptr;",
-                       "  TEdit* Edit2 = nullptr;",
+                      {"  TPanel* Panel1;", "  TGroupBox* Group1;", "  TEdit* Edit1;",
+                       "  TEdit* Edit2;",
                        "offsetof(C, Panel1)},\n      {\"Group1\", &TGroupBox::ClassRecord, nullptr, nullptr, offsetof(C, Group1)},\n"
                        "      {\"Edit1\", &TEdit::ClassRecord, nullptr, nullptr, offsetof(C, Edit1)},\n"
                        "      {\"Edit2\""},
-                      {"Form1 = nullptr"}},
+                      {"TForm1* Form1"}},
         TCompiledCase{"handlers take their event's type; one shared by two events is declared once",
                       "object Box1: TBox1\n"
                       "  OnCreate = Box1Create\n"
@@ -156,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "    Caption = 'A' + \n      'B'\n"
                       "  end\n"
                       "end\n",
-                      {"  TStatusBar* Bar = nullptr;", "  TListBox* List = nullptr;", "  TImage* Image1 = nullptr;",
-                       "  TButton* Last = nullptr;", "  EventHandler<TNotifyEvent> ListClick;"},
+                      {"  TStatusBar* Bar;", "  TListBox* List;", "  TImage* Image1;",
+                       "  TButton* Last;", "  EventHandler<TNotifyEvent> ListClick;"},
                       {"TY*"}},
         TCompiledCase{"an inherited layout declares only what its class adds",
                       "inherited Box2: TBox2\n"
@@ -167,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "  end\n"
                       "  object Extra: TEdit\n  end\n"
                       "end\n",
-                      {"  TEdit* Extra = nullptr;", "  EventHandler<TNotifyEvent> Box2Create;"},
+                      {"  TEdit* Extra;", "  EventHandler<TNotifyEvent> Box2Create;"},
                       {"Label1"}}));
 
 struct TRefusedCase {

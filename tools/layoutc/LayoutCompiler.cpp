@@ -320,10 +320,12 @@ std::string Header(const TComponentEntry& root, const TRootMembers& members, std
   for (const std::string& include : IncludesFor(members)) out << "#include \"" << include << "\"\n";
 
   out << "\n// In the body of class " << cls << ": the layout's components, which reading the\n"
-      << "// layout sets, and the handlers its events name, which the unit defines.\n";
+      << "// layout sets, and the handlers its events name, which the unit defines.\n"
+      << "// The fields start null as the class record's factory makes the instance\n"
+      << "// (an initialiser each would cost the compiler more than the rest).\n";
   MacroLine(out, "#define " + cls + "_LAYOUT");
   MacroLine(out, " public:");
-  for (const auto& [name, field] : members.Fields()) MacroLine(out, "  " + field.Type + "* " + name + " = nullptr;");
+  for (const auto& [name, field] : members.Fields()) MacroLine(out, "  " + field.Type + "* " + name + ";");
   for (const auto& [name, handler] : members.Handlers())
     MacroLine(out, "  EventHandler<" + handler.Type + "> " + name + ";");
   MacroLine(out, "");
