@@ -37,22 +37,6 @@ int TextHeightOf(TFont* font) {
   return measuring.TextHeight("0");
 }
 
-// Draws a control's text laid out in `r`; disabled text is embossed in the
-// button highlight and shadow colours, as the platform shows it.
-void DrawControlText(TCanvas* canvas, TFont* font, TRect r, std::string_view text, TTextFormat format, bool enabled) {
-  canvas->SetFont(font);
-  canvas->Brush()->SetStyle(bsClear);
-  if (enabled) {
-    canvas->TextRect(r, text, format);
-    return;
-  }
-  TRect raised = r;
-  OffsetRect(raised, 1, 1);
-  canvas->Font()->SetColor(clBtnHighlight);
-  canvas->TextRect(raised, text, format);
-  canvas->Font()->SetColor(clBtnShadow);
-  canvas->TextRect(r, text, format);
-}
 
 // Where an auto-sized control's left edge goes when its width changes:
 // right-justified text keeps its right edge, centred text its centre.
@@ -68,6 +52,24 @@ constexpr TPropInfo EditText = StrProperty<&TControl::Text, &TControl::SetText>(
 
 bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Text
+
+void DrawControlText(TCanvas* canvas, TFont* font, TRect r, std::string_view text, TTextFormat format, bool enabled) {
+  canvas->SetFont(font);
+  canvas->Brush()->SetStyle(bsClear);
+  if (enabled) {
+    canvas->TextRect(r, text, format);
+    return;
+  }
+  TRect raised = r;
+  OffsetRect(raised, 1, 1);
+  canvas->Font()->SetColor(clBtnHighlight);
+  canvas->TextRect(raised, text, format);
+  canvas->Font()->SetColor(clBtnShadow);
+  canvas->TextRect(r, text, format);
+}
 
 // ---------------------------------------------------------------------------
 // TCustomGroupBox

@@ -29,6 +29,11 @@ DECLARE_TYPEINFO(TScrollStyle)
 using TScrollEvent = TEvent<TObject* /*Sender*/, TScrollCode, int& /*ScrollPos*/>;
 DECLARE_TYPEINFO(TScrollEvent)
 
+// Draws a control's text laid out in `r` (in `font`); disabled text is
+// embossed in the button highlight and shadow colours, as the platform
+// shows it.
+void DrawControlText(TCanvas* canvas, TFont* font, TRect r, std::string_view text, TTextFormat format, bool enabled);
+
 // ---------------------------------------------------------------------------
 // Group boxes
 
