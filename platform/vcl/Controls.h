@@ -591,6 +591,9 @@ class TWinControl : public TControl {
   virtual void KeyDown(Word& key, TShiftState shift);
   virtual void KeyPress(char& key);
   virtual void KeyUp(Word& key, TShiftState shift);
+  // Whether typed text is for the control now (an edit box, a grid that
+  // edits its cells); the input queue refuses text for any other.
+  virtual bool TakesTypedText() const { return false; }
 
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetChildOrder(TComponent* child, int order) override;

@@ -71,6 +71,22 @@ void DrawControlText(TCanvas* canvas, TFont* font, TRect r, std::string_view tex
   canvas->TextRect(r, text, format);
 }
 
+void PaintCheckMark(TCanvas* canvas, const TRect& box, TCheckBoxState state, bool enabled) {
+  TRect r = DrawClientEdge(canvas, box);
+  FillWithColor(canvas, r, state == cbGrayed || !enabled ? clBtnFace : clWindow);
+  if (state == cbUnchecked) return;
+  // The tick: seven columns, three pixels high, down to the third and up again.
+  static constexpr int TickTop[7] = {2, 3, 4, 3, 2, 1, 0};
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetWidth(1);
+  canvas->Pen()->SetColor(state == cbGrayed || !enabled ? clBtnShadow : clWindowText);
+  for (int i = 0; i < 7; ++i) {
+    int x = r.Left + 1 + i, y = r.Top + 1 + TickTop[i];
+    canvas->MoveTo(x, y);
+    canvas->LineTo(x, y + 3);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // TCustomGroupBox
 
@@ -314,22 +330,6 @@ void TButton::PaintSelf(TCanvas* canvas) {
 // Check boxes and radio buttons
 
 namespace {
-void PaintCheckMark(TCanvas* canvas, const TRect& box, TCheckBoxState state, bool enabled) {
-  TRect r = DrawClientEdge(canvas, box);
-  FillWithColor(canvas, r, state == cbGrayed || !enabled ? clBtnFace : clWindow);
-  if (state == cbUnchecked) return;
-  // The tick: seven columns, three pixels high, down to the third and up again.
-  static constexpr int TickTop[7] = {2, 3, 4, 3, 2, 1, 0};
-  canvas->Pen()->SetStyle(psSolid);
-  canvas->Pen()->SetWidth(1);
-  canvas->Pen()->SetColor(state == cbGrayed || !enabled ? clBtnShadow : clWindowText);
-  for (int i = 0; i < 7; ++i) {
-    int x = r.Left + 1 + i, y = r.Top + 1 + TickTop[i];
-    canvas->MoveTo(x, y);
-    canvas->LineTo(x, y + 3);
-  }
-}
-
 void PaintRadioMark(TCanvas* canvas, const TRect& box, bool checked, bool enabled) {
   canvas->Pen()->SetStyle(psSolid);
   canvas->Pen()->SetWidth(1);
@@ -1264,13 +1264,16 @@ void TCustomListBox::PaintSelf(TCanvas* canvas) {
   TCanvasStateSaver saved(canvas);
   canvas->IntersectClipRect(r);
   canvas->SetFont(Font());
-  for (int i = topIndex_, y = r.Top; i < items_->Count() && y < r.Bottom; ++i, y += itemHeight_) {
-    const bool chosen = i == itemIndex_;
-    if (chosen) FillWithColor(canvas, TRect{r.Left, y, r.Right, y + itemHeight_}, clHighlight);
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->Font()->SetColor(!Enabled() ? clGrayText : chosen ? clHighlightText : Font()->Color());
-    canvas->TextOut(r.Left + 2, y, items_->Strings(i));
-  }
+  for (int i = topIndex_, y = r.Top; i < items_->Count() && y < r.Bottom; ++i, y += itemHeight_)
+    DrawItem(canvas, i, TRect{r.Left, y, r.Right, y + itemHeight_});
+}
+
+void TCustomListBox::DrawItem(TCanvas* canvas, int index, const TRect& rect) {
+  const bool chosen = index == itemIndex_;
+  if (chosen) FillWithColor(canvas, rect, clHighlight);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->SetColor(!Enabled() ? clGrayText : chosen ? clHighlightText : Font()->Color());
+  canvas->TextOut(rect.Left + 2, rect.Top, items_->Strings(index));
 }
 
 DEFINE_PLAIN_CLASS(TCustomComboBox, "StdCtrls")

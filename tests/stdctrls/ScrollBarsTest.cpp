@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Forms.h"
-#include "Messages.h"
+#include "FormInput.h"
 #include "ObjectText.h"
 #include "StdCtrls.h"
 #include "Support.h"
@@ -102,41 +101,8 @@ struct ScrollLog : TObject {
   void Clicked(TObject*) { Entries.push_back("click"); }
 };
 
-class ScrollBarsInFormTest : public ::testing::Test {
+class ScrollBarsInFormTest : public FormInputTest {
  protected:
-  void SetUp() override {
-    form.reset(CreateNew<TForm>(nullptr));
-    form->SetName("Form");
-    form->SetBorderStyle(bsNone);
-    form->SetAutoScroll(false);
-    form->SetBounds(0, 0, 400, 300);
-    form->Show();
-  }
-  void TearDown() override { ReleaseMouseCapture(); }
-
-  void Mouse(TMessageKind kind, const TControl* c, TPoint clientPoint, int wheel = 0) {
-    TWindowMessage m;
-    m.Kind = kind;
-    m.Point = ClientToWindow(c, clientPoint, form.get());
-    m.WheelDelta = wheel;
-    DispatchMessage(form.get(), m);
-  }
-  void Press(const TControl* c, TPoint p) {
-    Mouse(TMessageKind::MouseMove, c, p);
-    Mouse(TMessageKind::MouseDown, c, p);
-  }
-  void Click(const TControl* c, TPoint p) {
-    Press(c, p);
-    Mouse(TMessageKind::MouseUp, c, p);
-  }
-  void Key(Word key) {
-    TWindowMessage m;
-    m.Kind = TMessageKind::KeyDown;
-    m.Key = key;
-    DispatchMessage(form.get(), m);
-  }
-
-  Owned<TForm> form;
   ScrollLog log;
 };
 
