@@ -371,7 +371,10 @@ std::vector<TSpeedButton*> TSpeedButton::GroupMates() const {
 
 void TSpeedButton::SetGroupIndex(int v) {
   groupIndex_ = v;
-  if (v == 0) SetDown(false);
+  if (v == 0 && down_) {
+    down_ = false;
+    Invalidate();
+  }
 }
 
 void TSpeedButton::SetAllowAllUp(bool v) {
@@ -379,15 +382,11 @@ void TSpeedButton::SetAllowAllUp(bool v) {
   for (TSpeedButton* b : GroupMates()) b->allowAllUp_ = v;
 }
 
+// The one down of a group stays down unless AllowAllUp; another of its
+// group going down lets it up.
 void TSpeedButton::SetDown(bool v) {
   if (groupIndex_ == 0) v = false;
-  if (v == down_) return;
-  // The one down of a group without AllowAllUp stays down (a layout read sets it as stored).
-  if (!v && !allowAllUp_ && !ComponentState().Contains(csLoading)) {
-    bool anotherDown = false;
-    for (TSpeedButton* b : GroupMates()) anotherDown = anotherDown || b->down_;
-    if (!anotherDown) return;
-  }
+  if (v == down_ || (!v && !allowAllUp_)) return;
   down_ = v;
   if (v)
     for (TSpeedButton* b : GroupMates())

@@ -830,7 +830,7 @@ int TSplitter::SizeFor(int delta) const {
   }
   const int most = farSide - nearSide - (Horizontal() ? Height() : Width()) - minSize_;
   size = std::min(size, most);
-  if (size < minSize_) size = autoSnap_ && size < minSize_ / 2 ? 0 : minSize_;
+  if (size < minSize_) size = autoSnap_ ? 0 : minSize_;
   return std::max(0, size);
 }
 

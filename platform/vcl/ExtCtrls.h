@@ -268,8 +268,8 @@ DECLARE_TYPEINFO(TCanResizeSplitterEvent)
 
 // A bar between an aligned control and the rest of its parent: dragged, it
 // resizes the control it sits against (the sibling aligned the same way
-// whose edge touches it), never below MinSize, nor so far that less than
-// MinSize is left beyond it. The neighbour follows the pointer as it moves
+// whose edge touches it), never below MinSize (with AutoSnap, to nothing
+// instead), nor so far that less than MinSize is left beyond it. The neighbour follows the pointer as it moves
 // (whatever the ResizeStyle); OnMoved follows the release.
 class TSplitter : public TGraphicControl {
   DECLARE_CLASS(TSplitter, TGraphicControl)

@@ -359,10 +359,13 @@ void TCustomGrid::KeyDown(Word& key, TShiftState shift) {
     case VK_END: ctrl ? MoveTo(col_, RowCount() - 1) : MoveTo(ColCount() - 1, row_); break;
     case VK_TAB: {
       if (!options_.Contains(goTabs)) return;
-      const bool back = shift.Contains(ssShift);
-      if (!back && col_ == ColCount() - 1) MoveTo(fixedCols_, row_ + 1);
-      else if (back && col_ == fixedCols_) MoveTo(ColCount() - 1, row_ - 1);
-      else MoveTo(back ? col_ - 1 : col_ + 1, row_);
+      // Along the row, on to the next row's first cell or back to the row
+      // above's last; past the first or last cell Tab is for the form.
+      int col = col_ + (shift.Contains(ssShift) ? -1 : 1), row = row_;
+      if (col >= ColCount()) col = fixedCols_, ++row;
+      if (col < fixedCols_) col = ColCount() - 1, --row;
+      if (row < fixedRows_ || row >= RowCount()) return;
+      MoveTo(col, row);
       break;
     }
     case VK_F2:

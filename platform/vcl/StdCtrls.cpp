@@ -1218,6 +1218,12 @@ TWindowScrollBars& TCustomListBox::SyncedBars() const {
   return bars_;
 }
 
+TRect TCustomListBox::GetClientRect() const {
+  const TRect inner = InnerRect();
+  const TRect bar = SyncedBars().BarRect(sbVertical, inner);
+  return TRect{0, 0, IsRectEmpty(bar) ? Width() : bar.Left, Height()};
+}
+
 void TCustomListBox::SetTopIndex(int v) {
   const int top = std::clamp(v, 0, std::max(0, items_->Count() - RowsPerPage()));
   if (top == topIndex_) return;

@@ -380,6 +380,8 @@ class TCustomListBox : public TWinControl {
   // The first item shown; a vertical bar shows once the items do not fit.
   int TopIndex() const { return topIndex_; }
   void SetTopIndex(int v);
+  // The bounds less the bar (a press on it is no click).
+  TRect GetClientRect() const override;
 
   // A left click chooses the item under it and raises OnClick; the bar
   // takes the presses on it, and the wheel.

@@ -3,8 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "Buttons.h"
+#include "CheckLst.h"
 #include "ExtCtrls.h"
+#include "Grids.h"
+#include "Mask.h"
 #include "ObjectText.h"
+#include "Spin.h"
 #include "StdCtrls.h"
 #include "Support.h"
 
@@ -32,7 +37,9 @@ TEST(PublishedTest, FreshControlsHoldTheDefaultsTheirTablesPublish) {
                             TCheckBox::StaticClass(), TRadioButton::StaticClass(), TLabel::StaticClass(),
                             TEdit::StaticClass(),     TStaticText::StaticClass(), TTimer::StaticClass(),
                             TBevel::StaticClass(),    TImage::StaticClass(),      TRadioGroup::StaticClass(),
-                            TScrollBar::StaticClass()};
+                            TScrollBar::StaticClass(), TSpeedButton::StaticClass(), TSpinEdit::StaticClass(),
+                            TShape::StaticClass(),     TSplitter::StaticClass(),    TStringGrid::StaticClass(),
+                            TDrawGrid::StaticClass(),  TCheckListBox::StaticClass(), TMaskEdit::StaticClass()};
   for (TClass cls : classes) {
     Owned<TComponent> control(CreateComponent(cls, nullptr));
     int checked = 0;
@@ -71,7 +78,10 @@ TEST(PublishedTest, StoredLayoutsCanNameEveryStandardControl) {
   const Case cases[] = {{"TPanel", "ExtCtrls"},    {"TTimer", "ExtCtrls"},      {"TBevel", "ExtCtrls"},
                         {"TImage", "ExtCtrls"},    {"TRadioGroup", "ExtCtrls"}, {"TGroupBox", "StdCtrls"},
                         {"TButton", "StdCtrls"},   {"TCheckBox", "StdCtrls"},   {"TRadioButton", "StdCtrls"},
-                        {"TLabel", "StdCtrls"},    {"TEdit", "StdCtrls"},       {"TStaticText", "StdCtrls"}};
+                        {"TLabel", "StdCtrls"},    {"TEdit", "StdCtrls"},       {"TStaticText", "StdCtrls"},
+                        {"TScrollBar", "StdCtrls"}, {"TSpeedButton", "Buttons"},  {"TSpinEdit", "Spin"},
+                        {"TShape", "ExtCtrls"},    {"TSplitter", "ExtCtrls"},   {"TStringGrid", "Grids"},
+                        {"TDrawGrid", "Grids"},    {"TCheckListBox", "CheckLst"}, {"TMaskEdit", "Mask"}};
   for (const Case& c : cases) {
     TClass cls = GetClass(c.name);
     ASSERT_NE(cls, nullptr) << c.name;
