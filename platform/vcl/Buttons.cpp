@@ -479,12 +479,7 @@ void TSpeedButton::Paint() {
   TRect r = ClientRect();
   const bool sunken = down_ || (pressed_ && pointerIn_);
   if (!transparent_ || !flat_) FillWithColor(canvas, r, clBtnFace);
-  if (down_ && !(pressed_ && pointerIn_)) {
-    // Stuck down: the face dotted with highlight, as the platform shows it.
-    const TColor face = ColorToRGB(clBtnFace), light = ColorToRGB(clBtnHighlight);
-    for (int y = r.Top; y < r.Bottom; ++y)
-      for (int x = r.Left; x < r.Right; ++x) canvas->SetPixels(x, y, (x + y) % 2 ? light : face);
-  }
+  if (down_ && !(pressed_ && pointerIn_)) FillDotted(canvas, r);  // held down, as the platform shows it
   if (sunken) {
     TRect edge = r;
     Frame3D(canvas, edge, clBtnShadow, clBtnHighlight, 1);

@@ -819,8 +819,11 @@ TTextFormat AlignmentFormat(TAlignment alignment);
 TRect DrawClientEdge(TCanvas* canvas, TRect r);
 // A push button: the raised two-step edge, filled with the button face.
 TRect DrawButtonFace(TCanvas* canvas, TRect r);
-// A form's frame and a tree's scroll-bar parts: the raised window edge,
-// filled with the button face.
+// A scroll bar's track and a speed button held down: the button face
+// dotted with the highlight colour.
+void FillDotted(TCanvas* canvas, const TRect& r);
+// A form's frame and a scroll bar's parts: the raised window edge, filled
+// with the button face.
 TRect DrawRaisedFace(TCanvas* canvas, TRect r);
 // The border a windowed control has with bsSingle: the client edge under
 // Ctl3D, else a one-pixel frame; none with bsNone.

@@ -39,41 +39,51 @@ void TCustomGrid::Create(TComponent* owner) {
 
 // Sizes
 
+namespace {
+// One axis of the grid, columns or rows: their sizes, how many are fixed,
+// the current one and the first that scrolls into view.
+struct TGridAxis {
+  std::vector<int>& Sizes;
+  int& Fixed;
+  int& Current;
+  int& First;
+
+  void SetCount(int count, int defaultSize) {
+    count = std::max(1, count);
+    if (count <= Fixed) Fixed = count - 1;
+    Sizes.resize(std::size_t(count), defaultSize);
+    Current = std::clamp(Current, Fixed, count - 1);
+    First = std::clamp(First, Fixed, count - 1);
+  }
+  void SetFixed(int fixed, const char* tooBig) {
+    if (fixed < 0) throw EInvalidGridOperation("Grid index out of range");
+    if (fixed >= int(Sizes.size())) throw EInvalidGridOperation(tooBig);
+    Fixed = fixed;
+    Current = std::max(Current, fixed);
+    First = std::max(First, fixed);
+  }
+};
+}  // namespace
+
 void TCustomGrid::SetColCount(int v) {
-  v = std::max(1, v);
-  if (v <= fixedCols_) fixedCols_ = v - 1;
-  colWidths_.resize(std::size_t(v), defaultColWidth_);
-  col_ = std::clamp(col_, fixedCols_, v - 1);
-  leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, v - 1));
+  TGridAxis{colWidths_, fixedCols_, col_, leftCol_}.SetCount(v, defaultColWidth_);
   SizeChanged();
   Invalidate();
 }
 
 void TCustomGrid::SetRowCount(int v) {
-  v = std::max(1, v);
-  if (v <= fixedRows_) fixedRows_ = v - 1;
-  rowHeights_.resize(std::size_t(v), defaultRowHeight_);
-  row_ = std::clamp(row_, fixedRows_, v - 1);
-  topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, v - 1));
+  TGridAxis{rowHeights_, fixedRows_, row_, topRow_}.SetCount(v, defaultRowHeight_);
   SizeChanged();
   Invalidate();
 }
 
 void TCustomGrid::SetFixedCols(int v) {
-  if (v < 0) throw EInvalidGridOperation("Grid index out of range");
-  if (v >= ColCount()) throw EInvalidGridOperation("Fixed column count must be less than column count");
-  fixedCols_ = v;
-  col_ = std::max(col_, v);
-  leftCol_ = std::max(leftCol_, v);
+  TGridAxis{colWidths_, fixedCols_, col_, leftCol_}.SetFixed(v, "Fixed column count must be less than column count");
   Invalidate();
 }
 
 void TCustomGrid::SetFixedRows(int v) {
-  if (v < 0) throw EInvalidGridOperation("Grid index out of range");
-  if (v >= RowCount()) throw EInvalidGridOperation("Fixed row count must be less than row count");
-  fixedRows_ = v;
-  row_ = std::max(row_, v);
-  topRow_ = std::max(topRow_, v);
+  TGridAxis{rowHeights_, fixedRows_, row_, topRow_}.SetFixed(v, "Fixed row count must be less than row count");
   Invalidate();
 }
 
