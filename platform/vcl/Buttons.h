@@ -1,9 +1,10 @@
-// Buttons: push buttons with a glyph beside the caption, and the stock
-// kinds of dialog buttons (OK, Cancel, Help, ...).
+// Buttons: push buttons with a glyph beside the caption, the stock kinds of
+// dialog buttons (OK, Cancel, Help, ...), and speed buttons.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Controls.h"
 #include "Graphics.h"
@@ -69,7 +70,6 @@ class TBitBtn : public TButton {
   void GlyphChanged(TObject* sender);
   // The glyph to show in the current state, taken out of Glyph (or the stock one).
   void ShownGlyph(TBitmap* shown) const;
-  void DrawGlyph(TCanvas* canvas, const TBitmap* glyph, int x, int y) const;
 
   TBitBtnKind kind_ = bkCustom;
   Owned<TBitmap> glyph_;
@@ -79,4 +79,71 @@ class TBitBtn : public TButton {
   int spacing_ = 4;
   TButtonLayout layout_ = blGlyphLeft;
   TButtonStyle style_ = bsAutoDetect;
+};
+
+// ---------------------------------------------------------------------------
+// Speed buttons
+
+// A button without a window, for tool bars and palettes. With a GroupIndex
+// it stays down once clicked and lets the others of its group (on the same
+// parent) up; AllowAllUp lets a click raise the one that is down. Flat
+// shows no edge but while pressed or down.
+class TSpeedButton : public TGraphicControl {
+  DECLARE_CLASS(TSpeedButton, TGraphicControl)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+
+  bool AllowAllUp() const { return allowAllUp_; }
+  void SetAllowAllUp(bool v);  // for the whole group
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int v);
+  // Only a button of a group stays down.
+  bool Down() const { return down_; }
+  void SetDown(bool v);
+  bool Flat() const { return flat_; }
+  void SetFlat(bool v);
+  // Glyphs side by side: up, disabled, clicked, down.
+  TBitmap* Glyph() const { return glyph_.get(); }
+  void SetGlyph(TBitmap* v) { glyph_->Assign(v); }
+  TNumGlyphs NumGlyphs() const { return numGlyphs_; }
+  void SetNumGlyphs(TNumGlyphs v);
+  TButtonLayout Layout() const { return layout_; }
+  void SetLayout(TButtonLayout v);
+  int Margin() const { return margin_; }
+  void SetMargin(int v);
+  int Spacing() const { return spacing_; }
+  void SetSpacing(int v);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool v);
+
+  // A left press shows the button pressed; the release over it clicks it
+  // (a button of a group goes down first, or up with AllowAllUp).
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void Click() override;
+
+ protected:
+  void Paint() override;
+  void EnabledChanged() override;
+  void TextChanged() override;
+
+ private:
+  void GlyphChanged(TObject* sender);
+  // The other buttons of the group on the same parent.
+  std::vector<TSpeedButton*> GroupMates() const;
+
+  Owned<TBitmap> glyph_;
+  TNumGlyphs numGlyphs_ = 1;
+  TButtonLayout layout_ = blGlyphLeft;
+  int margin_ = -1;
+  int spacing_ = 4;
+  int groupIndex_ = 0;
+  bool allowAllUp_ = false;
+  bool down_ = false;
+  bool flat_ = false;
+  bool transparent_ = true;
+  bool pressed_ = false;   // the left button went down on it
+  bool pointerIn_ = false; // while pressed: the pointer is over it
 };

@@ -222,6 +222,7 @@ class TCustomTreeView : public TWinControl {
   void KeyDown(Word& key, TShiftState shift) override;
   // While editing: the character replaces the text at first, then adds to it.
   void KeyPress(char& key) override;
+  bool TakesTypedText() const override { return IsEditing(); }
   // A left click selects the node under the mouse, or toggles it on its
   // expand button; the scroll bar takes the presses on it, and the wheel.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

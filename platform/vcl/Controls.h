@@ -610,6 +610,9 @@ class TWinControl : public TControl {
   // true when one took it. The base offers it to the showing windowed
   // children in turn.
   virtual bool DialogKey(Word key, TShiftState shift);
+  // Whether typed text is for the control now (an edit box, a grid that
+  // edits its cells); the input queue refuses text for any other.
+  virtual bool TakesTypedText() const { return false; }
 
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetChildOrder(TComponent* child, int order) override;
@@ -838,8 +841,11 @@ TTextFormat AlignmentFormat(TAlignment alignment);
 TRect DrawClientEdge(TCanvas* canvas, TRect r);
 // A push button: the raised two-step edge, filled with the button face.
 TRect DrawButtonFace(TCanvas* canvas, TRect r);
-// A form's frame and a tree's scroll-bar parts: the raised window edge,
-// filled with the button face.
+// A scroll bar's track and a speed button held down: the button face
+// dotted with the highlight colour.
+void FillDotted(TCanvas* canvas, const TRect& r);
+// A form's frame and a scroll bar's parts: the raised window edge, filled
+// with the button face.
 TRect DrawRaisedFace(TCanvas* canvas, TRect r);
 // The border a windowed control has with bsSingle: the client edge under
 // Ctl3D, else a one-pixel frame; none with bsNone.

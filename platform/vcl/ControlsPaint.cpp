@@ -149,6 +149,12 @@ TRect DrawButtonFace(TCanvas* canvas, TRect r) {
   return r;
 }
 
+void FillDotted(TCanvas* canvas, const TRect& r) {
+  const TColor face = ColorToRGB(clBtnFace), light = ColorToRGB(clBtnHighlight);
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) canvas->SetPixels(x, y, (x + y) % 2 ? light : face);
+}
+
 TRect DrawRaisedFace(TCanvas* canvas, TRect r) {
   Frame3D(canvas, r, cl3DLight, cl3DDkShadow, 1);
   Frame3D(canvas, r, clBtnHighlight, clBtnShadow, 1);

@@ -49,12 +49,6 @@ void DrawArrowButton(TCanvas* canvas, const TRect& r, TScrollBarKind kind, bool 
   DrawArrowGlyph(canvas, c, kind, towardsEnd, enabled ? clBtnText : clGrayText);
 }
 
-// The track's dotted fill of highlight and face.
-void DrawTrack(TCanvas* canvas, const TRect& r) {
-  const TColor face = ColorToRGB(clBtnFace), light = ColorToRGB(clBtnHighlight);
-  for (int y = r.Top; y < r.Bottom; ++y)
-    for (int x = r.Left; x < r.Right; ++x) canvas->SetPixels(x, y, (x + y) % 2 ? light : face);
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -88,7 +82,7 @@ TScrollBarTrack::TParts TScrollBarTrack::PartsIn(const TRect& r) const {
 
 void TScrollBarTrack::Paint(TCanvas* canvas, const TRect& r, bool enabled) const {
   const TParts parts = PartsIn(r);
-  DrawTrack(canvas, parts.Track);
+  FillDotted(canvas, parts.Track);
   DrawArrowButton(canvas, parts.LineUp, kind_, false, held_ == Part::LineUp, enabled);
   DrawArrowButton(canvas, parts.LineDown, kind_, true, held_ == Part::LineDown, enabled);
   if (enabled && !IsRectEmpty(parts.Thumb)) DrawRaisedFace(canvas, parts.Thumb);

@@ -1,6 +1,7 @@
 #include "ExtCtrls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Forms.h"
 #include "RTLConsts.h"
@@ -660,6 +661,211 @@ namespace {
 // Stored layouts name these classes.
 const bool ExtCtrlsClassesRegistered =
     (RegisterClasses({TPanel::StaticClass(), TTimer::StaticClass(), TBevel::StaticClass(), TImage::StaticClass(),
-                      TRadioGroup::StaticClass()}),
+                      TRadioGroup::StaticClass(), TShape::StaticClass(), TSplitter::StaticClass()}),
      true);
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// TShape
+
+DEFINE_ENUM_TYPEINFO(TShapeType, "stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse", "stCircle")
+
+struct TShape::Published {
+  static constexpr TPropInfo Properties[] = {
+      Publish::Align(),
+      Publish::Anchors(),
+      ClassProperty<&TShape::Brush, &TShape::SetBrush>("Brush", &TBrush_ClassTypeInfo),
+      Publish::DragCursor(),
+      Publish::DragKind(),
+      Publish::DragMode(),
+      Publish::Enabled(),
+      Publish::Constraints(),
+      Publish::ParentShowHint(),
+      ClassProperty<&TShape::Pen, &TShape::SetPen>("Pen", &TPen_ClassTypeInfo),
+      OrdProperty<&TShape::Shape, &TShape::SetShape>("Shape", TypeInfo(TShapeType), stRectangle),
+      Publish::ShowHint(),
+      Publish::Visible(),
+      Publish::OnContextPopup(),
+      Publish::OnDragDrop(),
+      Publish::OnDragOver(),
+      Publish::OnEndDock(),
+      Publish::OnEndDrag(),
+      Publish::OnMouseDown(),
+      Publish::OnMouseMove(),
+      Publish::OnMouseUp(),
+      Publish::OnStartDock(),
+      Publish::OnStartDrag(),
+  };
+};
+DEFINE_CLASS(TShape, "ExtCtrls")
+
+void TShape::Create(TComponent* owner) {
+  inherited::Create(owner);
+  brush_ = new TBrush;
+  pen_ = new TPen;
+  brush_->OnChange = pen_->OnChange = MakeEvent<TNotifyEvent, &TShape::StyleChanged>(this);
+  SetBounds(Left(), Top(), 65, 65);
+}
+
+void TShape::Destroy() {
+  FreeAndNil(brush_);
+  FreeAndNil(pen_);
+  inherited::Destroy();
+}
+
+void TShape::StyleChanged(TObject*) { Invalidate(); }
+
+void TShape::SetShape(TShapeType v) {
+  shape_ = v;
+  Invalidate();
+}
+
+namespace {
+// A rectangle with corners rounded to quarter ellipses `corner` across.
+std::vector<TPoint> RoundedCorners(const TRect& r, int corner) {
+  const int rx = std::min(corner, r.Width()) / 2, ry = std::min(corner, r.Height()) / 2;
+  const TPoint centres[] = {{r.Right - 1 - rx, r.Top + ry}, {r.Right - 1 - rx, r.Bottom - 1 - ry},
+                            {r.Left + rx, r.Bottom - 1 - ry}, {r.Left + rx, r.Top + ry}};
+  constexpr int Steps = 6;
+  std::vector<TPoint> points;
+  for (int quarter = 0; quarter < 4; ++quarter)
+    for (int i = 0; i <= Steps; ++i) {
+      const double a = (quarter - 1 + double(i) / Steps) * 1.5707963267948966;  // from straight up, clockwise
+      points.push_back({centres[quarter].X + int(std::lround(rx * std::cos(a))),
+                        centres[quarter].Y + int(std::lround(ry * std::sin(a)))});
+    }
+  return points;
+}
+}  // namespace
+
+void TShape::Paint() {
+  TCanvas* canvas = Canvas();
+  canvas->SetPen(pen_);
+  canvas->SetBrush(brush_);
+  // The outline's middle runs half a pen inside the bounds.
+  int x = pen_->Width() / 2, y = x;
+  int w = Width() - pen_->Width() + 1, h = Height() - pen_->Width() + 1;
+  if (pen_->Width() == 0) --w, --h;
+  const int side = std::min(w, h);
+  if (shape_ == stSquare || shape_ == stRoundSquare || shape_ == stCircle) {
+    x += (w - side) / 2;
+    y += (h - side) / 2;
+    w = h = side;
+  }
+  const TRect r{x, y, x + w, y + h};
+  switch (shape_) {
+    case stRectangle:
+    case stSquare: canvas->Rectangle(r); break;
+    case stRoundRect:
+    case stRoundSquare: canvas->Polygon(RoundedCorners(r, side / 4)); break;
+    case stEllipse:
+    case stCircle: canvas->Ellipse(r); break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TSplitter
+
+DEFINE_ENUM_TYPEINFO(TResizeStyle, "rsNone", "rsLine", "rsUpdate", "rsPattern")
+DEFINE_SIMPLE_TYPEINFO(TCanResizeSplitterEvent, tkMethod)
+
+struct TSplitter::Published {
+  static constexpr TPropInfo Properties[] = {
+      OrdProperty<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo(TAlign), alLeft),
+      OrdProperty<&TSplitter::AutoSnap, &TSplitter::SetAutoSnap>("AutoSnap", TypeInfo(Boolean), true),
+      OrdProperty<&TSplitter::Beveled, &TSplitter::SetBeveled>("Beveled", TypeInfo(Boolean), false),
+      Publish::Color(clBtnFace),
+      Publish::Constraints(),
+      OrdProperty<&TControl::Cursor, &TControl::SetCursor>("Cursor", TypeInfo(TCursor), crHSplit),
+      OrdProperty<&TSplitter::MinSize, &TSplitter::SetMinSize>("MinSize", TypeInfo(TConstraintSize), 30),
+      Publish::ParentColor(),
+      OrdProperty<&TSplitter::ResizeStyle, &TSplitter::SetResizeStyle>("ResizeStyle", TypeInfo(TResizeStyle),
+                                                                        rsPattern),
+      Publish::Visible(),
+      EventProperty<&TSplitter::OnCanResize>("OnCanResize", TypeInfo(TCanResizeSplitterEvent)),
+      EventProperty<&TSplitter::OnMoved>("OnMoved", TypeInfo(TNotifyEvent)),
+      EventProperty<&TSplitter::OnPaint>("OnPaint", TypeInfo(TNotifyEvent)),
+  };
+};
+DEFINE_CLASS(TSplitter, "ExtCtrls")
+
+void TSplitter::Create(TComponent* owner) {
+  inherited::Create(owner);
+  SetAlign(alLeft);
+  SetBounds(Left(), Top(), 3, 100);
+  SetCursor(crHSplit);
+}
+
+void TSplitter::SetBeveled(bool v) {
+  beveled_ = v;
+  Invalidate();
+}
+
+TControl* TSplitter::FindResizeControl() const {
+  if (!Parent()) return nullptr;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    TControl* c = Parent()->Controls(i);
+    if (c == this || !c->ShownInParent() || c->Align() != Align()) continue;
+    const bool touches = (Align() == alLeft && c->Left() + c->Width() == Left()) ||
+                         (Align() == alRight && c->Left() == Left() + Width()) ||
+                         (Align() == alTop && c->Top() + c->Height() == Top()) ||
+                         (Align() == alBottom && c->Top() == Top() + Height());
+    if (touches) return c;
+  }
+  return nullptr;
+}
+
+int TSplitter::SizeFor(int delta) const {
+  const bool grows = Align() == alLeft || Align() == alTop;  // moving right or down makes it larger
+  int size = startSize_ + (grows ? delta : -delta);
+  // What lies beyond the splitter keeps MinSize: the free room up to the far side.
+  int farSide = Horizontal() ? Parent()->ClientHeight() : Parent()->ClientWidth();
+  int nearSide = 0;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    const TControl* c = Parent()->Controls(i);
+    if (c == this || c == resizing_ || !c->ShownInParent()) continue;
+    const TAlign opposite = Align() == alLeft ? alRight : Align() == alRight ? alLeft : Align() == alTop ? alBottom : alTop;
+    if (c->Align() == opposite) farSide -= Horizontal() ? c->Height() : c->Width();
+    if (c->Align() == Align()) nearSide += Horizontal() ? c->Height() : c->Width();
+  }
+  const int most = farSide - nearSide - (Horizontal() ? Height() : Width()) - minSize_;
+  size = std::min(size, most);
+  if (size < minSize_) size = autoSnap_ ? 0 : minSize_;
+  return std::max(0, size);
+}
+
+void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  inherited::MouseDown(button, shift, x, y);
+  if (button != mbLeft || resizeStyle_ == rsNone) return;
+  resizing_ = FindResizeControl();
+  if (!resizing_) return;
+  startSize_ = Horizontal() ? resizing_->Height() : resizing_->Width();
+  downAt_ = TPoint{Left() + x, Top() + y};
+}
+
+void TSplitter::MouseMove(TShiftState shift, int x, int y) {
+  inherited::MouseMove(shift, x, y);
+  if (!resizing_) return;
+  const TPoint at{Left() + x, Top() + y};  // the splitter moves with the neighbour, the parent does not
+  int size = SizeFor(Horizontal() ? at.Y - downAt_.Y : at.X - downAt_.X);
+  bool accept = true;
+  if (OnCanResize.Assigned()) OnCanResize(this, size, accept);
+  if (!accept) return;
+  if (Horizontal()) resizing_->SetHeight(size);
+  else resizing_->SetWidth(size);
+}
+
+void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const bool moved = resizing_ != nullptr;
+  if (button == mbLeft) resizing_ = nullptr;
+  inherited::MouseUp(button, shift, x, y);
+  if (moved && button == mbLeft && OnMoved.Assigned()) OnMoved(this);
+}
+
+void TSplitter::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect r = ClientRect();
+  FillWithColor(canvas, r, Color());
+  if (beveled_) Frame3D(canvas, r, clBtnHighlight, clBtnShadow, 1);
+  if (OnPaint.Assigned()) OnPaint(this);
+}

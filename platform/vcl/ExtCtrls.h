@@ -1,4 +1,5 @@
-// ExtCtrls: panels, timers, bevels, images and radio groups.
+// ExtCtrls: panels, timers, bevels, images, radio groups, shapes and
+// splitters.
 #pragma once
 
 #include <chrono>
@@ -225,4 +226,87 @@ class TCustomRadioGroup : public TCustomGroupBox {
 
 class TRadioGroup : public TCustomRadioGroup {
   DECLARE_CLASS(TRadioGroup, TCustomRadioGroup)
+};
+
+// ---------------------------------------------------------------------------
+// Shapes
+
+enum TShapeType : std::uint8_t { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+DECLARE_TYPEINFO(TShapeType)
+
+// A figure drawn with its own pen and brush; the square and circle kinds
+// take the largest that fits, centred.
+class TShape : public TGraphicControl {
+  DECLARE_CLASS(TShape, TGraphicControl)
+ public:
+  void Create(TComponent* owner) override;
+  void Destroy() override;
+  TBrush* Brush() const { return brush_; }
+  void SetBrush(TBrush* v) { brush_->Assign(v); }
+  TPen* Pen() const { return pen_; }
+  void SetPen(TPen* v) { pen_->Assign(v); }
+  TShapeType Shape() const { return shape_; }
+  void SetShape(TShapeType v);
+
+ protected:
+  void Paint() override;
+
+ private:
+  void StyleChanged(TObject* sender);
+  TBrush* brush_ = nullptr;
+  TPen* pen_ = nullptr;
+  TShapeType shape_ = stRectangle;
+};
+
+// ---------------------------------------------------------------------------
+// Splitters
+
+enum TResizeStyle : std::uint8_t { rsNone, rsLine, rsUpdate, rsPattern };
+DECLARE_TYPEINFO(TResizeStyle)
+using TCanResizeSplitterEvent = TEvent<TObject* /*Sender*/, int& /*NewSize*/, bool& /*Accept*/>;
+DECLARE_TYPEINFO(TCanResizeSplitterEvent)
+
+// A bar between an aligned control and the rest of its parent: dragged, it
+// resizes the control it sits against (the sibling aligned the same way
+// whose edge touches it), never below MinSize (with AutoSnap, to nothing
+// instead), nor so far that less than MinSize is left beyond it. The neighbour follows the pointer as it moves
+// (whatever the ResizeStyle); OnMoved follows the release.
+class TSplitter : public TGraphicControl {
+  DECLARE_CLASS(TSplitter, TGraphicControl)
+ public:
+  void Create(TComponent* owner) override;
+
+  bool AutoSnap() const { return autoSnap_; }
+  void SetAutoSnap(bool v) { autoSnap_ = v; }
+  bool Beveled() const { return beveled_; }
+  void SetBeveled(bool v);
+  TConstraintSize MinSize() const { return minSize_; }
+  void SetMinSize(TConstraintSize v) { minSize_ = std::max<TConstraintSize>(1, v); }
+  TResizeStyle ResizeStyle() const { return resizeStyle_; }
+  void SetResizeStyle(TResizeStyle v) { resizeStyle_ = v; }
+  // The control the splitter resizes; null when none touches it.
+  TControl* FindResizeControl() const;
+
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+  TCanResizeSplitterEvent OnCanResize;
+  TNotifyEvent OnMoved, OnPaint;
+
+ protected:
+  void Paint() override;
+
+ private:
+  bool Horizontal() const { return Align() == alTop || Align() == alBottom; }
+  // The size the neighbour takes with the pointer moved `delta` along the drag.
+  int SizeFor(int delta) const;
+
+  TControl* resizing_ = nullptr;  // while dragged
+  int startSize_ = 0;             // the neighbour's size when the drag began
+  TPoint downAt_;                 // where the drag began, in the parent's client coordinates
+  bool autoSnap_ = true;
+  bool beveled_ = false;
+  TConstraintSize minSize_ = 30;
+  TResizeStyle resizeStyle_ = rsPattern;
 };

@@ -937,12 +937,11 @@ TMessages KeyMessages(TCustomForm* form, const TInputEvent& e) {
   return m;
 }
 
-// Text goes to the focused edit box, or to the tree whose node is being edited.
+// Text goes to the focused control that takes it: an edit box, a tree whose
+// node is being edited, a grid that edits its cells.
 TMessages TextMessages(TCustomForm* form, const TInputEvent& e) {
   TWinControl* focused = FocusedIn(form);
-  auto* tree = DynCast<TCustomTreeView>(focused);
-  if (!Is<TCustomEdit>(focused) && (!tree || !tree->IsEditing()))
-    RaiseCannotTake(form, e, "no edit box has the focus");
+  if (!focused || !focused->TakesTypedText()) RaiseCannotTake(form, e, "no edit box has the focus");
   return {form, {CharsMessage(e.Text)}};
 }
 

@@ -37,22 +37,6 @@ int TextHeightOf(TFont* font) {
   return measuring.TextHeight("0");
 }
 
-// Draws a control's text laid out in `r`; disabled text is embossed in the
-// button highlight and shadow colours, as the platform shows it.
-void DrawControlText(TCanvas* canvas, TFont* font, TRect r, std::string_view text, TTextFormat format, bool enabled) {
-  canvas->SetFont(font);
-  canvas->Brush()->SetStyle(bsClear);
-  if (enabled) {
-    canvas->TextRect(r, text, format);
-    return;
-  }
-  TRect raised = r;
-  OffsetRect(raised, 1, 1);
-  canvas->Font()->SetColor(clBtnHighlight);
-  canvas->TextRect(raised, text, format);
-  canvas->Font()->SetColor(clBtnShadow);
-  canvas->TextRect(r, text, format);
-}
 
 // Where an auto-sized control's left edge goes when its width changes:
 // right-justified text keeps its right edge, centred text its centre.
@@ -68,6 +52,40 @@ constexpr TPropInfo EditText = StrProperty<&TControl::Text, &TControl::SetText>(
 
 bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Text
+
+void DrawControlText(TCanvas* canvas, TFont* font, TRect r, std::string_view text, TTextFormat format, bool enabled) {
+  canvas->SetFont(font);
+  canvas->Brush()->SetStyle(bsClear);
+  if (enabled) {
+    canvas->TextRect(r, text, format);
+    return;
+  }
+  TRect raised = r;
+  OffsetRect(raised, 1, 1);
+  canvas->Font()->SetColor(clBtnHighlight);
+  canvas->TextRect(raised, text, format);
+  canvas->Font()->SetColor(clBtnShadow);
+  canvas->TextRect(r, text, format);
+}
+
+void PaintCheckMark(TCanvas* canvas, const TRect& box, TCheckBoxState state, bool enabled) {
+  TRect r = DrawClientEdge(canvas, box);
+  FillWithColor(canvas, r, state == cbGrayed || !enabled ? clBtnFace : clWindow);
+  if (state == cbUnchecked) return;
+  // The tick: seven columns, three pixels high, down to the third and up again.
+  static constexpr int TickTop[7] = {2, 3, 4, 3, 2, 1, 0};
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetWidth(1);
+  canvas->Pen()->SetColor(state == cbGrayed || !enabled ? clBtnShadow : clWindowText);
+  for (int i = 0; i < 7; ++i) {
+    int x = r.Left + 1 + i, y = r.Top + 1 + TickTop[i];
+    canvas->MoveTo(x, y);
+    canvas->LineTo(x, y + 3);
+  }
+}
 
 // ---------------------------------------------------------------------------
 // TCustomGroupBox
@@ -313,22 +331,6 @@ void TButton::PaintSelf(TCanvas* canvas) {
 // Check boxes and radio buttons
 
 namespace {
-void PaintCheckMark(TCanvas* canvas, const TRect& box, TCheckBoxState state, bool enabled) {
-  TRect r = DrawClientEdge(canvas, box);
-  FillWithColor(canvas, r, state == cbGrayed || !enabled ? clBtnFace : clWindow);
-  if (state == cbUnchecked) return;
-  // The tick: seven columns, three pixels high, down to the third and up again.
-  static constexpr int TickTop[7] = {2, 3, 4, 3, 2, 1, 0};
-  canvas->Pen()->SetStyle(psSolid);
-  canvas->Pen()->SetWidth(1);
-  canvas->Pen()->SetColor(state == cbGrayed || !enabled ? clBtnShadow : clWindowText);
-  for (int i = 0; i < 7; ++i) {
-    int x = r.Left + 1 + i, y = r.Top + 1 + TickTop[i];
-    canvas->MoveTo(x, y);
-    canvas->LineTo(x, y + 3);
-  }
-}
-
 void PaintRadioMark(TCanvas* canvas, const TRect& box, bool checked, bool enabled) {
   canvas->Pen()->SetStyle(psSolid);
   canvas->Pen()->SetWidth(1);
@@ -1225,6 +1227,12 @@ TWindowScrollBars& TCustomListBox::SyncedBars() const {
   return bars_;
 }
 
+TRect TCustomListBox::GetClientRect() const {
+  const TRect inner = InnerRect();
+  const TRect bar = SyncedBars().BarRect(sbVertical, inner);
+  return TRect{0, 0, IsRectEmpty(bar) ? Width() : bar.Left, Height()};
+}
+
 void TCustomListBox::SetTopIndex(int v) {
   const int top = std::clamp(v, 0, std::max(0, items_->Count() - RowsPerPage()));
   if (top == topIndex_) return;
@@ -1271,13 +1279,16 @@ void TCustomListBox::PaintSelf(TCanvas* canvas) {
   TCanvasStateSaver saved(canvas);
   canvas->IntersectClipRect(r);
   canvas->SetFont(Font());
-  for (int i = topIndex_, y = r.Top; i < items_->Count() && y < r.Bottom; ++i, y += itemHeight_) {
-    const bool chosen = i == itemIndex_;
-    if (chosen) FillWithColor(canvas, TRect{r.Left, y, r.Right, y + itemHeight_}, clHighlight);
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->Font()->SetColor(!Enabled() ? clGrayText : chosen ? clHighlightText : Font()->Color());
-    canvas->TextOut(r.Left + 2, y, items_->Strings(i));
-  }
+  for (int i = topIndex_, y = r.Top; i < items_->Count() && y < r.Bottom; ++i, y += itemHeight_)
+    DrawItem(canvas, i, TRect{r.Left, y, r.Right, y + itemHeight_});
+}
+
+void TCustomListBox::DrawItem(TCanvas* canvas, int index, const TRect& rect) {
+  const bool chosen = index == itemIndex_;
+  if (chosen) FillWithColor(canvas, rect, clHighlight);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->SetColor(!Enabled() ? clGrayText : chosen ? clHighlightText : Font()->Color());
+  canvas->TextOut(rect.Left + 2, rect.Top, items_->Strings(index));
 }
 
 DEFINE_PLAIN_CLASS(TCustomComboBox, "StdCtrls")

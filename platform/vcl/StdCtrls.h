@@ -29,6 +29,15 @@ DECLARE_TYPEINFO(TScrollStyle)
 using TScrollEvent = TEvent<TObject* /*Sender*/, TScrollCode, int& /*ScrollPos*/>;
 DECLARE_TYPEINFO(TScrollEvent)
 
+// Draws a control's text laid out in `r` (in `font`); disabled text is
+// embossed in the button highlight and shadow colours, as the platform
+// shows it.
+void DrawControlText(TCanvas* canvas, TFont* font, TRect r, std::string_view text, TTextFormat format, bool enabled);
+
+// The sunken box of a check box in `box` (13 by 13), with its tick (grey
+// when grayed or disabled).
+void PaintCheckMark(TCanvas* canvas, const TRect& box, TCheckBoxState state, bool enabled);
+
 // ---------------------------------------------------------------------------
 // Group boxes
 
@@ -259,6 +268,7 @@ class TCustomEdit : public TWinControl {
 
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(char& key) override;
+  bool TakesTypedText() const override { return true; }
   // A left click puts the caret at the nearest character boundary.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   // Its border and background cover it (a memo's too).
@@ -372,6 +382,8 @@ class TCustomListBox : public TWinControl {
   // The first item shown; a vertical bar shows once the items do not fit.
   int TopIndex() const { return topIndex_; }
   void SetTopIndex(int v);
+  // The bounds less the bar (a press on it is no click).
+  TRect GetClientRect() const override;
 
   // A left click chooses the item under it and raises OnClick; the bar
   // takes the presses on it, and the wheel.
@@ -383,6 +395,8 @@ class TCustomListBox : public TWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void PaintSelf(TCanvas* canvas) override;  // a sunken white box, a line an item, the bar
+  // One item in its row: chosen on the highlight, its text from the left.
+  virtual void DrawItem(TCanvas* canvas, int index, const TRect& rect);
 
  private:
   void ItemsChanged(TObject* sender);

@@ -400,8 +400,8 @@ TEST(ScrollBox, PaintsASunkenBorderBarsAndItsColour) {
   EXPECT_EQ(bitmap.PixelColor(59, 39), ColorToRGB(clBtnHighlight));
   EXPECT_EQ(bitmap.PixelColor(1, 1), ColorToRGB(cl3DDkShadow));
   EXPECT_EQ(bitmap.PixelColor(30, 20), ColorToRGB(clWhite));
-  // The vertical bar runs down the right edge inside the border.
-  EXPECT_NE(bitmap.PixelColor(57 - ScrollBarSize / 2, 20), ColorToRGB(clWhite));
+  // The vertical bar runs down the right edge inside the border: its up arrow's button.
+  EXPECT_EQ(bitmap.PixelColor(57 - ScrollBarSize / 2, 4), ColorToRGB(clBtnFace));
 }
 
 TEST(ScrollBox, PublishesTheScrollBoxProperties) {

@@ -92,6 +92,22 @@ TEST_F(Designer, AClickDropsAtTheDefaultSizeOnTheGridNamedWithTheFirstFreeNumber
   EXPECT_EQ(designer_->PaletteChoice(), nullptr) << "a drop puts the selection tool back";
 }
 
+TEST_F(Designer, TheAddedControlsDropAtThePlatformsDefaultSizes) {
+  struct Case {
+    const char* className;
+    int width, height;
+  };
+  const Case cases[] = {{"TScrollBar", 121, 16}, {"TSpeedButton", 23, 22}, {"TSpinEdit", 121, 21},
+                        {"TShape", 65, 65},      {"TStringGrid", 320, 120}, {"TDrawGrid", 320, 120},
+                        {"TCheckListBox", 121, 97}, {"TMaskEdit", 121, 21}};
+  for (const Case& c : cases) {
+    auto* control = DynCast<TControl>(DropAt(c.className, 21, 18));
+    ASSERT_NE(control, nullptr) << c.className;
+    EXPECT_EQ(control->BoundsRect(), (TRect{24, 16, 24 + c.width, 16 + c.height})) << c.className;
+    designer_->KeyDown(VK_DELETE, {});
+  }
+}
+
 TEST_F(Designer, ADroppedMemoShowsItsNameAsItsLineAndKeepsShowingIt) {
   auto* memo = DynCast<TMemo>(DropAt("TMemo", 21, 18));
   ASSERT_NE(memo, nullptr);

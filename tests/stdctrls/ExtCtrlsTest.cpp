@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ExtCtrls.h"
+#include "FormInput.h"
 #include "Support.h"
 
 namespace {
@@ -318,6 +319,84 @@ TEST(RadioGroupTest, ButtonsAreNotStreamedAsChildren) {
   int delivered = 0;
   group->GetChildren([&](TComponent*) { ++delivered; }, group.get());
   EXPECT_EQ(delivered, 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Shapes and splitters
+
+namespace {
+
+TEST(ShapeTest, EachKindFillsWithTheBrushInsideThePenAndTheRoundKindsLeaveTheCorners) {
+  struct Case {
+    TShapeType shape;
+    int width, height;
+    std::initializer_list<PixelExpectation> pixels;
+  };
+  const Case cases[] = {
+      {stRectangle, 65, 65, {{0, 0, clBlack}, {32, 32, clRed}, {64, 64, clBlack}}},
+      {stCircle, 65, 65, {{1, 1, clYellow}, {32, 32, clRed}, {32, 0, clBlack}}},
+      {stSquare, 100, 50, {{10, 25, clYellow}, {25, 25, clBlack}, {50, 25, clRed}}},
+      {stRoundRect, 100, 50, {{0, 0, clYellow}, {50, 0, clBlack}, {50, 25, clRed}}},
+  };
+  for (const Case& c : cases) {
+    Owned<TPanel> host = YellowHost(c.width, c.height);
+    auto* shape = Construct<TShape>(host.get());
+    shape->SetParent(host.get());
+    shape->SetBounds(0, 0, c.width, c.height);
+    shape->SetShape(c.shape);
+    shape->Brush()->SetColor(clRed);
+    TBitmap bitmap;
+    PaintControlTree(host.get(), &bitmap);
+    SCOPED_TRACE(int(c.shape));
+    ExpectPixels(bitmap, c.pixels);
+  }
+}
+
+class SplitterTest : public FormInputTest {
+ protected:
+  void Place(TAlign align, int size) {
+    side = Add<TPanel>("Side", form.get(), TRect{0, 0, size, size});
+    side->SetAlign(align);
+    splitter = Add<TSplitter>("Splitter", form.get(), TRect{});
+    splitter->SetAlign(align);
+    splitter->SetBoundsRect(TRect{size, size, size + 3, size + 3});
+    splitter->OnMoved = moved.Event();
+    auto* rest = Add<TPanel>("Rest", form.get(), TRect{0, 0, 10, 10});
+    rest->SetAlign(alClient);
+  }
+  // A drag of the splitter from its middle by (dx, dy), in the form's coordinates.
+  void DragSplitter(int dx, int dy) {
+    const TPoint from = CenterPoint(splitter->BoundsRect());
+    Drag(form.get(), from, TPoint{from.X + dx, from.Y + dy});
+  }
+  TPanel* side = nullptr;
+  TSplitter* splitter = nullptr;
+  EventCounter moved;
+};
+
+TEST_F(SplitterTest, DraggingResizesTheNeighbourItTouchesWithinMinSize) {
+  Place(alLeft, 100);
+  splitter->SetAutoSnap(false);
+  ASSERT_EQ(splitter->FindResizeControl(), side);
+  DragSplitter(40, 0);
+  EXPECT_EQ(side->Width(), 140);
+  EXPECT_EQ(splitter->Left(), 140);
+  DragSplitter(-120, 0);
+  EXPECT_EQ(side->Width(), 30) << "MinSize holds";
+  DragSplitter(1000, 0);
+  EXPECT_EQ(side->Width(), 400 - 3 - 30) << "MinSize is left beyond it";
+  EXPECT_EQ(moved.Count, 3);
+}
+
+TEST_F(SplitterTest, ATopSplitterResizesDownwardsAndAutoSnapHidesBelowMinSize) {
+  Place(alTop, 50);
+  splitter->SetAutoSnap(true);
+  DragSplitter(0, 30);
+  EXPECT_EQ(side->Height(), 80);
+  DragSplitter(0, -70);
+  EXPECT_EQ(side->Height(), 0);
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "Buttons.h"
+#include "CheckLst.h"
 #include "ExtCtrls.h"
+#include "Grids.h"
+#include "Mask.h"
 #include "ObjectText.h"
+#include "Spin.h"
 #include "StdCtrls.h"
 #include "Support.h"
 
@@ -32,7 +37,9 @@ TEST(PublishedTest, FreshControlsHoldTheDefaultsTheirTablesPublish) {
                             TCheckBox::StaticClass(), TRadioButton::StaticClass(), TLabel::StaticClass(),
                             TEdit::StaticClass(),     TStaticText::StaticClass(), TTimer::StaticClass(),
                             TBevel::StaticClass(),    TImage::StaticClass(),      TRadioGroup::StaticClass(),
-                            TScrollBar::StaticClass()};
+                            TScrollBar::StaticClass(), TSpeedButton::StaticClass(), TSpinEdit::StaticClass(),
+                            TShape::StaticClass(),     TSplitter::StaticClass(),    TStringGrid::StaticClass(),
+                            TDrawGrid::StaticClass(),  TCheckListBox::StaticClass(), TMaskEdit::StaticClass()};
   for (TClass cls : classes) {
     Owned<TComponent> control(CreateComponent(cls, nullptr));
     int checked = 0;
@@ -71,7 +78,10 @@ TEST(PublishedTest, StoredLayoutsCanNameEveryStandardControl) {
   const Case cases[] = {{"TPanel", "ExtCtrls"},    {"TTimer", "ExtCtrls"},      {"TBevel", "ExtCtrls"},
                         {"TImage", "ExtCtrls"},    {"TRadioGroup", "ExtCtrls"}, {"TGroupBox", "StdCtrls"},
                         {"TButton", "StdCtrls"},   {"TCheckBox", "StdCtrls"},   {"TRadioButton", "StdCtrls"},
-                        {"TLabel", "StdCtrls"},    {"TEdit", "StdCtrls"},       {"TStaticText", "StdCtrls"}};
+                        {"TLabel", "StdCtrls"},    {"TEdit", "StdCtrls"},       {"TStaticText", "StdCtrls"},
+                        {"TScrollBar", "StdCtrls"}, {"TSpeedButton", "Buttons"},  {"TSpinEdit", "Spin"},
+                        {"TShape", "ExtCtrls"},    {"TSplitter", "ExtCtrls"},   {"TStringGrid", "Grids"},
+                        {"TDrawGrid", "Grids"},    {"TCheckListBox", "CheckLst"}, {"TMaskEdit", "Mask"}};
   for (const Case& c : cases) {
     TClass cls = GetClass(c.name);
     ASSERT_NE(cls, nullptr) << c.name;
@@ -178,6 +188,139 @@ TEST(PublishedTest, TheDialogsControlsReadAndWriteTheirStoredLayout) {
   output.SetPosition(0);
   output.ReadBuffer(written.data(), output.Size());
   EXPECT_EQ(written, binary) << ObjectBinaryToText(written);
+}
+
+// Every control the class library added for real forms, in one layout:
+// read, written back byte for byte, and painted.
+constexpr const char* AddedControlsLayout = R"(object Controls: TPanel
+  Left = 0
+  Top = 0
+  Width = 640
+  Height = 480
+  object Bar: TScrollBar
+    Left = 8
+    Top = 8
+    Width = 121
+    Height = 16
+    LargeChange = 10
+    Max = 200
+    PageSize = 20
+    Position = 40
+    TabOrder = 0
+  end
+  object Speed: TSpeedButton
+    Left = 136
+    Top = 8
+    Width = 23
+    Height = 22
+    AllowAllUp = True
+    GroupIndex = 1
+    Down = True
+    Caption = 'S'
+    Flat = True
+  end
+  object Spin: TSpinEdit
+    Left = 8
+    Top = 32
+    Width = 121
+    Height = 21
+    Increment = 5
+    MaxValue = 100
+    MinValue = -100
+    TabOrder = 1
+    Value = 15
+  end
+  object Shape: TShape
+    Left = 136
+    Top = 32
+    Width = 65
+    Height = 65
+    Brush.Color = clRed
+    Pen.Width = 3
+    Shape = stRoundRect
+  end
+  object Side: TPanel
+    Left = 1
+    Top = 1
+    Width = 100
+    Height = 478
+    Align = alLeft
+    TabOrder = 2
+  end
+  object Split: TSplitter
+    Left = 101
+    Top = 1
+    Width = 3
+    Height = 478
+    MinSize = 40
+    ResizeStyle = rsUpdate
+  end
+  object Grid: TStringGrid
+    Left = 208
+    Top = 8
+    Width = 320
+    Height = 120
+    ColCount = 4
+    FixedCols = 0
+    RowCount = 12
+    Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing, goTabs]
+    ScrollBars = ssVertical
+    TabOrder = 3
+  end
+  object Draw: TDrawGrid
+    Left = 208
+    Top = 136
+    Width = 200
+    Height = 100
+    DefaultColWidth = 40
+    FixedRows = 0
+    TabOrder = 4
+  end
+  object Checks: TCheckListBox
+    Left = 8
+    Top = 104
+    Width = 121
+    Height = 97
+    AllowGrayed = True
+    Items.Strings = (
+      'One'
+      'Two'
+    )
+    TabOrder = 5
+  end
+  object Date: TMaskEdit
+    Left = 8
+    Top = 208
+    Width = 121
+    Height = 21
+    EditMask = '!99/99/0000;1;_'
+    MaxLength = 10
+    TabOrder = 6
+    Text = '01/02/2003'
+  end
+  object Notes: TMemo
+    Left = 8
+    Top = 240
+    Width = 185
+    Height = 89
+    Lines.Strings = (
+      'A line'
+    )
+    ScrollBars = ssBoth
+    TabOrder = 7
+  end
+end
+)";
+
+TEST(PublishedTest, ALayoutOfTheAddedControlsReadsWritesBackAndPaints) {
+  TStringStream input(ObjectTextToBinary(AddedControlsLayout));
+  Owned<TComponent> root(input.ReadComponent(nullptr));
+  TStringStream output;
+  output.WriteComponent(root.get());
+  EXPECT_EQ(ObjectBinaryToText(output.DataString()), AddedControlsLayout);
+  TBitmap picture;
+  PaintControlTree(static_cast<TControl*>(root.get()), &picture);
+  EXPECT_EQ(picture.Width(), 640);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Forms.h"
-#include "Messages.h"
+#include "ComCtrls.h"
+#include "FormInput.h"
 #include "ObjectText.h"
 #include "StdCtrls.h"
 #include "Support.h"
@@ -102,41 +102,8 @@ struct ScrollLog : TObject {
   void Clicked(TObject*) { Entries.push_back("click"); }
 };
 
-class ScrollBarsInFormTest : public ::testing::Test {
+class ScrollBarsInFormTest : public FormInputTest {
  protected:
-  void SetUp() override {
-    form.reset(CreateNew<TForm>(nullptr));
-    form->SetName("Form");
-    form->SetBorderStyle(bsNone);
-    form->SetAutoScroll(false);
-    form->SetBounds(0, 0, 400, 300);
-    form->Show();
-  }
-  void TearDown() override { ReleaseMouseCapture(); }
-
-  void Mouse(TMessageKind kind, const TControl* c, TPoint clientPoint, int wheel = 0) {
-    TWindowMessage m;
-    m.Kind = kind;
-    m.Point = ClientToWindow(c, clientPoint, form.get());
-    m.WheelDelta = wheel;
-    DispatchMessage(form.get(), m);
-  }
-  void Press(const TControl* c, TPoint p) {
-    Mouse(TMessageKind::MouseMove, c, p);
-    Mouse(TMessageKind::MouseDown, c, p);
-  }
-  void Click(const TControl* c, TPoint p) {
-    Press(c, p);
-    Mouse(TMessageKind::MouseUp, c, p);
-  }
-  void Key(Word key) {
-    TWindowMessage m;
-    m.Kind = TMessageKind::KeyDown;
-    m.Key = key;
-    DispatchMessage(form.get(), m);
-  }
-
-  Owned<TForm> form;
   ScrollLog log;
 };
 
@@ -273,6 +240,69 @@ end
   EXPECT_THROW(bar->SetMin(600), EInvalidOperation);
   bar->SetPosition(900);
   EXPECT_EQ(bar->Position(), 451) << "the last page";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// List boxes, memos and trees
+
+namespace {
+
+class ScrollingListsTest : public FormInputTest {};
+
+TEST_F(ScrollingListsTest, AListBoxOfMoreItemsThanFitScrollsByItsBarAndTheWheel) {
+  auto* list = Add<TListBox>("List", form.get(), TRect{10, 10, 131, 107});  // seven rows inside the border
+  for (int i = 0; i < 20; ++i) list->Items()->Add(Format("Item %d", {i}));
+  EventCounter clicks;
+  list->OnClick = clicks.Event();
+  const TPoint firstRow{20, 8};
+  EXPECT_EQ(list->ItemAtPos(firstRow), 0);
+  Mouse(TMessageKind::MouseWheel, list, firstRow, -120);
+  EXPECT_EQ(list->TopIndex(), 3);
+  EXPECT_EQ(list->ItemAtPos(firstRow), 3);
+  Click(list, TPoint{111, 87});  // the down arrow
+  EXPECT_EQ(list->TopIndex(), 4);
+  Click(list, TPoint{111, 60});  // the track below the thumb: a page
+  EXPECT_EQ(list->TopIndex(), 11);
+  EXPECT_EQ(list->ItemAtPos(TPoint{111, 20}), -1) << "the bar holds no item";
+  EXPECT_EQ(clicks.Count, 0);
+  Click(list, firstRow);
+  EXPECT_EQ(list->ItemIndex(), 11);
+}
+
+// The text areas of two memos' pictures, inside their borders and beside
+// their bars, hold the same pixels.
+bool SameTextAreas(TMemo* a, TMemo* b) {
+  TBitmap pictures[2];
+  PaintControlTree(a, &pictures[0]);
+  PaintControlTree(b, &pictures[1]);
+  for (int y = 2; y < a->Height() - 2; ++y)
+    for (int x = 2; x < a->Width() - 2 - ScrollBarSize; ++x)
+      if (pictures[0].PixelColor(x, y) != pictures[1].PixelColor(x, y)) return false;
+  return true;
+}
+
+TEST_F(ScrollingListsTest, AMemoScrolledARowShowsWhatAMemoWithoutItsFirstLineShows) {
+  auto* memo = Add<TMemo>("Memo", form.get(), TRect{10, 10, 195, 99});
+  auto* shorter = Add<TMemo>("Shorter", form.get(), TRect{200, 10, 385, 99});
+  for (TMemo* m : {memo, shorter}) m->SetScrollBars(ssVertical);
+  for (int i = 0; i < 30; ++i) memo->Lines()->Add(Format("Line %d", {i}));
+  for (int i = 1; i < 30; ++i) shorter->Lines()->Add(Format("Line %d", {i}));
+  ASSERT_FALSE(SameTextAreas(memo, shorter));
+  Click(memo, TPoint{memo->Width() - 2 - 8, memo->Height() - 2 - 8});  // the down arrow
+  EXPECT_TRUE(SameTextAreas(memo, shorter));
+}
+
+TEST_F(ScrollingListsTest, ATreeScrollsByTheWheelAndItsThumb) {
+  auto* tree = Add<TTreeView>("Tree", form.get(), TRect{10, 10, 131, 107});
+  for (int i = 0; i < 40; ++i) tree->Items()->Add(nullptr, Format("Node %d", {i}));
+  const int x = tree->ClientWidth() + 8;
+  Drag(tree, TPoint{x, 16 + 3}, TPoint{x, 200});  // the thumb, from the top to the end
+  const int last = 40 - tree->RowsPerPage();
+  EXPECT_EQ(tree->TopItem(), tree->Items()->Item(last));
+  Mouse(TMessageKind::MouseWheel, tree, TPoint{20, 20}, 120);
+  EXPECT_EQ(tree->TopItem(), tree->Items()->Item(last - 3));
 }
 
 }  // namespace

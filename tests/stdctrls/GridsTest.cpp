@@ -1,0 +1,151 @@
+// Grids: moving among the cells with the keys and the mouse, editing in
+// place, the scroll bars, painting, and what a layout stores.
+#include <gtest/gtest.h>
+
+#include "FormInput.h"
+#include "Grids.h"
+#include "ObjectText.h"
+#include "Support.h"
+
+namespace {
+
+// A 320 by 120 grid (5 columns of 64, rows of 24, a line of 1 each) with
+// 20 rows: three scrolling rows show below the fixed one.
+class GridTest : public FormInputTest {
+ protected:
+  void SetUp() override {
+    FormInputTest::SetUp();
+    grid = Add<TStringGrid>("Grid", form.get(), TRect{10, 10, 330, 130});
+    grid->SetRowCount(20);
+    grid->SetFocus();
+  }
+  TPoint CentreOf(int col, int row) const { return CenterPoint(grid->CellRect(col, row)); }
+  TStringGrid* grid = nullptr;
+};
+
+TEST_F(GridTest, TheKeysMoveAmongTheCellsAndScrollTheRowsIntoView) {
+  ASSERT_EQ(grid->VisibleRowCount(), 3);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 1);
+  Key(VK_UP);
+  Key(VK_LEFT);  // the fixed cells are never current
+  EXPECT_EQ(grid->Row(), 1);
+  EXPECT_EQ(grid->Col(), 1);
+  for (int i = 0; i < 3; ++i) Key(VK_DOWN);
+  EXPECT_EQ(grid->Row(), 4);
+  EXPECT_EQ(grid->TopRow(), 2);
+  Key(VK_END);
+  EXPECT_EQ(grid->Col(), 4);
+  Key(VK_NEXT);
+  EXPECT_EQ(grid->Row(), 7);
+  Key(VK_HOME, TShiftState{ssCtrl});
+  EXPECT_EQ(grid->Row(), 1);
+  EXPECT_EQ(grid->TopRow(), 1);
+  Key(VK_HOME);
+  EXPECT_EQ(grid->Col(), 1);
+  Key(VK_TAB);  // without goTabs Tab is for the form
+  EXPECT_EQ(grid->Col(), 1);
+  grid->SetOptions(grid->Options() + TGridOptions{goTabs});
+  Key(VK_TAB, TShiftState{ssShift});  // back from the first column: the last of the row above
+  EXPECT_EQ(grid->Col(), 1) << "nowhere above the first row";
+  Key(VK_TAB);
+  EXPECT_EQ(grid->Col(), 2);
+}
+
+TEST_F(GridTest, ACellIsEditedInPlaceAndEnterKeepsEscapeDropsMovingKeeps) {
+  grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+  DispatchInput(form.get(), ParseInputEvent("text 42"));  // the input queue's text reaches the grid
+  EXPECT_TRUE(grid->EditorMode());
+  EXPECT_EQ(grid->EditorText(), "42");
+  Key(VK_RETURN);
+  EXPECT_FALSE(grid->EditorMode());
+  EXPECT_EQ(grid->Cells(1, 1), "42");
+
+  Key(VK_F2);  // starts from what the cell holds
+  Type("0");
+  EXPECT_EQ(grid->EditorText(), "420");
+  Key(VK_ESCAPE);
+  EXPECT_EQ(grid->Cells(1, 1), "42");
+  EXPECT_TRUE(form->Visible());
+
+  Type("7");
+  Key(VK_DOWN);
+  EXPECT_EQ(grid->Cells(1, 1), "7");
+  EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(GridTest, AClickMakesACellCurrentAndTheBarsScrollTheRows) {
+  Click(grid, CentreOf(3, 2));
+  EXPECT_EQ(grid->Col(), 3);
+  EXPECT_EQ(grid->Row(), 2);
+  Click(grid, CentreOf(0, 3));  // a fixed cell
+  EXPECT_EQ(grid->Col(), 3);
+
+  Click(grid, TPoint{grid->ClientWidth() + 8, grid->ClientHeight() - 8});  // the vertical bar's down arrow
+  EXPECT_EQ(grid->TopRow(), 2);
+  Mouse(TMessageKind::MouseWheel, grid, CentreOf(1, 2), -120);
+  EXPECT_EQ(grid->TopRow(), 5);
+  EXPECT_EQ(grid->Row(), 2) << "scrolling leaves the current cell";
+}
+
+TEST(GridPaintTest, FixedCellsAreFaceColouredWithBlackLinesAndTheOthersShowTheirStrings) {
+  Owned<TStringGrid> grid(Construct<TStringGrid>(nullptr));
+  grid->SetScrollBars(ssNone);
+  grid->SetCells(2, 2, "W");
+  TBitmap bitmap;
+  PaintControlTree(grid.get(), &bitmap);
+  const TPoint origin = grid->ClientOffset();
+  auto at = [&](int x, int y) { return bitmap.PixelColor(origin.X + x, origin.Y + y); };
+  EXPECT_EQ(at(30, 12), Rgb(clBtnFace));
+  EXPECT_EQ(at(64, 12), Rgb(clBlack)) << "the line right of the fixed column";
+  EXPECT_EQ(at(129, 37), Rgb(clBtnFace)) << "a line between scrolling cells";
+  EXPECT_EQ(at(160, 37), Rgb(clWindow));
+  const TRect cell = grid->CellRect(2, 2);
+  EXPECT_FALSE(IsRectEmpty(InkBounds(bitmap, TRect{origin.X + cell.Left + 1, origin.Y + cell.Top + 1,
+                                                   origin.X + cell.Right - 1, origin.Y + cell.Bottom - 1},
+                                     Rgb(clWindow))));
+}
+
+TEST(GridStoredTest, ALayoutGivesTheSizesAndOptionsAndTheFixedCountsStayBelowTheCounts) {
+  constexpr const char* layout = R"(object Host: TPanel
+  Left = 0
+  Top = 0
+  Width = 300
+  Height = 200
+  TabOrder = 0
+  object Grid: TStringGrid
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 100
+    ColCount = 3
+    DefaultRowHeight = 18
+    FixedCols = 0
+    RowCount = 10
+    Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing]
+    ScrollBars = ssVertical
+    TabOrder = 0
+  end
+end
+)";
+  TStringStream input(ObjectTextToBinary(layout));
+  Owned<TComponent> root(input.ReadComponent(nullptr));
+  auto* grid = DynCast<TStringGrid>(root->FindComponent("Grid"));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->RowHeights(9), 18);
+  EXPECT_EQ(grid->ColCount(), 3);
+  TStringStream output;
+  output.WriteComponent(root.get());
+  EXPECT_EQ(ObjectBinaryToText(output.DataString()), layout);
+
+  try {
+    grid->SetFixedCols(3);
+    FAIL() << "three fixed columns of three";
+  } catch (const EInvalidGridOperation& e) {
+    EXPECT_EQ(e.Message(), "Fixed column count must be less than column count");
+  }
+  grid->SetRowCount(1);
+  EXPECT_EQ(grid->FixedRows(), 0) << "fewer rows leave one that scrolls";
+}
+
+}  // namespace
