@@ -132,3 +132,8 @@ std::string AddDefaultHandler(TFormDesigner& designer, TComponent* component) {
   if (event.empty()) throw EDesignError(Format("%s has no events", {component->Name()}));
   return AddHandler(designer, component, event);
 }
+
+std::string ComponentTitle(const TFormDesigner& designer, const TComponent* component) {
+  return component->Name() + ": " +
+         (component == designer.Root() ? designer.ClassName() : std::string(component->ClassName()));
+}
