@@ -1,5 +1,7 @@
 #include "DesignTools.h"
 
+#include "Placeholder.h"
+
 #include <algorithm>
 
 #include "StdCtrls.h"
@@ -131,4 +133,9 @@ std::string AddDefaultHandler(TFormDesigner& designer, TComponent* component) {
   const std::string event = DefaultEventOf(designer, component);
   if (event.empty()) throw EDesignError(Format("%s has no events", {component->Name()}));
   return AddHandler(designer, component, event);
+}
+
+std::string ComponentTitle(const TFormDesigner& designer, const TComponent* component) {
+  return component->Name() + ": " +
+         (component == designer.Root() ? designer.ClassName() : LayoutClassName(component));
 }

@@ -39,3 +39,6 @@ std::string HandlerNameFor(const TComponent* component, const std::string& event
 std::string AddDefaultHandler(TFormDesigner& designer, TComponent* component);
 // A double click on an event row: its handler, made when it has none.
 std::string AddHandler(TFormDesigner& designer, TComponent* component, const std::string& event);
+
+// "Button1: TButton", as the window names a component; the root by the unit's class.
+std::string ComponentTitle(const TFormDesigner& designer, const TComponent* component);

@@ -62,9 +62,12 @@ void TDesigner::Destroy() {
   inherited::Destroy();
 }
 
+std::string ClassNameWithoutT(const std::string& className) {
+  return className.size() > 1 && (className[0] == 'T' || className[0] == 't') ? className.substr(1) : className;
+}
+
 std::string TDesigner::UniqueComponentName(TComponentClass cls) const {
-  std::string base = cls->Name;
-  if (base.size() > 1 && (base[0] == 'T' || base[0] == 't')) base.erase(0, 1);
+  const std::string base = ClassNameWithoutT(cls->Name);
   for (int n = 1;; ++n) {
     std::string name = base + IntToStr(n);
     if (!root_->FindComponent(name)) return name;

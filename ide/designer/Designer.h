@@ -6,6 +6,9 @@
 
 #include "ToolsAPI.h"
 
+// A class name without its T ("Button" for TButton).
+std::string ClassNameWithoutT(const std::string& className);
+
 class TDesigner : public TInterfacedObject, public IDesigner, public IOTAFormEditor {
   DECLARE_CLASS(TDesigner, TInterfacedObject)
  public:

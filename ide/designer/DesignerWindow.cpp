@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "DesignSurface.h"
+#include "DesignTools.h"
 #include "InspectorView.h"
 #include "ObjectTree.h"
 #include "PaletteView.h"
@@ -23,14 +24,11 @@ T* AddControl(TWinControl* parent, const char* name, TAlign align) {
   return control;
 }
 
-TRect Offset(TRect r, TPoint by) { return TRect{r.Left + by.X, r.Top + by.Y, r.Right + by.X, r.Bottom + by.Y}; }
-
 // "Button1: TButton", or how many are selected.
 std::string SelectionText(const TFormDesigner& designer) {
   const std::vector<TComponent*>& selection = designer.Selection();
   if (selection.size() > 1) return IntToStr(std::int64_t(selection.size())) + " components selected";
-  const TComponent* c = selection.front();
-  return c->Name() + ": " + (c == designer.Root() ? designer.ClassName() : LayoutClassName(c));
+  return ComponentTitle(designer, selection.front());
 }
 
 }  // namespace
@@ -197,7 +195,9 @@ void TDesignerWindow::Dispatch(const TWindowMessage& message) {
 
 TRect TDesignerWindow::InForm(const TControl* control, TRect r) const {
   if (r.Right <= r.Left || r.Bottom <= r.Top) return {};
-  return Offset(r, ClientToWindow(control, TPoint{0, 0}, form_.get()));
+  const TPoint at = ClientToWindow(control, TPoint{0, 0}, form_.get());
+  OffsetRect(r, at.X, at.Y);
+  return r;
 }
 
 TRect TDesignerWindow::PaletteItemRect(const std::string& className) const {

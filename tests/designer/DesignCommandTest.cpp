@@ -81,6 +81,36 @@ TEST_F(DesignCommand, AScriptDrawsABoxAndSavesItsLayoutAndUnit) {
   EXPECT_EQ(after, before);
 }
 
+// The window's editors and tools, driven by the script as a person would.
+TEST_F(DesignCommand, AScriptUsesTheInspectorsEditorsTheTreeAndTheTools) {
+  WriteFile(dir_ / "tools.script",
+            "palette TButton\nat 16 16\n"
+            "edit Caption\ntext Go\nkey Enter\n"
+            "pick Cursor crHandPoint\n"
+            "palette TButton\nat 40 64\nset Width 120\n"
+            "palette TEdit\nat 120 16\n"
+            "tree Button1\nShift+at 44 68\n"
+            "align left\nsize width largest\n"
+            "taborder Edit1 Button2 Button1\n"
+            "dblclick 20 20\n"
+            "save\n");
+  const TRun run = Design({"Unit1.pas", "--script", "tools.script"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string layout = ReadFile(dir_ / "Unit1.dfm"), unit = ReadFile(dir_ / "Unit1.pas");
+  for (const char* line : {"Caption = 'Go'", "Cursor = crHandPoint", "OnClick = Button1Click"})
+    EXPECT_NE(layout.find(line), std::string::npos) << line << "\n" << layout;
+  // Both buttons at the first's left and the larger's width; the edit box first in tab order.
+  EXPECT_NE(layout.find("object Button2: TButton\n    Left = 16\n    Top = 64\n    Width = 120\n"), std::string::npos)
+      << layout;
+  EXPECT_NE(layout.find("object Button1: TButton\n    Left = 16\n    Top = 16\n    Width = 120\n"), std::string::npos)
+      << layout;
+  EXPECT_NE(layout.find("object Edit1: TEdit\n    Left = 120\n    Top = 16\n    Width = 121\n    Height = 21\n"
+                        "    TabOrder = 0\n"),
+            std::string::npos)
+      << layout;
+  EXPECT_NE(unit.find("procedure TBox1.Button1Click(Sender: TObject);"), std::string::npos) << unit;
+}
+
 TEST_F(DesignCommand, WhatTheScriptDidNotSaveIsNotWritten) {
   WriteFile(dir_ / "s.script", "palette TButton\nat 8 8\n");
   const auto before = Files();
@@ -104,6 +134,12 @@ TEST_F(DesignCommand, BadInputEndsInOneLineAndChangesNoFile) {
        "line 4: 'wide' is not a valid value for Width"},
       {"a class not on the palette", nullptr, nullptr, "palette TFrog\nsave\n", 2, "line 1: The palette has no TFrog"},
       {"a component the module lacks", nullptr, nullptr, "select Button7\n", 2, "line 1:"},
+      {"a value the list lacks", nullptr, nullptr, "pick Align alMiddle\n", 2, "line 1: The list of Align has no alMiddle"},
+      {"a row without a list", nullptr, nullptr, "pick Caption x\n", 2, "line 1: Caption has no list of values"},
+      {"a component the tree lacks", nullptr, nullptr, "tree Button7\n", 2, "line 1: Button7 in the tree does not show"},
+      {"one control to align", nullptr, nullptr, "palette TButton\nat 8 8\nalign left\n", 2,
+       "line 3: Select two or more controls first"},
+      {"text with no row edited", nullptr, nullptr, "text abc\n", 2, "line 1: No row of the inspector is being edited"},
       {"a unit of no registered container", "unit Unit1;\ninterface\ntype\n  TBox1 = class(TFrog)\n  end;\n"
                                             "implementation\nend.\n",
        nullptr, "save\n", 2, "TFrog, which is no registered container class"},

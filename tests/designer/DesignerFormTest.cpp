@@ -105,11 +105,15 @@ class DesignerForm : public DesignerTest {
     window_->Dispatch(m);
   }
 
-  // Whether what the window repainted bit by bit is what a fresh picture of it gives.
+  // Whether what the window repainted bit by bit is what a fresh picture of
+  // it gives, each view drawn anew for it.
   ::testing::AssertionResult ShowsThePicture() {
     surface_->Repaint();
     TBitmap shown, expected;
     surface_->CopyShown(shown);
+    for (TCachedView* view : std::initializer_list<TCachedView*>{window_->PaletteView(), window_->InspectorView(),
+                                                                 window_->Surface()})
+      view->ShowChanges();
     window_->Paint(expected);
     if (shown.Width() != expected.Width() || shown.Height() != expected.Height())
       return ::testing::AssertionFailure() << "the window's size differs from the picture's";
@@ -544,8 +548,8 @@ TEST_F(DesignerForm, TheSurfaceShowsOnlyWhatIsThere) {
   ChooseOnPalette("Standard", "TButton");
   ClickAt(OnSurface(16, 16));
   const int rootWidth = designer_->SurfaceRect(designer_->Root()).Right;
-  EditRow("Left", IntToStr(rootWidth - 40));
-  // The right-hand handles lie beyond the root: the work space shows there.
+  EditRow("Left", IntToStr(rootWidth - 75 + 2));
+  // The right-hand handles lie beyond the root, in its margin: the work space shows there.
   const TRect beyond = designer_->HandleRect(ControlNamed("Button1"), THandle::Right);
   const TPoint handle = OnSurface(beyond.Left + 2, beyond.Top + 2);
   EXPECT_EQ(PixelAt(handle), PixelAt(OnSurface(rootWidth + 4, 2))) << "a handle shows beyond the root";

@@ -523,6 +523,28 @@ TEST_F(DesignerWindowTest, ClosingWithUnsavedChangesAsksEscapeStaysAndDiscardWri
   EXPECT_EQ(ProjectFiles(), (Files{"Unit1.dfm", "Unit1.pas"}));
 }
 
+// After the question is answered Stay with Escape, the designer has the
+// keyboard again without a click (no window manager gives it back), and the
+// next close request closes it.
+TEST_F(DesignerWindowTest, AfterStayTheKeysAndCloseRequestsAreTheDesignersAgain) {
+  WriteBoxUnit();
+  StartHost({"design", "Unit1.pas", "--gui"});
+  const std::string window = WaitForWindow(DesignerTitle);
+  ASSERT_FALSE(window.empty()) << HostErr();
+  DropButton(window);
+  RequestClose(window);
+  const std::string question = WaitForWindow("Save Changes");
+  ASSERT_FALSE(question.empty()) << HostErr();
+  Keys(question, {"Escape"});
+  ASSERT_TRUE(WaitFor([&] { return FindWindow("Save Changes").empty(); })) << "Escape left the question open";
+  // Typed to whatever has the keyboard, with no window focused by hand.
+  X({"xdotool", "key", "--delay", "20", "ctrl+s"});
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.dfm").find("object Button1: TButton") != std::string::npos; }))
+      << "the save never came: " << HostErr();
+  RequestClose(window);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+}
+
 #ifdef KALBRIN_EXAMPLE_PACKAGE
 // The rows of the example box's summary label (its layout's Top and Height,
 // a pixel either side).

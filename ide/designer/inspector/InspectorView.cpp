@@ -26,11 +26,6 @@ std::string ParentOf(const std::string& row) {
 
 int Depth(const std::string& row) { return int(std::count(row.begin(), row.end(), '.')); }
 
-// "Button1: TButton"; the root by the unit's class.
-std::string Titled(const TFormDesigner& designer, const TComponent* c) {
-  return c->Name() + ": " + (c == designer.Root() ? designer.ClassName() : LayoutClassName(c));
-}
-
 }  // namespace
 
 void TInspectorView::Create(TComponent* owner) {
@@ -336,7 +331,7 @@ void TInspectorView::PaintChooser(TCanvas* canvas) {
   FillWithColor(canvas, box, clWindow);
   DrawClientEdge(canvas, box);
   const std::vector<TComponent*>& selection = designer_->Selection();
-  const std::string title = selection.size() == 1 ? Titled(*designer_, selection.front())
+  const std::string title = selection.size() == 1 ? ComponentTitle(*designer_, selection.front())
                                                   : IntToStr(std::int64_t(selection.size())) + " components";
   const TRect button{box.Right - 2 - RowHeight, box.Top + 2, box.Right - 2, box.Bottom - 2};
   DrawDropButton(canvas, button);
@@ -384,7 +379,7 @@ void TInspectorView::PaintList(TCanvas* canvas) {
     FillWithColor(canvas, r, chosen ? clHighlight : clWindow);
     canvas->Brush()->SetStyle(bsClear);
     canvas->Font()->SetColor(chosen ? clHighlightText : clWindowText);
-    canvas->TextRect(r, r.Left + 4, r.Top + 1, listRow_.empty() && c ? Titled(*designer_, c) : item);
+    canvas->TextRect(r, r.Left + 4, r.Top + 1, listRow_.empty() && c ? ComponentTitle(*designer_, c) : item);
   }
   if (shown <= 0) return;
   canvas->Brush()->SetColor(clWindowFrame);

@@ -2,14 +2,6 @@
 
 DEFINE_PLAIN_CLASS(TPaletteView, "PaletteView")
 
-namespace {
-
-std::string WithoutT(const std::string& className) {
-  return className.size() > 1 && (className[0] == 'T' || className[0] == 't') ? className.substr(1) : className;
-}
-
-}  // namespace
-
 void TPaletteView::Create(TComponent* owner) {
   inherited::Create(owner);
   SetHeight(PaletteHeight);
@@ -59,7 +51,7 @@ std::vector<TPaletteView::TItem> TPaletteView::Items() const {
   std::vector<TItem> items;
   int x = 4;
   for (TComponentClass cls : palette_->ClassesOn(page_)) {
-    const std::string text = WithoutT(cls->Name);
+    const std::string text = ClassNameWithoutT(cls->Name);
     items.push_back({text, TRect{x, TabsHeight + 3, x + measuring.TextWidth(text) + 12, PaletteHeight - 3}});
     x = items.back().Bounds.Right + 2;
   }

@@ -12,9 +12,6 @@ namespace {
 
 TRect Offset(TRect r, TPoint by) { return TRect{r.Left + by.X, r.Top + by.Y, r.Right + by.X, r.Bottom + by.Y}; }
 
-std::string WithoutT(const std::string& className) {
-  return className.size() > 1 && (className[0] == 'T' || className[0] == 't') ? className.substr(1) : className;
-}
 
 }  // namespace
 
@@ -141,7 +138,7 @@ void TDesignSurface::PaintIcons(TCanvas* canvas) {
     if (c->HasParent()) continue;
     const TRect icon = Offset(designer_->SurfaceRect(c), origin);
     DrawButtonFace(canvas, icon);
-    const std::string letters = WithoutT(LayoutClassName(c)).substr(0, 3);
+    const std::string letters = ClassNameWithoutT(LayoutClassName(c)).substr(0, 3);
     canvas->Brush()->SetStyle(bsClear);
     canvas->TextOut(icon.Left + (ComponentIconSize - canvas->TextWidth(letters)) / 2,
                     icon.Top + (ComponentIconSize - canvas->TextHeight(letters)) / 2, letters);
