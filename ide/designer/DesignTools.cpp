@@ -1,9 +1,8 @@
 #include "DesignTools.h"
 
-#include "Placeholder.h"
-
 #include <algorithm>
 
+#include "Placeholder.h"
 #include "StdCtrls.h"
 
 namespace {
