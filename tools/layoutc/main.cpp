@@ -15,9 +15,7 @@
 #include <iostream>
 #include <iterator>
 #include <set>
-#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "LayoutCompiler.h"
@@ -54,49 +52,20 @@ void WriteFile(const std::string& path, const std::string& data) {
   }
 }
 
-// Where a package's registration procedure puts its components here: no
-// palette, only the classes a layout may name.
-void RegisterForReading(const std::string&, std::span<const TClass> classes) {
-  for (TClass cls : classes) RegisterClass(cls);
-}
-
-// While it lives, registration procedures register for reading.
-struct TRegisteringForReading {
-  TRegisteringForReading() : before(std::exchange(RegisterComponentsProc, &RegisterForReading)) {}
-  ~TRegisteringForReading() { RegisterComponentsProc = before; }
-  TRegisteringForReading(const TRegisteringForReading&) = delete;
-  TRegisteringForReading& operator=(const TRegisteringForReading&) = delete;
-  TRegisterComponentsProc before;
-};
-
 // The packages given, loaded while the layout compiles, so that the classes
-// they register (for streaming, or on the palette through their
-// registration procedure, as the IDE calls it) are known; unloaded in
-// reverse at the end, which forgets their classes.
+// they register are known; unloaded in reverse at the end.
 class TLoadedPackages {
  public:
   explicit TLoadedPackages(const std::vector<std::string>& paths) {
-    const TRegisteringForReading registering;
-    try {
-      for (const std::string& path : paths) {
-        handles_.push_back(LoadPackage(path));
-        if (auto registerProc = reinterpret_cast<void (*)()>(GetProcAddress(handles_.back(), "Register")))
-          registerProc();
-      }
-    } catch (...) {
-      Unload();
-      throw;
-    }
+    for (const std::string& path : paths) handles_.push_back(LoadPackage(path));
   }
-  ~TLoadedPackages() { Unload(); }
+  ~TLoadedPackages() {
+    for (auto at = handles_.rbegin(); at != handles_.rend(); ++at) UnloadPackage(*at);
+  }
   TLoadedPackages(const TLoadedPackages&) = delete;
   TLoadedPackages& operator=(const TLoadedPackages&) = delete;
 
  private:
-  void Unload() {
-    for (auto at = handles_.rbegin(); at != handles_.rend(); ++at) UnloadPackage(*at);
-    handles_.clear();
-  }
   std::vector<HMODULE> handles_;
 };
 
