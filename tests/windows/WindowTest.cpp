@@ -444,11 +444,12 @@ TEST_F(DesignerWindowTest, AButtonDroppedWithTheMouseIsSavedWithCtrlS) {
   ASSERT_FALSE(window.empty()) << HostErr();
   DropButton(window);
   Keys(window, {"ctrl+s"});
-  EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.dfm").find("object Button1: TButton") != std::string::npos; }))
-      << ReadFile(Project() / "Unit1.dfm") << HostErr();
+  // The unit takes its name after the layout: once it has the field, both are saved.
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.pas").find("    Button1: TButton;") != std::string::npos; }))
+      << ReadFile(Project() / "Unit1.pas") << HostErr();
   const std::string layout = ReadFile(Project() / "Unit1.dfm");
+  EXPECT_NE(layout.find("object Button1: TButton"), std::string::npos) << layout;
   EXPECT_NE(layout.find("Left = 16"), std::string::npos) << layout;
-  EXPECT_NE(ReadFile(Project() / "Unit1.pas").find("    Button1: TButton;"), std::string::npos);
   // Saved: the close box closes at once.
   RequestClose(window);
   EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
