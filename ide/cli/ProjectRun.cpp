@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <iostream>
-#include <regex>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "CMakeProject.h"
 #include "FileOutput.h"
@@ -98,31 +101,111 @@ int Failed(const TCommandRun& run) {
 
 }  // namespace
 
+namespace {
+
+// Each reader below takes one line of a build's output and gives its error
+// as "FILE:LINE: message", or nothing. They scan by hand: a build may print
+// very long lines, and nothing here may recurse with a line's length.
+
+bool IsDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+bool HasSpace(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+// A file name as the tools print it: no colon, no space.
+bool IsFileName(std::string_view s) { return !s.empty() && s.find(':') == s.npos && !HasSpace(s); }
+std::string Joined(std::string_view file, std::string_view line, std::string_view message) {
+  return std::string(file) + ":" + std::string(line) + ": " + std::string(message);
+}
+
+// FILE:LINE:[COLUMN:] [fatal ]error: MESSAGE (the compiler).
+std::optional<std::string> CompilerError(std::string_view line) {
+  const std::size_t first = line.find(':');
+  if (first == line.npos || !IsFileName(line.substr(0, first))) return std::nullopt;
+  std::string_view rest = line.substr(first + 1);
+  const std::size_t second = rest.find(':');
+  if (second == rest.npos || !IsDigits(rest.substr(0, second))) return std::nullopt;
+  const std::string_view number = rest.substr(0, second);
+  rest.remove_prefix(second + 1);
+  if (const std::size_t column = rest.find(':'); column != rest.npos && IsDigits(rest.substr(0, column)))
+    rest.remove_prefix(column + 1);
+  if (!rest.starts_with(' ')) return std::nullopt;
+  rest.remove_prefix(1);
+  if (rest.starts_with("fatal ")) rest.remove_prefix(6);
+  if (!rest.starts_with("error: ")) return std::nullopt;
+  return Joined(line.substr(0, first), number, rest.substr(7));
+}
+
+// [TOOL: ][OBJECT: ]FILE:LINE: undefined reference to ... (the linker,
+// from the debug information).
+std::optional<std::string> LinkerError(std::string_view line) {
+  constexpr std::string_view reference = ": undefined reference to ";
+  const std::size_t at = line.find(reference);
+  if (at == line.npos) return std::nullopt;
+  const std::string_view before = line.substr(0, at);
+  const std::size_t colon = before.rfind(':');
+  if (colon == before.npos || !IsDigits(before.substr(colon + 1))) return std::nullopt;
+  const std::size_t fileStart = before.rfind(' ', colon);
+  const std::size_t from = fileStart == before.npos ? 0 : fileStart + 1;
+  const std::string_view file = before.substr(from, colon - from);
+  if (!IsFileName(file)) return std::nullopt;
+  // What stands before the file is at most two words that end in ": ".
+  std::string_view prefix = before.substr(0, from);
+  for (int words = 0; !prefix.empty(); ++words) {
+    const std::size_t end = prefix.find(": ");
+    if (words == 2 || end == 0 || end == prefix.npos || HasSpace(prefix.substr(0, end))) return std::nullopt;
+    prefix.remove_prefix(end + 2);
+  }
+  return Joined(file, before.substr(colon + 1), line.substr(at + 2));
+}
+
+// kalbrin-layoutc: FILE: MESSAGE on line LINE.
+std::optional<std::string> LayoutError(std::string_view line) {
+  constexpr std::string_view tool = "kalbrin-layoutc: ", where = " on line ";
+  if (!line.starts_with(tool)) return std::nullopt;
+  std::string_view rest = line.substr(tool.size());
+  const std::size_t fileEnd = rest.find(": ");
+  const std::size_t lineAt = rest.rfind(where);
+  if (fileEnd == rest.npos || HasSpace(rest.substr(0, fileEnd)) || fileEnd == 0 || lineAt == rest.npos ||
+      lineAt < fileEnd + 2 || !IsDigits(rest.substr(lineAt + where.size())))
+    return std::nullopt;
+  return Joined(rest.substr(0, fileEnd), rest.substr(lineAt + where.size()),
+                rest.substr(fileEnd + 2, lineAt - fileEnd - 2));
+}
+
+// CMake Error at FILE:LINE (COMMAND): the place, "FILE:LINE: ", whose
+// message is on the next line.
+std::optional<std::string> CMakeErrorPlace(std::string_view line) {
+  constexpr std::string_view head = "CMake Error at ";
+  if (!line.starts_with(head) || !line.ends_with("):")) return std::nullopt;
+  std::string_view rest = line.substr(head.size());
+  const std::size_t space = rest.find(' ');
+  if (space == rest.npos || !rest.substr(space).starts_with(" (")) return std::nullopt;
+  const std::string_view place = rest.substr(0, space);
+  const std::size_t colon = place.rfind(':');
+  if (colon == place.npos || colon == 0 || !IsDigits(place.substr(colon + 1))) return std::nullopt;
+  return Joined(place.substr(0, colon), place.substr(colon + 1), "");
+}
+
+}  // namespace
+
 std::vector<std::string> BuildErrors(const std::string& output) {
-  // FILE:LINE:COLUMN: error: message (the compiler), FILE:LINE: undefined
-  // reference ... (the linker, from the debug information),
-  // kalbrin-layoutc: FILE: message on line LINE, and CMake's "CMake Error
-  // at FILE:LINE (command):" with its message on the next line.
-  static const std::regex compiler(R"(^([^:\s]+):(\d+):(?:\d+:)? (?:fatal )?error: (.*)$)");
-  static const std::regex linker(R"(^(?:\S*ld: )?(?:\S+: )?([^:\s]+):(\d+): (undefined reference to .*)$)");
-  static const std::regex layout(R"(^kalbrin-layoutc: (\S+): (.*) on line (\d+)$)");
-  static const std::regex cmake(R"(^CMake Error at (\S+):(\d+) \(.*\):$)");
   std::vector<std::string> errors;
   std::istringstream in(output);
   std::string pendingCMake;
   for (std::string line; std::getline(in, line);) {
-    std::smatch m;
     if (!pendingCMake.empty()) {
       const std::string message = Trim(line);
       if (message.empty()) continue;
       errors.push_back(pendingCMake + message);
       pendingCMake.clear();
-    } else if (std::regex_match(line, m, compiler) || std::regex_match(line, m, linker)) {
-      errors.push_back(m[1].str() + ":" + m[2].str() + ": " + m[3].str());
-    } else if (std::regex_match(line, m, layout)) {
-      errors.push_back(m[1].str() + ":" + m[3].str() + ": " + m[2].str());
-    } else if (std::regex_match(line, m, cmake)) {
-      pendingCMake = m[1].str() + ":" + m[2].str() + ": ";
+    } else if (std::optional<std::string> error = CompilerError(line)) {
+      errors.push_back(*std::move(error));
+    } else if ((error = LinkerError(line)) || (error = LayoutError(line))) {
+      errors.push_back(*std::move(error));
+    } else if (std::optional<std::string> place = CMakeErrorPlace(line)) {
+      pendingCMake = *std::move(place);
     }
   }
   return errors;

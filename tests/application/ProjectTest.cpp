@@ -128,6 +128,10 @@ TEST(BuildErrors, EachErrorIsOneLineWithItsFileAndLine) {
                                      "CMakeLists.txt:9: kalbrin_application(Project1): /p/X.so has no XConfig.cmake "
                                      "beside it",
                                  }));
+  // A line of any length is read without recursing on it.
+  const std::string longLine(100000, 'x');
+  EXPECT_TRUE(BuildErrors(longLine + "\n" + longLine + ":1: error\nkalbrin-layoutc: " + longLine + "\n").empty());
+  EXPECT_EQ(BuildErrors("a.cpp:3:1: error: " + longLine + "\n"), (std::vector<std::string>{"a.cpp:3: " + longLine}));
   EXPECT_TRUE(BuildErrors("ninja: no work to do.\n").empty());
 }
 
