@@ -94,8 +94,7 @@ std::vector<HMODULE> PackagesUsed(const TPackageSession& session, const TUnitDes
 // What a save writes: the unit and its layout, and a C++ header the units
 // of the developer's packages the form uses.
 std::vector<TModuleFile> ModuleFilesToSave(const TPackageSession& session, TDesignModule& module,
-                                           const TFormDesigner& designer) {
-  const TUnitDesign design = designer.UnitDesign();
+                                           const TFormDesigner& designer, const TUnitDesign& design) {
   std::vector<TModuleFile> files = module.Save(design, designer.LayoutText());
   std::vector<std::string> units;
   for (HMODULE package : session.DeveloperPackages())
@@ -148,8 +147,9 @@ void RunDesignerWindow(TPackageSession& session, const fs::path& unit, bool make
   TDesignerWindow window(
       open.Designer(), session.Host().Palette(),
       [&](const TFormDesigner& d) {
-        WriteModuleFiles(ModuleFilesToSave(session, open.Module(), d));
-        LinkPackagesUsed(session, unit, d.UnitDesign());
+        const TUnitDesign design = d.UnitDesign();
+        WriteModuleFiles(ModuleFilesToSave(session, open.Module(), d, design));
+        LinkPackagesUsed(session, unit, design);
       },
       unit.filename().string());
   ShowNotes(window, open.Designer());
@@ -309,8 +309,8 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
     TDesignerWindow window(
         open.Designer(), session.Host().Palette(),
         [&](const TFormDesigner& d) {
-          saved = ModuleFilesToSave(session, open.Module(), d);
           savedDesign = d.UnitDesign();
+          saved = ModuleFilesToSave(session, open.Module(), d, *savedDesign);
         },
         unitPath.filename().string());
     ShowNotes(window, open.Designer());

@@ -592,7 +592,9 @@ void TFormDesigner::Paste() {
   TWinControl* target = PasteTarget();
   const std::string parentName = target && target != Root() ? target->Name() : Root()->Name();
   Change([&] {
-    const std::string layout = MergeEdits(LayoutText(), Written(), InsertChildren(Written(), parentName, pasted));
+    const std::string written = Written();
+    const std::string layout =
+        MergeEdits(MergeEdits(source_, base_, written), written, InsertChildren(written, parentName, pasted));
     designer_->RecreateRoot();
     selection_.clear();
     ReadLayout(layout);
