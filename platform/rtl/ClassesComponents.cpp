@@ -1,6 +1,8 @@
 // Classes: persistent objects, components and their ownership, data modules.
 #include "Classes.h"
 
+#include <bit>
+
 #include "ClassesInternal.h"
 #include "RTLConsts.h"
 
@@ -34,9 +36,11 @@ namespace {
 // The names of an owner's components by open addressing over the components
 // themselves: an entry costs one pointer, which keeps large containers
 // within their memory per component. A pointer leaves its top 16 bits
-// unused (user space ends at 2^47), so they hold part of the name's hash:
-// a probe passes over other names without touching their components.
-// Nameless components are not entered.
+// unused (user space ends at 2^47) and its low 3 (a component is aligned to
+// 8), so they hold the top 19 bits of the name's hash. A probe passes over
+// other names, and growing or closing a hole places an entry, without
+// touching its component: at many thousand components each touch is a
+// cache miss. Nameless components are not entered.
 class TComponentNames {
  public:
   explicit TComponentNames(std::span<TComponent* const> components) {
@@ -46,27 +50,23 @@ class TComponentNames {
   void Add(TComponent* c) {
     if (c->Name().empty()) return;
     if ((count_ + 1) * 8 > slots_.size() * 7) Grow();
-    const std::uint32_t hash = FoldedHash(c->Name());
-    std::size_t i = hash & Mask();
-    while (slots_[i]) i = Next(i);
-    slots_[i] = Tagged(c, hash);
-    ++count_;
+    Place(Tagged(c, KeptHash(FoldedHash(c->Name()))));
   }
 
   // Linear probing without tombstones: the entries after the hole that
   // cannot reach their home past it move back into it.
   void Remove(TComponent* c) {
     if (c->Name().empty() || slots_.empty()) return;
-    const std::uint32_t hash = FoldedHash(c->Name());
-    std::size_t hole = hash & Mask();
-    while (slots_[hole] != Tagged(c, hash)) {
+    const std::uintptr_t entry = Tagged(c, KeptHash(FoldedHash(c->Name())));
+    std::size_t hole = HomeOf(entry);
+    while (slots_[hole] != entry) {
       if (!slots_[hole]) return;
       hole = Next(hole);
     }
     slots_[hole] = 0;
     --count_;
     for (std::size_t i = Next(hole); slots_[i]; i = Next(i)) {
-      const std::size_t home = FoldedHash(Untagged(slots_[i])->Name()) & Mask();
+      const std::size_t home = HomeOf(slots_[i]);
       if (((i - home) & Mask()) >= ((i - hole) & Mask())) {
         slots_[hole] = slots_[i];
         slots_[i] = 0;
@@ -78,9 +78,9 @@ class TComponentNames {
   TComponent* Find(std::string_view name) const {
     if (slots_.empty()) return nullptr;
     const std::uint32_t hash = FoldedHash(name);
-    const std::uintptr_t tag = Tag(hash);
-    for (std::size_t i = hash & Mask(); slots_[i]; i = Next(i)) {
-      if ((slots_[i] & TagMask) != tag) continue;
+    const std::uint32_t kept = KeptHash(hash);
+    for (std::size_t i = Home(hash); slots_[i]; i = Next(i)) {
+      if (KeptOf(slots_[i]) != kept) continue;
       TComponent* c = Untagged(slots_[i]);
       if (c->Name().size() == name.size() && SameText(c->Name(), name)) return c;
     }
@@ -88,26 +88,53 @@ class TComponentNames {
   }
 
  private:
-  static_assert(sizeof(std::uintptr_t) == 8, "the tag needs a 64-bit address space");
-  static constexpr int TagShift = 48;
-  static constexpr std::uintptr_t TagMask = ~std::uintptr_t(0) << TagShift;
-  static std::uintptr_t Tag(std::uint32_t hash) { return std::uintptr_t(hash >> 16) << TagShift; }
-  static std::uintptr_t Tagged(TComponent* c, std::uint32_t hash) { return reinterpret_cast<std::uintptr_t>(c) | Tag(hash); }
-  static TComponent* Untagged(std::uintptr_t slot) { return reinterpret_cast<TComponent*>(slot & ~TagMask); }
+  static_assert(sizeof(std::uintptr_t) == 8, "the hash bits need a 64-bit address space");
+  static_assert(alignof(TComponent) >= 8, "the low bits of a component's address hold hash bits");
+  static constexpr int HighShift = 48;
+  static constexpr int LowBits = 3;
+  static constexpr int KeptBits = 64 - HighShift + LowBits;
+  static constexpr std::uintptr_t LowMask = (std::uintptr_t(1) << LowBits) - 1;
+  static constexpr std::uintptr_t AddressMask = ~(~std::uintptr_t(0) << HighShift) & ~LowMask;
 
+  static std::uint32_t KeptHash(std::uint32_t hash) { return hash >> (32 - KeptBits); }
+  static std::uintptr_t Tagged(TComponent* c, std::uint32_t kept) {
+    return reinterpret_cast<std::uintptr_t>(c) | (std::uintptr_t(kept >> LowBits) << HighShift) | (kept & LowMask);
+  }
+  static std::uint32_t KeptOf(std::uintptr_t slot) {
+    return std::uint32_t(slot >> HighShift) << LowBits | std::uint32_t(slot & LowMask);
+  }
+  static TComponent* Untagged(std::uintptr_t slot) { return reinterpret_cast<TComponent*>(slot & AddressMask); }
+
+  // An entry's home is given by the top bits of its name's hash, which the
+  // slot keeps for tables of up to 2^KeptBits slots; past that the name is
+  // hashed again.
+  std::size_t Home(std::uint32_t hash) const { return hash >> (32 - bits_); }
+  std::size_t HomeOf(std::uintptr_t slot) const {
+    if (bits_ <= KeptBits) return KeptOf(slot) >> (KeptBits - bits_);
+    return Home(FoldedHash(Untagged(slot)->Name()));
+  }
   std::size_t Mask() const { return slots_.size() - 1; }
   std::size_t Next(std::size_t i) const { return (i + 1) & Mask(); }
+
+  void Place(std::uintptr_t entry) {
+    std::size_t i = HomeOf(entry);
+    while (slots_[i]) i = Next(i);
+    slots_[i] = entry;
+    ++count_;
+  }
 
   void Grow() {
     std::vector<std::uintptr_t> old(std::max<std::size_t>(64, slots_.size() * 2), 0);
     old.swap(slots_);
+    bits_ = std::countr_zero(slots_.size());
     count_ = 0;
     for (std::uintptr_t slot : old)
-      if (slot) Add(Untagged(slot));
+      if (slot) Place(slot);
   }
 
   std::vector<std::uintptr_t> slots_;
   std::size_t count_ = 0;
+  int bits_ = 0;  // log2 of the number of slots
 };
 
 // Below this many components a walk through them is as quick as an index.

@@ -102,6 +102,20 @@ TEST(ComponentNames, ADuplicateIsRefusedWithItsMessage) {
   }
 }
 
+// Past about 460,000 names the index has more slots than its entries keep
+// hash bits for, and it places entries by their names again; a rename takes
+// the old name out and closes its hole.
+TEST(ComponentNames, AnOwnerOfHalfAMillionStillFindsItsNames) {
+  constexpr int count = 470000;
+  Owned<TComponent> owner(Construct<TComponent>(nullptr));
+  std::vector<TComponent*> items = Populate(owner.get(), count);
+  for (int i = 0; i < count; i += 1000) items[i]->SetName("Renamed" + std::to_string(i));
+  for (int i = 0; i < count; i += 250) ASSERT_EQ(owner->FindComponent(NameOf(i)), i % 1000 ? items[i] : nullptr) << i;
+  EXPECT_EQ(owner->FindComponent("RENAMED1000"), items[1000]);
+  EXPECT_EQ(DuplicateMessage([&] { items[1]->SetName("renamed1000"); }),
+            "A component named renamed1000 already exists");
+}
+
 // A read checks each name against the owner as it stands: a name given up
 // by a rename is free again, the new one is taken.
 TEST(ComponentNames, RenamesDuringAReadAreFollowed) {
