@@ -22,6 +22,17 @@ std::size_t LastIndexOf(const std::vector<T*>& list, const TControl* item) {
     if (list[i] == item) return i;
   return list.size();
 }
+
+// A child is freed after long work of its own; at many thousand children
+// the next one's memory is far from the caches by then. It is asked for
+// while this one goes: the control, and the font and constraints made just
+// after it.
+constexpr std::size_t PrefetchedBytes = 1024;
+
+void Prefetch(const TControl* control) {
+  const auto* at = reinterpret_cast<const char*>(control);
+  for (std::size_t offset = 0; offset < PrefetchedBytes; offset += 64) __builtin_prefetch(at + offset, 1);
+}
 }  // namespace
 
 void TWinControl::Destroy() {
@@ -30,6 +41,7 @@ void TWinControl::Destroy() {
   // Child controls go with their parent, whoever owns them.
   while (!controls_.empty()) {
     TControl* c = controls_.back();
+    if (controls_.size() > 1) Prefetch(controls_[controls_.size() - 2]);
     RemoveControl(c);
     c->Free();
   }
