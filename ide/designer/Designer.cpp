@@ -92,8 +92,8 @@ bool TDesigner::UsesClassesOf(HMODULE package) const {
   return false;
 }
 
-std::string TDesigner::LayoutText() {
+std::string TDesigner::LayoutText(TComponent* ancestor) {
   TStringStream binary;
-  binary.WriteComponent(root_.get());
+  binary.WriteDescendent(root_.get(), ancestor);
   return WithRootClassName(ObjectBinaryToText(binary.DataString()), rootClassName_);
 }

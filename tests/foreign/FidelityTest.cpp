@@ -136,4 +136,166 @@ TEST_F(Fidelity, PlaceholdersAreNamedAndTheUnitKeepsTheirClasses) {
   EXPECT_EQ(ReadFile(dir_ / "Unit1.dfm"), expected);
 }
 
+// Inherited layouts: each case a directory of units and layouts as another
+// project has them, the designed unit at its top.
+class InheritedDesign : public Fidelity {
+ protected:
+  // Copies the fixture directory and runs `design UNIT --script` with `extra` arguments.
+  TProgramRun Open(const std::string& fixture, const std::string& unit, const std::string& script,
+                   const std::vector<std::string>& extra = {}) {
+    fs::copy(fs::path(FOREIGN_FIXTURES) / "inherited" / fixture, dir_, fs::copy_options::recursive);
+    WriteFile(dir_ / "edit.script", script);
+    std::vector<std::string> argv{KALBRIN_IDE, "design", unit, "--script", "edit.script"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return RunProgram(argv, {.Dir = dir_, .Environment = {{"KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR}}});
+  }
+  std::string Original(const std::string& fixture, const std::string& file) {
+    return ReadFile(fs::path(FOREIGN_FIXTURES) / "inherited" / fixture / file);
+  }
+  // The lines of the reference texts of `before` and `after` that differ:
+  // what the first has there, then what the second has.
+  std::pair<std::vector<std::string>, std::vector<std::string>> Changed(const std::string& before,
+                                                                          const std::string& after) {
+    std::vector<std::string> a = Lines(Reference(before)), b = Lines(Reference(after));
+    while (!a.empty() && !b.empty() && a.front() == b.front()) a.erase(a.begin()), b.erase(b.begin());
+    while (!a.empty() && !b.empty() && a.back() == b.back()) a.pop_back(), b.pop_back();
+    return {a, b};
+  }
+};
+
+using TLines = std::vector<std::string>;
+
+// Open, one edit, save: the saved layout differs in that edit alone, an
+// inherited component changed anew is written as what differs from the
+// ancestor, and the unit declares no field for what the ancestor has.
+TEST_F(InheritedDesign, AnEditOverAFoundAncestorChangesThatEditAlone) {
+  if (std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "the reference converter was not built";
+  struct TEdit {
+    const char* Script;
+    TLines Was, Now;
+  } edits[] = {
+      {"select Button1\nset Caption Save\nsave\n", {"    Caption = 'Apply'"}, {"    Caption = 'Save'"}},
+      {"select Edit1\nset Top 80\nsave\n", {"    Top = 48"}, {"    Top = 80"}},
+      // Label1 kept the ancestor's values: it is written anew with the one that differs.
+      {"select Label1\nset Left 24\nsave\n", {}, {"  inherited Label1: TLabel", "    Left = 24", "  end"}},
+      // The ancestor's value again: the line goes.
+      {"select Button1\nset Caption OK\nsave\n", {"    Caption = 'Apply'"}, {}},
+  };
+  for (const TEdit& e : edits) {
+    SCOPED_TRACE(e.Script);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    const TProgramRun run = Open("form", "Unit2.pas", e.Script);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const auto [was, now] = Changed(Original("form", "Unit2.dfm"), ReadFile(dir_ / "Unit2.dfm"));
+    EXPECT_EQ(was, e.Was);
+    EXPECT_EQ(now, e.Now);
+    EXPECT_EQ(ReadFile(dir_ / "Unit2.pas"), Original("form", "Unit2.pas"));
+  }
+}
+
+// Without the ancestor's files the form opens anyway: its inherited
+// components are placeholders written back as read, and the message names
+// the ancestor and where it was looked for.
+TEST_F(InheritedDesign, AMissingAncestorIsNamedAndItsComponentsKeptAsRead) {
+  if (std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "the reference converter was not built";
+  fs::copy(fs::path(FOREIGN_FIXTURES) / "inherited" / "form" / "Unit2.pas", dir_ / "Unit2.pas");
+  fs::copy(fs::path(FOREIGN_FIXTURES) / "inherited" / "form" / "Unit2.dfm", dir_ / "Unit2.dfm");
+  fs::create_directory(dir_ / "elsewhere");
+  WriteFile(dir_ / "edit.script", "select Edit1\nset Text Name\nsave\n");
+  const TProgramRun run = RunProgram({KALBRIN_IDE, "design", "Unit2.pas", "--script", "edit.script", "--search", "elsewhere"},
+                                     {.Dir = dir_, .Environment = {{"KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR}}});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("kalbrin-ide: TBaseForm: ancestor not found (searched: ., elsewhere)\n"), std::string::npos)
+      << run.Err;
+  const auto [was, now] = Changed(Original("form", "Unit2.dfm"), ReadFile(dir_ / "Unit2.dfm"));
+  EXPECT_EQ(was, TLines{"    Text = 'Edit1'"});
+  EXPECT_EQ(now, TLines{"    Text = 'Name'"});
+  // Still inherited: not to be deleted, and no field of the unit's.
+  WriteFile(dir_ / "delete.script", "select Button1\nkey Delete\n");
+  const TProgramRun refused = RunProgram({KALBRIN_IDE, "design", "Unit2.pas", "--script", "delete.script"},
+                                         {.Dir = dir_, .Environment = {{"KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR}}});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("Button1 is inherited and cannot be deleted"), std::string::npos) << refused.Err;
+  EXPECT_EQ(ReadFile(dir_ / "Unit2.pas"), Original("form", "Unit2.pas"));
+}
+
+// The ancestor's components stay: neither deleted nor renamed, by key, by
+// the inspector or by cutting; the unit and layout are left as they were.
+TEST_F(InheritedDesign, InheritedComponentsCannotBeDeletedOrRenamed) {
+  const struct {
+    const char* Script;
+    const char* Refusal;
+  } refusals[] = {
+      {"select Button1\nkey Delete\n", "Button1 is inherited and cannot be deleted"},
+      {"at 20 56\nkey Ctrl+X\n", "Label1 is inherited and cannot be deleted"},
+      {"select Button1\nset Name Button9\n", "Button1 is inherited and cannot be renamed"},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.Script);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    const TProgramRun run = Open("form", "Unit2.pas", r.Script);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find(r.Refusal), std::string::npos) << run.Err;
+    EXPECT_EQ(ReadFile(dir_ / "Unit2.dfm"), Original("form", "Unit2.dfm"));
+  }
+  // What the module itself added is its own.
+  fs::remove_all(dir_);
+  fs::create_directory(dir_);
+  const TProgramRun run = Open("form", "Unit2.pas", "select Edit1\nset Name NameEdit\nsave\n");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(ReadFile(dir_ / "Unit2.pas").find("NameEdit: TEdit;"), std::string::npos);
+}
+
+// An inline frame is read from its own unit's layout: its panel is where
+// that layout puts it, and an edit of it is written into the frame's entry.
+TEST_F(InheritedDesign, AnInlineFrameIsReadFromItsOwnLayout) {
+  if (std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "the reference converter was not built";
+  // The panel lies at 8,8 in the frame at 16,16.
+  const TProgramRun run = Open("frame", "Unit1.pas", "at 100 60\nset Caption Outer\nsave\n");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const auto [was, now] = Changed(Original("frame", "Unit1.dfm"), ReadFile(dir_ / "Unit1.dfm"));
+  EXPECT_EQ(was, TLines{"      Caption = 'Inner'"});
+  EXPECT_EQ(now, TLines{"      Caption = 'Outer'"});
+  fs::remove_all(dir_);
+  fs::create_directory(dir_);
+  const TProgramRun refused = Open("frame", "Unit1.pas", "at 100 60\nkey Delete\n");
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("Panel1 is inherited and cannot be deleted"), std::string::npos) << refused.Err;
+}
+
+// A chain of two ancestors in two directories given with --search, the
+// nearer one inherited itself; each directory is needed.
+TEST_F(InheritedDesign, AChainOfAncestorsIsFoundInEachSearchedDirectory) {
+  if (std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "the reference converter was not built";
+  const std::string script = "select OkButton\nset Caption Close\nsave\n";
+  const TProgramRun run = Open("chain", "Unit3.pas", script, {"--search", "lib1", "--search", "lib2"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::string saved = ReadFile(dir_ / "Unit3.dfm");
+  const auto [was, now] = Changed(Original("chain", "Unit3.dfm"), saved);
+  EXPECT_EQ(was, TLines{"      Caption = 'Done'"});
+  EXPECT_EQ(now, TLines{"      Caption = 'Close'"});
+  std::string expected = Original("chain", "Unit3.dfm");  // CR LF stays
+  expected.replace(expected.find("'Done'"), 6, "'Close'");
+  EXPECT_EQ(saved, expected);
+
+  fs::remove_all(dir_);
+  fs::create_directory(dir_);
+  const TProgramRun shortOne = Open("chain", "Unit3.pas", "save\n", {"--search", "lib2"});
+  ASSERT_EQ(shortOne.Status, 0) << shortOne.Err;
+  EXPECT_NE(shortOne.Err.find("TShellForm: ancestor not found (searched: ., lib2)"), std::string::npos) << shortOne.Err;
+  EXPECT_EQ(ReadFile(dir_ / "Unit3.dfm"), Original("chain", "Unit3.dfm"));
+}
+
+TEST_F(InheritedDesign, AClassThatDescendsFromItselfIsRefused) {
+  const TProgramRun run = Open("cycle", "Unit4.pas", "save\n");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "kalbrin-ide: TLoopA descends from itself: TForm4, TLoopA, TLoopB, TLoopA\n");
+  EXPECT_EQ(ReadFile(dir_ / "Unit4.dfm"), Original("cycle", "Unit4.dfm"));
+}
+
 }  // namespace
