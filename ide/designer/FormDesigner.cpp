@@ -106,11 +106,23 @@ void ShowNameAsCaption(TComponent* c, const std::string& oldName) {
   }
 }
 
+// The writer leaves out an inherited component that differs from the
+// ancestor in nothing it knows; its handlers are the designer's own text,
+// so an entry is put back for them (and for its parent's, likewise).
+std::string WithEntryOf(const std::string& text, const TComponent* root, const TComponent* c) {
+  if (!ObjectBlock(text, c->Name()).empty()) return text;
+  const auto* control = DynCast<TControl>(c);
+  const TComponent* parent = control && control->Parent() ? control->Parent() : root;
+  const std::string withParent = parent == root ? text : WithEntryOf(text, root, parent);
+  return InsertChildren(withParent, parent->Name(), "inherited " + c->Name() + ": " + LayoutClassName(c) + "\nend\n");
+}
+
 }  // namespace
 
 bool AcceptsControls(const TComponent* component) {
   if (!Is<TWinControl>(component)) return false;
   if (Is<TCustomRadioGroup>(component)) return false;  // its buttons are its own
+  if (component->ComponentState().Contains(csInline)) return false;  // its controls are its layout's
   return Is<TCustomPanel>(component) || Is<TCustomGroupBox>(component) || Is<TScrollingWinControl>(component) ||
          Is<TTabSheet>(component) || Is<TToolBar>(component);
 }
@@ -712,7 +724,10 @@ std::string TFormDesigner::Written() const {
     auto at = std::find_if(props.begin(), props.end(), [&](const TPropInfo* p) { return SameText(p->Name, property); });
     return at == props.end() ? -1 : int(at - props.begin());
   };
-  return PutEvents(designer_->LayoutText(ancestorRoot_.get()), events_, rank);
+  std::string written = designer_->LayoutText(ancestorRoot_.get());
+  for (const TEventBinding& e : events_)
+    if (const TComponent* c = Root()->FindComponent(e.Component)) written = WithEntryOf(written, Root(), c);
+  return PutEvents(written, events_, rank);
 }
 
 TUnitDesign TFormDesigner::UnitDesign() const {

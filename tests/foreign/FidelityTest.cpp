@@ -144,6 +144,10 @@ class InheritedDesign : public Fidelity {
   TProgramRun Open(const std::string& fixture, const std::string& unit, const std::string& script,
                    const std::vector<std::string>& extra = {}) {
     fs::copy(fs::path(FOREIGN_FIXTURES) / "inherited" / fixture, dir_, fs::copy_options::recursive);
+    return Run(unit, script, extra);
+  }
+  // Runs `design UNIT --script` over what the directory holds.
+  TProgramRun Run(const std::string& unit, const std::string& script, const std::vector<std::string>& extra = {}) {
     WriteFile(dir_ / "edit.script", script);
     std::vector<std::string> argv{KALBRIN_IDE, "design", unit, "--script", "edit.script"};
     argv.insert(argv.end(), extra.begin(), extra.end());
@@ -180,6 +184,8 @@ TEST_F(InheritedDesign, AnEditOverAFoundAncestorChangesThatEditAlone) {
       {"select Label1\nset Left 24\nsave\n", {}, {"  inherited Label1: TLabel", "    Left = 24", "  end"}},
       // The ancestor's value again: the line goes.
       {"select Button1\nset Caption OK\nsave\n", {"    Caption = 'Apply'"}, {}},
+      // A handler is the unit's, which the writer does not compare.
+      {"select Label1\nset OnClick Label1Click\nsave\n", {}, {"  inherited Label1: TLabel", "    OnClick = Label1Click", "  end"}},
   };
   for (const TEdit& e : edits) {
     SCOPED_TRACE(e.Script);
@@ -191,7 +197,9 @@ TEST_F(InheritedDesign, AnEditOverAFoundAncestorChangesThatEditAlone) {
     const auto [was, now] = Changed(Original("form", "Unit2.dfm"), ReadFile(dir_ / "Unit2.dfm"));
     EXPECT_EQ(was, e.Was);
     EXPECT_EQ(now, e.Now);
-    EXPECT_EQ(ReadFile(dir_ / "Unit2.pas"), Original("form", "Unit2.pas"));
+    const std::string unit = ReadFile(dir_ / "Unit2.pas");
+    EXPECT_EQ(unit.find("Button1: TButton"), std::string::npos) << unit;
+    EXPECT_EQ(unit.find("Label1: TLabel"), std::string::npos) << unit;
   }
 }
 
@@ -203,9 +211,7 @@ TEST_F(InheritedDesign, AMissingAncestorIsNamedAndItsComponentsKeptAsRead) {
   fs::copy(fs::path(FOREIGN_FIXTURES) / "inherited" / "form" / "Unit2.pas", dir_ / "Unit2.pas");
   fs::copy(fs::path(FOREIGN_FIXTURES) / "inherited" / "form" / "Unit2.dfm", dir_ / "Unit2.dfm");
   fs::create_directory(dir_ / "elsewhere");
-  WriteFile(dir_ / "edit.script", "select Edit1\nset Text Name\nsave\n");
-  const TProgramRun run = RunProgram({KALBRIN_IDE, "design", "Unit2.pas", "--script", "edit.script", "--search", "elsewhere"},
-                                     {.Dir = dir_, .Environment = {{"KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR}}});
+  const TProgramRun run = Run("Unit2.pas", "select Edit1\nset Text Name\nsave\n", {"--search", "elsewhere"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(run.Err.find("kalbrin-ide: TBaseForm: ancestor not found (searched: ., elsewhere)\n"), std::string::npos)
       << run.Err;
@@ -213,9 +219,7 @@ TEST_F(InheritedDesign, AMissingAncestorIsNamedAndItsComponentsKeptAsRead) {
   EXPECT_EQ(was, TLines{"    Text = 'Edit1'"});
   EXPECT_EQ(now, TLines{"    Text = 'Name'"});
   // Still inherited: not to be deleted, and no field of the unit's.
-  WriteFile(dir_ / "delete.script", "select Button1\nkey Delete\n");
-  const TProgramRun refused = RunProgram({KALBRIN_IDE, "design", "Unit2.pas", "--script", "delete.script"},
-                                         {.Dir = dir_, .Environment = {{"KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR}}});
+  const TProgramRun refused = Run("Unit2.pas", "select Button1\nkey Delete\n");
   EXPECT_EQ(refused.Status, 2);
   EXPECT_NE(refused.Err.find("Button1 is inherited and cannot be deleted"), std::string::npos) << refused.Err;
   EXPECT_EQ(ReadFile(dir_ / "Unit2.pas"), Original("form", "Unit2.pas"));
@@ -291,11 +295,16 @@ TEST_F(InheritedDesign, AChainOfAncestorsIsFoundInEachSearchedDirectory) {
   EXPECT_EQ(ReadFile(dir_ / "Unit3.dfm"), Original("chain", "Unit3.dfm"));
 }
 
+// A class met again on the way down, or a frame inside itself, is refused.
 TEST_F(InheritedDesign, AClassThatDescendsFromItselfIsRefused) {
   const TProgramRun run = Open("cycle", "Unit4.pas", "save\n");
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err, "kalbrin-ide: TLoopA descends from itself: TForm4, TLoopA, TLoopB, TLoopA\n");
   EXPECT_EQ(ReadFile(dir_ / "Unit4.dfm"), Original("cycle", "Unit4.dfm"));
+
+  const TProgramRun frame = Run("Unit5.pas", "save\n");
+  EXPECT_EQ(frame.Status, 1);
+  EXPECT_EQ(frame.Err, "kalbrin-ide: TLoopFrame holds itself: TLoopFrame, TLoopFrame\n");
 }
 
 }  // namespace
