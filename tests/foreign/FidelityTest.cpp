@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AncestorSearch.h"
 #include "ProgramRun.h"
 #include "TextFiles.h"
 
@@ -140,6 +141,10 @@ TEST_F(Fidelity, PlaceholdersAreNamedAndTheUnitKeepsTheirClasses) {
 // project has them, the designed unit at its top.
 class InheritedDesign : public Fidelity {
  protected:
+  void Empty() {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+  }
   // Copies the fixture directory and runs `design UNIT --script` with `extra` arguments.
   TProgramRun Open(const std::string& fixture, const std::string& unit, const std::string& script,
                    const std::vector<std::string>& extra = {}) {
@@ -189,8 +194,7 @@ TEST_F(InheritedDesign, AnEditOverAFoundAncestorChangesThatEditAlone) {
   };
   for (const TEdit& e : edits) {
     SCOPED_TRACE(e.Script);
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
+    Empty();
     const TProgramRun run = Open("form", "Unit2.pas", e.Script);
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
@@ -238,16 +242,14 @@ TEST_F(InheritedDesign, InheritedComponentsCannotBeDeletedOrRenamed) {
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.Script);
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
+    Empty();
     const TProgramRun run = Open("form", "Unit2.pas", r.Script);
     EXPECT_EQ(run.Status, 2);
     EXPECT_NE(run.Err.find(r.Refusal), std::string::npos) << run.Err;
     EXPECT_EQ(ReadFile(dir_ / "Unit2.dfm"), Original("form", "Unit2.dfm"));
   }
   // What the module itself added is its own.
-  fs::remove_all(dir_);
-  fs::create_directory(dir_);
+  Empty();
   const TProgramRun run = Open("form", "Unit2.pas", "select Edit1\nset Name NameEdit\nsave\n");
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(ReadFile(dir_ / "Unit2.pas").find("NameEdit: TEdit;"), std::string::npos);
@@ -264,8 +266,7 @@ TEST_F(InheritedDesign, AnInlineFrameIsReadFromItsOwnLayout) {
   const auto [was, now] = Changed(Original("frame", "Unit1.dfm"), ReadFile(dir_ / "Unit1.dfm"));
   EXPECT_EQ(was, TLines{"      Caption = 'Inner'"});
   EXPECT_EQ(now, TLines{"      Caption = 'Outer'"});
-  fs::remove_all(dir_);
-  fs::create_directory(dir_);
+  Empty();
   const TProgramRun refused = Open("frame", "Unit1.pas", "at 100 60\nkey Delete\n");
   EXPECT_EQ(refused.Status, 2);
   EXPECT_NE(refused.Err.find("Panel1 is inherited and cannot be deleted"), std::string::npos) << refused.Err;
@@ -287,8 +288,7 @@ TEST_F(InheritedDesign, AChainOfAncestorsIsFoundInEachSearchedDirectory) {
   expected.replace(expected.find("'Done'"), 6, "'Close'");
   EXPECT_EQ(saved, expected);
 
-  fs::remove_all(dir_);
-  fs::create_directory(dir_);
+  Empty();
   const TProgramRun shortOne = Open("chain", "Unit3.pas", "save\n", {"--search", "lib2"});
   ASSERT_EQ(shortOne.Status, 0) << shortOne.Err;
   EXPECT_NE(shortOne.Err.find("TShellForm: ancestor not found (searched: ., lib2)"), std::string::npos) << shortOne.Err;
@@ -305,6 +305,42 @@ TEST_F(InheritedDesign, AClassThatDescendsFromItselfIsRefused) {
   const TProgramRun frame = Run("Unit5.pas", "save\n");
   EXPECT_EQ(frame.Status, 1);
   EXPECT_EQ(frame.Err, "kalbrin-ide: TLoopFrame holds itself: TLoopFrame, TLoopFrame\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Which unit declares an ancestor: the uses clause's units first, then the
+// others by name; a unit without a layout beside it is passed over.
+TEST(AncestorSearch, TheUsesClauseChoosesAmongUnitsThatDeclareTheClass) {
+  std::string pattern = (fs::temp_directory_path() / "kalbrin-ancestors-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  auto unit = [&](const std::string& name, const std::string& body) {
+    WriteFile(dir / (name + ".pas"), "unit " + name + ";\ninterface\n" + body + "\nimplementation\nend.\n");
+  };
+  unit("Alpha", "type\n  TBase = class(TForm)\n  end;");
+  WriteFile(dir / "Alpha.dfm", "object Base: TBase\n  Caption = 'Alpha'\nend\n");
+  unit("Beta", "type\n  TBase = class(TFrame)\n  end;");  // no layout
+  unit("Zulu", "type\n  { TBase = class(TDataModule) in a comment }\n  TBase = class(TFrame)\n  end;");
+  WriteFile(dir / "Zulu.dfm", "object Base: TBase\n  Caption = 'Zulu'\nend\n");
+  const auto known = [](const std::string& name) { return name == "TForm" || name == "TFrame"; };
+  const struct {
+    const char* Uses;
+    const char* Base;
+  } cases[] = {{"", "TForm"}, {"uses Beta, Zulu;", "TFrame"}, {"uses Beta in 'Beta.pas';", "TForm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Uses);
+    unit("Form2", std::string(c.Uses) + "\ntype\n  TForm2 = class(TBase)\n  end;");
+    const TAncestry found = TAncestorSearch(dir / "Form2.pas", {}, known).Find("TBase", "TForm2");
+    EXPECT_EQ(found.Base, c.Base);
+    EXPECT_EQ(found.Layouts.size(), 1u);
+    EXPECT_EQ(found.Note, "");
+  }
+  const TAncestry missing = TAncestorSearch(dir / "Form2.pas", {dir / "lib"}, known).Find("TNone");
+  EXPECT_EQ(missing.Note, "TNone: ancestor not found (searched: " + dir.string() + ", " + (dir / "lib").string() + ")");
+  fs::remove_all(dir);
 }
 
 }  // namespace
