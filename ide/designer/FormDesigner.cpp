@@ -724,10 +724,19 @@ std::string TFormDesigner::Written() const {
     auto at = std::find_if(props.begin(), props.end(), [&](const TPropInfo* p) { return SameText(p->Name, property); });
     return at == props.end() ? -1 : int(at - props.begin());
   };
-  std::string written = designer_->LayoutText(ancestorRoot_.get());
+  std::string written =
+      designer_->LayoutText(ancestorRoot_.get(), [this](TWriter&, TComponent* c) { return FrameAncestor(c); });
   for (const TEventBinding& e : events_)
     if (const TComponent* c = Root()->FindComponent(e.Component)) written = WithEntryOf(written, Root(), c);
   return PutEvents(written, events_, rank);
+}
+
+TComponent* TFormDesigner::FrameAncestor(const TComponent* component) const {
+  if (!Is<TDesignFrame>(component)) return nullptr;
+  const std::string className = LayoutClassName(component);
+  auto [at, added] = frameLayouts_.try_emplace(UpperCase(className));
+  if (added) at->second = FrameAsItsLayoutsMakeIt(className, frames_);
+  return at->second.get();
 }
 
 TUnitDesign TFormDesigner::UnitDesign() const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,7 @@ class TFormDesigner {
   static void Remember(std::vector<TSnapshot>& steps, TSnapshot snapshot);
   void ReadLayout(std::string_view layoutText);
   std::string Written() const;  // the layout as the platform writes it now
+  TComponent* FrameAncestor(const TComponent* component) const;  // null for what is no frame read from its layouts
   // EDesignError for an inherited component.
   void RefuseInherited(const TComponent* component, const char* what) const;
   TComponent* Drop(TComponentClass cls, TPoint from, TPoint to);
@@ -168,6 +170,9 @@ class TFormDesigner {
   // root is written against; none for a layout not inherited or whose
   // ancestor was not found.
   Owned<TComponent> ancestorRoot_;
+  // What each class of inline frame is written against, by upper-case class
+  // name; made when first written.
+  mutable std::map<std::string, Owned<TComponent>> frameLayouts_;
   std::vector<TUnitHandler> handlers_;
   TComponentClass paletteChoice_ = nullptr;
   std::string clipboard_;

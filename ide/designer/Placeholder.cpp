@@ -170,3 +170,17 @@ void ReadAncestorLayouts(TComponent* instance, const std::vector<std::string>& l
   }
   for (int i = 0; i < instance->ComponentCount(); ++i) instance->Components(i)->SetAncestor(true);
 }
+
+Owned<TComponent> FrameAsItsLayoutsMakeIt(const std::string& className, const TFrameLookup& frames) {
+  const TAncestry ancestry = frames(className);
+  if (ancestry.Base.empty()) return {};
+  Owned<TComponent> frame(CreateComponent(TDesignFrame::StaticClass(), nullptr, [](TComponent& blank) {
+    blank.SetDesignInstance(true);
+    blank.SetDesigning(true);
+  }));
+  static_cast<TDesignFrame*>(frame.get())->SetKeptClassName(className);
+  frame->SetInline(true);
+  TKeptRead ignored;  // told when the frame on the form was read
+  ReadAncestorLayouts(frame.get(), ancestry.Layouts, ignored, frames);
+  return frame;
+}

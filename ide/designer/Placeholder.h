@@ -74,6 +74,10 @@ using TFrameLookup = std::function<TAncestry(const std::string& className)>;
 // entry the ancestor lacks becomes a placeholder of its class. An inline
 // frame whose class `frames` finds is read from its own layouts first.
 void KeepUnknown(TReader& reader, std::string_view layoutText, TKeptRead& kept, const TFrameLookup& frames = {});
+// An inline frame of `className` as its layouts alone make it, on no form:
+// what an inline frame of that class is written against. Null when `frames`
+// does not find the class.
+Owned<TComponent> FrameAsItsLayoutsMakeIt(const std::string& className, const TFrameLookup& frames);
 // Reads an ancestor's layouts (base-most first) into `instance`, keeping
 // what they hold that cannot be read as KeepUnknown does; what they make
 // is marked as the ancestor's (csAncestor). Their notes join `kept`'s.

@@ -256,7 +256,8 @@ TEST_F(InheritedDesign, InheritedComponentsCannotBeDeletedOrRenamed) {
 }
 
 // An inline frame is read from its own unit's layout: its panel is where
-// that layout puts it, and an edit of it is written into the frame's entry.
+// that layout puts it, an edit of it is written into the frame's entry, and
+// what the entry did not list is written as what differs from the layout.
 TEST_F(InheritedDesign, AnInlineFrameIsReadFromItsOwnLayout) {
   if (std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "the reference converter was not built";
   // The panel lies at 8,8 in the frame at 16,16.
@@ -266,6 +267,13 @@ TEST_F(InheritedDesign, AnInlineFrameIsReadFromItsOwnLayout) {
   const auto [was, now] = Changed(Original("frame", "Unit1.dfm"), ReadFile(dir_ / "Unit1.dfm"));
   EXPECT_EQ(was, TLines{"      Caption = 'Inner'"});
   EXPECT_EQ(now, TLines{"      Caption = 'Outer'"});
+  // The label kept its frame's values: it is written anew with the one that differs.
+  Empty();
+  const TProgramRun label = Open("frame", "Unit1.pas", "at 30 100\nset Top 88\nsave\n");
+  ASSERT_EQ(label.Status, 0) << label.Err;
+  const auto [none, added] = Changed(Original("frame", "Unit1.dfm"), ReadFile(dir_ / "Unit1.dfm"));
+  EXPECT_EQ(none, TLines{});
+  EXPECT_EQ(added, (TLines{"    inherited Label1: TLabel", "      Top = 88", "    end"}));
   Empty();
   const TProgramRun refused = Open("frame", "Unit1.pas", "at 100 60\nkey Delete\n");
   EXPECT_EQ(refused.Status, 2);
