@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "AncestorSearch.h"
 #include "ContainerRegistry.h"
 #include "DesignModule.h"
 #include "DesignerWindow.h"
@@ -113,17 +114,29 @@ void LinkPackagesUsed(const TPackageSession& session, const fs::path& unit, cons
   }
 }
 
-// The designer over a module's unit and layout, as the session's palette offers components.
+// The designer over a module's unit and layout, as the session's palette
+// offers components. A unit whose class descends from classes of other
+// units (an inherited form, an inline frame) has their layouts read first,
+// as found beside it or in `searchDirectories`; an inherited layout whose
+// ancestor is not found is read over a form.
 class TOpenDesigner {
  public:
-  TOpenDesigner(TPackageSession& session, const fs::path& unit, bool makeLayout) : module_(unit, makeLayout) {
+  TOpenDesigner(TPackageSession& session, const fs::path& unit, bool makeLayout,
+                const std::vector<std::string>& searchDirectories = {})
+      : module_(unit, makeLayout) {
     for (const std::string& note : module_.LeftoverNotes()) std::cerr << "kalbrin-ide: note: " << note << '\n';
     const TUnitDeclaration& declaration = module_.Declaration();
-    TClass ancestor = TContainerRegistry(session.RuntimePackage()).Find(declaration.AncestorName);
+    const TContainerRegistry containers(session.RuntimePackage());
+    const TAncestorSearch search(unit, {searchDirectories.begin(), searchDirectories.end()},
+                                 [containers](const std::string& name) { return containers.Find(name) != nullptr; });
+    TAncestry ancestry = search.Find(declaration.AncestorName, declaration.ClassName);
+    TClass ancestor = ancestry.Base.empty() ? nullptr : containers.Find(ancestry.Base);
+    if (!ancestor && IsInheritedLayout(PlainLayout(module_.LayoutText()))) ancestor = TForm::StaticClass();
     if (!ancestor)
       throw EUnknownContainer(Format("%s descends from %s, which is no registered container class",
                                      {declaration.ClassName, declaration.AncestorName}));
-    designer_.emplace(ancestor, ModuleKindFor(ancestor), declaration, module_.LayoutText());
+    designer_.emplace(ancestor, ModuleKindFor(ancestor), declaration, module_.LayoutText(), std::move(ancestry),
+                      [search](const std::string& frameClass) { return search.Find(frameClass); });
   }
   TDesignModule& Module() { return module_; }
   TFormDesigner& Designer() { return *designer_; }
@@ -142,8 +155,9 @@ void ShowNotes(TDesignerWindow& window, const TFormDesigner& designer) {
 
 // Shows the designer in a window of the desktop until it is closed; each
 // save writes the unit and its layout at once.
-void RunDesignerWindow(TPackageSession& session, const fs::path& unit, bool makeLayout) {
-  TOpenDesigner open(session, unit, makeLayout);
+void RunDesignerWindow(TPackageSession& session, const fs::path& unit, bool makeLayout,
+                       const std::vector<std::string>& searchDirectories = {}) {
+  TOpenDesigner open(session, unit, makeLayout, searchDirectories);
   TDesignerWindow window(
       open.Designer(), session.Host().Palette(),
       [&](const TFormDesigner& d) {
@@ -300,9 +314,9 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
 
   TPackageSession session(unitPath.parent_path().empty() ? fs::current_path() : unitPath.parent_path(), packages);
   if (options.Gui) {
-    RunDesignerWindow(session, unitPath, options.Force);
+    RunDesignerWindow(session, unitPath, options.Force, options.SearchDirectories);
   } else {
-    TOpenDesigner open(session, unitPath, options.Force);
+    TOpenDesigner open(session, unitPath, options.Force, options.SearchDirectories);
     for (const std::string& note : open.Designer().Notes()) std::cerr << "kalbrin-ide: " << note << '\n';
     std::vector<TModuleFile> saved;
     std::optional<TUnitDesign> savedDesign;

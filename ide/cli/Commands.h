@@ -36,6 +36,8 @@ struct TDesignOptions {
   std::string PictureFile;  // the designer's window as PNG, after the script
   bool Force = false;       // the picture may replace a file; a missing layout is made new
   bool Gui = false;         // the designer in a window of the desktop, run by a person
+  // Where an inherited layout's ancestors are looked for, after the unit's directory.
+  std::vector<std::string> SearchDirectories;
 };
 
 struct TRenderOptions {

@@ -127,6 +127,12 @@ int Run(int argc, char** argv) {
       designCommand->add_option("--script", design.Script, "design input, one line each (see the README)")->type_name("FILE");
   CLI::Option* designPicture =
       designCommand->add_option("--png", design.PictureFile, "save the designer's window after the script")->type_name("OUT");
+  designCommand
+      ->add_option("--search", design.SearchDirectories,
+                   "look there too for the units and layouts an inherited layout's ancestors have (repeatable)")
+      ->expected(1)
+      ->take_all()
+      ->type_name("DIR");
   designCommand->add_flag("--force", design.Force, "replace an existing picture; make a new layout when the unit has none");
   designCommand
       ->add_flag("--gui", design.Gui,

@@ -92,8 +92,12 @@ bool TDesigner::UsesClassesOf(HMODULE package) const {
   return false;
 }
 
-std::string TDesigner::LayoutText() {
+std::string TDesigner::LayoutText(TComponent* ancestor, const decltype(TWriter::OnFindAncestor)& findAncestor) {
   TStringStream binary;
-  binary.WriteComponent(root_.get());
+  {
+    TWriter writer(&binary);
+    writer.OnFindAncestor = findAncestor;
+    writer.WriteDescendent(root_.get(), ancestor);
+  }
   return WithRootClassName(ObjectBinaryToText(binary.DataString()), rootClassName_);
 }

@@ -23,8 +23,15 @@ class TDesigner : public TInterfacedObject, public IDesigner, public IOTAFormEdi
   void Destroy() override;
 
   // The root written with the platform's writer, in text form, under the
-  // class name the module declares ("object Box1: TBox1").
-  std::string LayoutText();
+  // class name the module declares ("object Box1: TBox1"). Given the
+  // ancestor's own instance, only what differs from it is written
+  // ("inherited Form2: TForm2");
+  // `findAncestor` gives what a component the ancestor lacks is written
+  // against (an inline frame, its frame's own layout).
+  std::string LayoutText(TComponent* ancestor = nullptr, const decltype(TWriter::OnFindAncestor)& findAncestor = {});
+  // A new root as the design root was made (its class, its name): what an
+  // ancestor's layouts are read into, for the root to be compared with.
+  Owned<TComponent> NewRoot() const { return CreateRoot(root_->ClassType(), root_->Name()); }
   // True when the root, a component on it or the designer module has its
   // class in `package`.
   bool UsesClassesOf(HMODULE package) const;

@@ -55,6 +55,14 @@ void CheckOnSurface(TPoint p) {
                               {p.X, p.Y, int(-SurfaceLimit - 1), int(SurfaceLimit)}));
 }
 
+// Whether the module holds the component: the root owns it, or an inline
+// frame on it, whose layout made it.
+bool IsOnModule(const TComponent* c, const TComponent* root) {
+  const TComponent* owner = c->Owner();
+  while (owner && owner != root && owner->ComponentState().Contains(csInline)) owner = owner->Owner();
+  return owner == root;
+}
+
 bool IsInside(const TControl* c, const TComponent* container) {
   for (const TWinControl* p = c->Parent(); p; p = p->Parent())
     if (p == container) return true;
@@ -98,11 +106,23 @@ void ShowNameAsCaption(TComponent* c, const std::string& oldName) {
   }
 }
 
+// The writer leaves out an inherited component that differs from the
+// ancestor in nothing it knows; its handlers are the designer's own text,
+// so an entry is put back for them (and for its parent's, likewise).
+std::string WithEntryOf(const std::string& text, const TComponent* root, const TComponent* c) {
+  if (!ObjectBlock(text, c->Name()).empty()) return text;
+  const auto* control = DynCast<TControl>(c);
+  const TComponent* parent = control && control->Parent() ? control->Parent() : root;
+  const std::string withParent = parent == root ? text : WithEntryOf(text, root, parent);
+  return InsertChildren(withParent, parent->Name(), "inherited " + c->Name() + ": " + LayoutClassName(c) + "\nend\n");
+}
+
 }  // namespace
 
 bool AcceptsControls(const TComponent* component) {
   if (!Is<TWinControl>(component)) return false;
   if (Is<TCustomRadioGroup>(component)) return false;  // its buttons are its own
+  if (component->ComponentState().Contains(csInline)) return false;  // its controls are its layout's
   return Is<TCustomPanel>(component) || Is<TCustomGroupBox>(component) || Is<TScrollingWinControl>(component) ||
          Is<TTabSheet>(component) || Is<TToolBar>(component);
 }
@@ -118,8 +138,8 @@ static TWinControl* DropParent(TComponent* component) {
 // Opening
 
 TFormDesigner::TFormDesigner(TComponentClass ancestor, TClass moduleKind, const TUnitDeclaration& unit,
-                             std::string_view layoutText)
-    : className_(unit.ClassName), unitName_(unit.UnitName) {
+                             std::string_view layoutText, TAncestry ancestry, TFrameLookup frames)
+    : className_(unit.ClassName), unitName_(unit.UnitName), frames_(std::move(frames)) {
   const std::string layout = NormalizedLayout(layoutText);
   const std::vector<TLayoutObject> objects = ObjectsIn(layout);
   if (objects.empty() || objects.front().Name.empty()) throw EDesignError("The layout has no named root object");
@@ -127,6 +147,14 @@ TFormDesigner::TFormDesigner(TComponentClass ancestor, TClass moduleKind, const 
     throw EDesignError(Format("The layout's root is a %s, but the unit declares %s",
                               {objects.front().ClassName, className_}));
   designer_ = TDesigner::Open(ancestor, className_, objects.front().Name, moduleKind, "");
+  if (IsInheritedLayout(layout)) {
+    ancestry_ = std::move(ancestry);
+    if (ancestry_.Note.empty()) {
+      ancestorRoot_ = designer_->NewRoot();
+      TKeptRead ancestors;
+      ReadAncestorLayouts(ancestorRoot_.get(), ancestry_.Layouts, ancestors, frames_);
+    }
+  }
   handlers_ = unit.Handlers;
   ReadLayout(layoutText);
   // The unit's fields keep their order; components it does not declare yet follow.
@@ -144,6 +172,8 @@ void TFormDesigner::ReadLayout(std::string_view layoutText) {
   kept_ = {};
   source_ = layoutText;
   TComponent* root = Root();
+  if (!ancestry_.Note.empty()) kept_.Notes.push_back(ancestry_.Note);
+  ReadAncestorLayouts(root, ancestry_.Layouts, kept_, frames_);
   auto isEvent = [&](const std::string& className, const std::string& property) {
     TClass cls = SameText(className, className_) ? root->ClassType() : GetClass(className);
     const TPropInfo* prop = cls ? GetPropInfo(cls, property) : nullptr;
@@ -153,7 +183,7 @@ void TFormDesigner::ReadLayout(std::string_view layoutText) {
   const std::string withoutEvents = TakeEvents(plain, isEvent, events_);
   TStringStream binary(ObjectTextToBinary(withoutEvents));
   TReader reader(&binary);
-  KeepUnknown(reader, withoutEvents, kept_);
+  KeepUnknown(reader, withoutEvents, kept_, frames_);
   reader.ReadRootComponent(root);
   for (int i = 0; i < root->ComponentCount(); ++i) designer_->GetCustomModule()->ValidateComponent(root->Components(i));
   for (const TEventBinding& e : events_)
@@ -273,7 +303,7 @@ TComponent* TFormDesigner::ComponentAt(TPoint p) const {
     TWinControl* next = nullptr;
     for (int i = parent->ControlCount() - 1; i >= 0; --i) {
       TControl* c = parent->Controls(i);
-      if (c->Owner() != root || !c->ShownInParent() || !PtInRect(SurfaceRect(c), p)) continue;
+      if (!IsOnModule(c, root) || !c->ShownInParent() || !PtInRect(SurfaceRect(c), p)) continue;
       found = c;
       next = DynCast<TWinControl>(c);
       break;
@@ -694,14 +724,26 @@ std::string TFormDesigner::Written() const {
     auto at = std::find_if(props.begin(), props.end(), [&](const TPropInfo* p) { return SameText(p->Name, property); });
     return at == props.end() ? -1 : int(at - props.begin());
   };
-  return PutEvents(designer_->LayoutText(), events_, rank);
+  std::string written =
+      designer_->LayoutText(ancestorRoot_.get(), [this](TWriter&, TComponent* c) { return FrameAncestor(c); });
+  for (const TEventBinding& e : events_)
+    if (const TComponent* c = Root()->FindComponent(e.Component)) written = WithEntryOf(written, Root(), c);
+  return PutEvents(written, events_, rank);
+}
+
+TComponent* TFormDesigner::FrameAncestor(const TComponent* component) const {
+  if (!Is<TDesignFrame>(component)) return nullptr;
+  const std::string className = LayoutClassName(component);
+  auto [at, added] = frameLayouts_.try_emplace(UpperCase(className));
+  if (added) at->second = FrameAsItsLayoutsMakeIt(className, frames_);
+  return at->second.get();
 }
 
 TUnitDesign TFormDesigner::UnitDesign() const {
   TUnitDesign design;
   design.Units.push_back(Root()->ClassType()->UnitName);
   for (const std::string& name : creationOrder_)
-    if (const TComponent* c = Root()->FindComponent(name); c && !kept_.Inherited.contains(UpperCase(name))) {
+    if (const TComponent* c = Root()->FindComponent(name); c && !IsInherited(c)) {
       design.Fields.push_back({c->Name(), LayoutClassName(c)});
       // A placeholder's class comes from a unit that no loaded package has.
       if (IsPlaceholder(c)) continue;
@@ -719,8 +761,12 @@ TUnitDesign TFormDesigner::UnitDesign() const {
 // ---------------------------------------------------------------------------
 // What the read kept as it stood
 
+bool TFormDesigner::IsInherited(const TComponent* component) const {
+  return component->ComponentState().Contains(csAncestor) || kept_.Inherited.contains(UpperCase(component->Name()));
+}
+
 void TFormDesigner::RefuseInherited(const TComponent* component, const char* what) const {
-  if (kept_.Inherited.contains(UpperCase(component->Name())))
+  if (IsInherited(component))
     throw EDesignError(Format("%s is inherited and cannot be %s", {component->Name(), std::string(what)}));
 }
 

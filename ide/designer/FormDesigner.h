@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,12 @@ class TFormDesigner {
   // of `ancestor`, edited by a designer module of `moduleKind`. Raises
   // EDesignError when the layout's root is not the unit's class, and the
   // reader's exceptions for a layout that cannot be read.
+  // A layout whose root is written "inherited" is read over the layouts of
+  // `ancestry` (the classes between `ancestor` and the unit's class), and
+  // saved as what differs from them; an inline frame's class is looked up
+  // with `frames`.
   TFormDesigner(TComponentClass ancestor, TClass moduleKind, const TUnitDeclaration& unit,
-                std::string_view layoutText);
+                std::string_view layoutText, TAncestry ancestry = {}, TFrameLookup frames = {});
 
   TComponent* Root() const { return designer_->GetRoot(); }
   TDesigner& Designer() const { return *designer_; }
@@ -112,6 +117,9 @@ class TFormDesigner {
   // text that is no value.
   void SetKeptProperty(TComponent* component, const std::string& name, const std::string& value);
   TUnitDesign UnitDesign() const;
+  // Whether the ancestor made the component (or an inherited entry names
+  // it): it cannot be deleted or renamed, and the unit declares no field for it.
+  bool IsInherited(const TComponent* component) const;
   bool Modified() const { return modified_; }
   void MarkSaved() { modified_ = false; }
 
@@ -130,7 +138,8 @@ class TFormDesigner {
   static void Remember(std::vector<TSnapshot>& steps, TSnapshot snapshot);
   void ReadLayout(std::string_view layoutText);
   std::string Written() const;  // the layout as the platform writes it now
-  // EDesignError for a component the ancestor declares.
+  TComponent* FrameAncestor(const TComponent* component) const;  // null for what is no frame read from its layouts
+  // EDesignError for an inherited component.
   void RefuseInherited(const TComponent* component, const char* what) const;
   TComponent* Drop(TComponentClass cls, TPoint from, TPoint to);
   void CheckUnitOf(TClass cls) const;  // refuses a class of a unit named as the module's own
@@ -155,6 +164,15 @@ class TFormDesigner {
   // edits since are what Written() differs from base_ in.
   std::string source_, base_;
   TKeptRead kept_;
+  TAncestry ancestry_;  // read first when the layout is inherited
+  TFrameLookup frames_;
+  // The ancestor's layouts read into a root of their own, which the design
+  // root is written against; none for a layout not inherited or whose
+  // ancestor was not found.
+  Owned<TComponent> ancestorRoot_;
+  // What each class of inline frame is written against, by upper-case class
+  // name; made when first written.
+  mutable std::map<std::string, Owned<TComponent>> frameLayouts_;
   std::vector<TUnitHandler> handlers_;
   TComponentClass paletteChoice_ = nullptr;
   std::string clipboard_;

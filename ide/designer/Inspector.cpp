@@ -270,6 +270,7 @@ void AddRows(const TFormDesigner& designer, TComponent* component, TObject* obje
         break;
       default: continue;
     }
+    if (object == component && SameText(row.Name, "Name")) row.ReadOnly = designer.IsInherited(component);
     rows.push_back(std::move(row));
   }
 }
@@ -326,10 +327,10 @@ void TInspector::SelectComponent(const std::string& name) {
 void TInspector::SetValue(const std::string& name, const std::string& text) {
   const std::optional<TInspectorRow> row = Row(name);
   if (!row) throw EDesignError(Format("%s has no property %s", {designer_.Selection().front()->Name(), name}));
-  if (row->ReadOnly) throw EDesignError(Format("%s cannot be set", {row->Name}));
   const std::vector<TComponent*> selection = designer_.Selection();
-
+  // An inherited component's name is read-only; the designer says why.
   if (SameText(row->Name, "Name")) return designer_.Rename(selection.front(), text);
+  if (row->ReadOnly) throw EDesignError(Format("%s cannot be set", {row->Name}));
   if (row->Kept) return designer_.SetKeptProperty(selection.front(), row->Name, text);
   if (row->Kind == tkMethod) {
     for (TComponent* c : selection) designer_.SetHandler(c, row->Name, text);

@@ -296,6 +296,12 @@ std::optional<std::string> HeaderName(std::string_view body) {
   return std::string(name);
 }
 
+// Whether the object's header starts with `kind` ("inherited", "inline").
+bool HeaderIs(const TObjectLines& object, std::string_view kind) {
+  const std::string_view header = std::string_view(object.Header).substr(object.Indent);
+  return header.starts_with(kind) && header.substr(kind.size()).starts_with(' ');
+}
+
 // The property's name when the line (its indent taken off) is "Name = value".
 std::optional<std::string> PropertyName(std::string_view body) {
   const std::string_view name = IdentAt(body, 0, true);
@@ -450,6 +456,14 @@ struct TMergeRoots {
   const TObjectLines& After;
 };
 
+// The object as it would be written with nothing in it.
+TObjectLines NoItems(const TObjectLines& object) {
+  TObjectLines empty;
+  empty.Name = object.Name;
+  empty.Indent = object.Indent;
+  return empty;
+}
+
 void MergeObject(TObjectLines& source, const TObjectLines& before, const TObjectLines& after,
                  const TMergeRoots& roots) {
   TItems& items = source.Items;
@@ -462,8 +476,14 @@ void MergeObject(TObjectLines& source, const TObjectLines& before, const TObject
                    : gone.Property.empty() || FindProperty(now, gone.Property) != now.end())
       continue;
     auto at = gone.Child ? FindChild(items, gone.Child->Name) : FindProperty(items, gone.Property);
-    if (at != items.end()) items.erase(at);
-    else if (gone.Child && !FindObject(roots.After, gone.Child->Name)) RemoveObject(roots.Source, gone.Child->Name);
+    if (at != items.end() && gone.Child && HeaderIs(*gone.Child, "inherited")) {
+      // An inherited entry is left out once nothing differs from the
+      // ancestor: what the platform wrote goes, what it did not stays.
+      MergeObject(*at->Child, *gone.Child, NoItems(*gone.Child), roots);
+      if (at->Child->Items.empty()) items.erase(at);
+    } else if (at != items.end()) {
+      items.erase(at);
+    } else if (gone.Child && !FindObject(roots.After, gone.Child->Name)) RemoveObject(roots.Source, gone.Child->Name);
   }
   for (std::size_t k = 0; k < after.Items.size(); ++k) {
     const TObjectLines::TItem& now = after.Items[k];
@@ -475,6 +495,9 @@ void MergeObject(TObjectLines& source, const TObjectLines& before, const TObject
         if (kept) MergeObject(*kept, *was->Child, *now.Child, roots);
         continue;
       }
+      // An inherited entry the source lists though nothing differed is written into.
+      if (in != items.end() && HeaderIs(*now.Child, "inherited"))
+        MergeObject(*in->Child, NoItems(*now.Child), *now.Child, roots);
       if (in != items.end()) continue;
       TLayoutLines added = ParseLayout(JoinLines(ObjectLinesAt(*now.Child, indent)));
       items.insert(PlaceFor(items, after.Items, k), {{}, {}, std::move(added.Root)});
@@ -519,6 +542,21 @@ std::set<std::string> PlacedObjects(std::string_view text) {
   };
   visit(visit, *ParseLayout(text).Root);
   return placed;
+}
+
+std::set<std::string> InlineObjects(std::string_view text) {
+  std::set<std::string> frames;
+  auto visit = [&](auto&& self, const TObjectLines& object) -> void {
+    if (HeaderIs(object, "inline")) frames.insert(UpperCase(object.Name));
+    for (const TObjectLines::TItem& item : object.Items)
+      if (item.Child) self(self, *item.Child);
+  };
+  visit(visit, *ParseLayout(text).Root);
+  return frames;
+}
+
+bool IsInheritedLayout(std::string_view text) {
+  return HeaderIs(*ParseLayout(text).Root, "inherited");
 }
 
 std::vector<std::pair<std::string, std::string>> PropertiesOf(std::string_view text, std::string_view object) {

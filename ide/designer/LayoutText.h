@@ -67,6 +67,11 @@ std::string WithObjectRenamed(std::string_view text, std::string_view from, std:
 // The names (upper case) of the objects that have bounds (Width or Height)
 // or children: what a control would be.
 std::set<std::string> PlacedObjects(std::string_view text);
+// The names (upper case) of the inline frames ("inline Frame21: TFrame2").
+std::set<std::string> InlineObjects(std::string_view text);
+// Whether the layout's root is written "inherited": its class's ancestor
+// has a layout of its own, which is read first.
+bool IsInheritedLayout(std::string_view text);
 // The properties an object's block lists (the object itself, not its
 // children), each with its value as written (continuation lines joined by
 // a blank); empty when there is no such object.

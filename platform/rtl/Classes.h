@@ -876,6 +876,9 @@ class TWriter : public TFiler {
   // that the ancestor has are marked inherited.
   void WriteRootComponent(TComponent* root) { WriteDescendent(root, nullptr); }
   void WriteDescendent(TComponent* root, TComponent* ancestor);
+  // The ancestor of a component that the ancestor's children do not give
+  // one (an inline frame, against its own class's layout); null for none.
+  std::function<TComponent*(TWriter& writer, TComponent* component)> OnFindAncestor;
   void WriteComponent(TComponent* component);
   // A component's header, properties and children (TComponent::WriteState).
   void WriteData(TComponent* instance);

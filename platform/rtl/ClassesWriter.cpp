@@ -374,6 +374,7 @@ void TWriter::WriteComponent(TComponent* component) {
   TRestore keepAncestor(ancestor_);
   TRestore keepRootAncestor(rootAncestor_);
   if (ancestorList_) ancestor_ = FindAncestor(component->Name());
+  if (!ancestor_ && OnFindAncestor) ancestor_ = OnFindAncestor(*this, component);
   struct Writing {
     TComponent* component;
     ~Writing() { component->ExcludeState(csWriting); }
@@ -395,12 +396,13 @@ void TWriter::WriteData(TComponent* instance) {
   // A component that comes before the ancestor's next child carries its place.
   bool beforeAncestors = ancestorList_ && ancestorPos_ < ancestorList_->size();
   if (beforeAncestors && (!ancestor_ || (*ancestorList_)[ancestorPos_] != ancestor_)) flags.Include(ffChildPos);
+  const bool listed = ancestor_ && ancestor_ == FindAncestor(instance->Name());  // not one the hook gave
   WritePrefix(flags, childPos_);
   WriteStr(instance->ClassName());
   WriteStr(instance->Name());
   std::int64_t propertiesStart = stream_->Position();
   if (beforeAncestors) {
-    if (ancestor_) ++ancestorPos_;
+    if (listed) ++ancestorPos_;
     ++childPos_;
   }
   WriteProperties(instance);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "Inspector.h"
+#include "Boxes.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "Support.h"
+#include "WCtlForm.h"
 
 namespace {
 
@@ -234,6 +236,34 @@ TEST_F(Inspector, EditsARowAsTyped) {
   inspector_->SelectComponent("Box1");
   EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Box1"});
   EXPECT_THROW(inspector_->SelectComponent("Nobody"), Exception);
+}
+
+// A module inherited from another: the ancestor's components keep their
+// names, and a save writes only what differs from the ancestor.
+TEST_F(Inspector, AnInheritedComponentsNameIsReadOnly) {
+  const TUnitDeclaration unit{"TBox3", "TBox2", {{"Edit1", "TEdit"}}, {}, "Unit3"};
+  designer_ = std::make_unique<TFormDesigner>(
+      TBox::StaticClass(), TWinControlCustomModule::StaticClass(), unit,
+      "inherited Box3: TBox3\n  inherited Button1: TButton\n    Caption = 'Go'\n  end\n"
+      "  object Edit1: TEdit\n    Left = 8\n    Top = 40\n  end\nend\n",
+      TAncestry{"TBox", {"object Box2: TBox2\n  object Button1: TButton\n    Left = 8\n    Top = 8\n    Caption = 'OK'\n"
+                         "  end\nend\n"},
+                ""});
+  inspector_ = std::make_unique<TInspector>(*designer_);
+  inspector_->SelectComponent("Button1");
+  EXPECT_TRUE(inspector_->Row("Name")->ReadOnly);
+  EXPECT_EQ(Value("Left"), "8") << "the ancestor's layout is read first";
+  EXPECT_THROW(inspector_->SetValue("Name", "Button9"), EDesignError);
+  inspector_->SetValue("Left", "16");
+  inspector_->SelectComponent("Edit1");
+  EXPECT_FALSE(inspector_->Row("Name")->ReadOnly);
+  inspector_->SetValue("Name", "NameEdit");
+  EXPECT_EQ(designer_->LayoutText(),
+            "inherited Box3: TBox3\n  inherited Button1: TButton\n    Left = 16\n    Caption = 'Go'\n  end\n"
+            "  object NameEdit: TEdit\n    Left = 8\n    Top = 40\n  end\nend\n");
+  const TUnitDesign design = designer_->UnitDesign();
+  ASSERT_EQ(design.Fields.size(), 1u) << "the ancestor declares Button1";
+  EXPECT_EQ(design.Fields[0].Name, "NameEdit");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AncestorSearch.h"
 #include "ProgramRun.h"
 #include "TextFiles.h"
 
@@ -134,6 +135,220 @@ TEST_F(Fidelity, PlaceholdersAreNamedAndTheUnitKeepsTheirClasses) {
   std::string expected = Fixture("UnknownClass.dfm");
   expected.replace(expected.find("44100"), 5, "48000");
   EXPECT_EQ(ReadFile(dir_ / "Unit1.dfm"), expected);
+}
+
+// Inherited layouts: each case a directory of units and layouts as another
+// project has them, the designed unit at its top.
+class InheritedDesign : public Fidelity {
+ protected:
+  void Empty() {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+  }
+  // Copies the fixture directory and runs `design UNIT --script` with `extra` arguments.
+  TProgramRun Open(const std::string& fixture, const std::string& unit, const std::string& script,
+                   const std::vector<std::string>& extra = {}) {
+    fs::copy(fs::path(FOREIGN_FIXTURES) / "inherited" / fixture, dir_, fs::copy_options::recursive);
+    return Run(unit, script, extra);
+  }
+  // Runs `design UNIT --script` over what the directory holds.
+  TProgramRun Run(const std::string& unit, const std::string& script, const std::vector<std::string>& extra = {}) {
+    WriteFile(dir_ / "edit.script", script);
+    std::vector<std::string> argv{KALBRIN_IDE, "design", unit, "--script", "edit.script"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return RunProgram(argv, {.Dir = dir_, .Environment = {{"KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR}}});
+  }
+  std::string Original(const std::string& fixture, const std::string& file) {
+    return ReadFile(fs::path(FOREIGN_FIXTURES) / "inherited" / fixture / file);
+  }
+  // The lines of the reference texts of `before` and `after` that differ:
+  // what the first has there, then what the second has.
+  std::pair<std::vector<std::string>, std::vector<std::string>> Changed(const std::string& before,
+                                                                          const std::string& after) {
+    std::vector<std::string> a = Lines(Reference(before)), b = Lines(Reference(after));
+    while (!a.empty() && !b.empty() && a.front() == b.front()) a.erase(a.begin()), b.erase(b.begin());
+    while (!a.empty() && !b.empty() && a.back() == b.back()) a.pop_back(), b.pop_back();
+    return {a, b};
+  }
+};
+
+using TLines = std::vector<std::string>;
+
+// Open, one edit, save: the saved layout differs in that edit alone, an
+// inherited component changed anew is written as what differs from the
+// ancestor, and the unit declares no field for what the ancestor has.
+TEST_F(InheritedDesign, AnEditOverAFoundAncestorChangesThatEditAlone) {
+  if (std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "the reference converter was not built";
+  struct TEdit {
+    const char* Script;
+    TLines Was, Now;
+  } edits[] = {
+      {"select Button1\nset Caption Save\nsave\n", {"    Caption = 'Apply'"}, {"    Caption = 'Save'"}},
+      {"select Edit1\nset Top 80\nsave\n", {"    Top = 48"}, {"    Top = 80"}},
+      // Label1 kept the ancestor's values: it is written anew with the one that differs.
+      {"select Label1\nset Left 24\nsave\n", {}, {"  inherited Label1: TLabel", "    Left = 24", "  end"}},
+      // The ancestor's value again: the line goes.
+      {"select Button1\nset Caption OK\nsave\n", {"    Caption = 'Apply'"}, {}},
+      // A handler is the unit's, which the writer does not compare.
+      {"select Label1\nset OnClick Label1Click\nsave\n", {}, {"  inherited Label1: TLabel", "    OnClick = Label1Click", "  end"}},
+  };
+  for (const TEdit& e : edits) {
+    SCOPED_TRACE(e.Script);
+    Empty();
+    const TProgramRun run = Open("form", "Unit2.pas", e.Script);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const auto [was, now] = Changed(Original("form", "Unit2.dfm"), ReadFile(dir_ / "Unit2.dfm"));
+    EXPECT_EQ(was, e.Was);
+    EXPECT_EQ(now, e.Now);
+    const std::string unit = ReadFile(dir_ / "Unit2.pas");
+    EXPECT_EQ(unit.find("Button1: TButton"), std::string::npos) << unit;
+    EXPECT_EQ(unit.find("Label1: TLabel"), std::string::npos) << unit;
+  }
+}
+
+// Without the ancestor's files the form opens anyway: its inherited
+// components are placeholders written back as read, and the message names
+// the ancestor and where it was looked for.
+TEST_F(InheritedDesign, AMissingAncestorIsNamedAndItsComponentsKeptAsRead) {
+  if (std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "the reference converter was not built";
+  fs::copy(fs::path(FOREIGN_FIXTURES) / "inherited" / "form" / "Unit2.pas", dir_ / "Unit2.pas");
+  fs::copy(fs::path(FOREIGN_FIXTURES) / "inherited" / "form" / "Unit2.dfm", dir_ / "Unit2.dfm");
+  fs::create_directory(dir_ / "elsewhere");
+  const TProgramRun run = Run("Unit2.pas", "select Edit1\nset Text Name\nsave\n", {"--search", "elsewhere"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("kalbrin-ide: TBaseForm: ancestor not found (searched: ., elsewhere)\n"), std::string::npos)
+      << run.Err;
+  const auto [was, now] = Changed(Original("form", "Unit2.dfm"), ReadFile(dir_ / "Unit2.dfm"));
+  EXPECT_EQ(was, TLines{"    Text = 'Edit1'"});
+  EXPECT_EQ(now, TLines{"    Text = 'Name'"});
+  // Still inherited: not to be deleted, and no field of the unit's.
+  const TProgramRun refused = Run("Unit2.pas", "select Button1\nkey Delete\n");
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("Button1 is inherited and cannot be deleted"), std::string::npos) << refused.Err;
+  EXPECT_EQ(ReadFile(dir_ / "Unit2.pas"), Original("form", "Unit2.pas"));
+}
+
+// The ancestor's components stay: neither deleted nor renamed, by key, by
+// the inspector or by cutting; the unit and layout are left as they were.
+TEST_F(InheritedDesign, InheritedComponentsCannotBeDeletedOrRenamed) {
+  const struct {
+    const char* Script;
+    const char* Refusal;
+  } refusals[] = {
+      {"select Button1\nkey Delete\n", "Button1 is inherited and cannot be deleted"},
+      {"at 20 56\nkey Ctrl+X\n", "Label1 is inherited and cannot be deleted"},
+      {"select Button1\nset Name Button9\n", "Button1 is inherited and cannot be renamed"},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.Script);
+    Empty();
+    const TProgramRun run = Open("form", "Unit2.pas", r.Script);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find(r.Refusal), std::string::npos) << run.Err;
+    EXPECT_EQ(ReadFile(dir_ / "Unit2.dfm"), Original("form", "Unit2.dfm"));
+  }
+  // What the module itself added is its own.
+  Empty();
+  const TProgramRun run = Open("form", "Unit2.pas", "select Edit1\nset Name NameEdit\nsave\n");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(ReadFile(dir_ / "Unit2.pas").find("NameEdit: TEdit;"), std::string::npos);
+}
+
+// An inline frame is read from its own unit's layout: its panel is where
+// that layout puts it, an edit of it is written into the frame's entry, and
+// what the entry did not list is written as what differs from the layout.
+TEST_F(InheritedDesign, AnInlineFrameIsReadFromItsOwnLayout) {
+  if (std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "the reference converter was not built";
+  // The panel lies at 8,8 in the frame at 16,16.
+  const TProgramRun run = Open("frame", "Unit1.pas", "at 100 60\nset Caption Outer\nsave\n");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const auto [was, now] = Changed(Original("frame", "Unit1.dfm"), ReadFile(dir_ / "Unit1.dfm"));
+  EXPECT_EQ(was, TLines{"      Caption = 'Inner'"});
+  EXPECT_EQ(now, TLines{"      Caption = 'Outer'"});
+  // The label kept its frame's values: it is written anew with the one that differs.
+  Empty();
+  const TProgramRun label = Open("frame", "Unit1.pas", "at 30 100\nset Top 88\nsave\n");
+  ASSERT_EQ(label.Status, 0) << label.Err;
+  const auto [none, added] = Changed(Original("frame", "Unit1.dfm"), ReadFile(dir_ / "Unit1.dfm"));
+  EXPECT_EQ(none, TLines{});
+  EXPECT_EQ(added, (TLines{"    inherited Label1: TLabel", "      Top = 88", "    end"}));
+  Empty();
+  const TProgramRun refused = Open("frame", "Unit1.pas", "at 100 60\nkey Delete\n");
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("Panel1 is inherited and cannot be deleted"), std::string::npos) << refused.Err;
+}
+
+// A chain of two ancestors in two directories given with --search, the
+// nearer one inherited itself; each directory is needed.
+TEST_F(InheritedDesign, AChainOfAncestorsIsFoundInEachSearchedDirectory) {
+  if (std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "the reference converter was not built";
+  const std::string script = "select OkButton\nset Caption Close\nsave\n";
+  const TProgramRun run = Open("chain", "Unit3.pas", script, {"--search", "lib1", "--search", "lib2"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::string saved = ReadFile(dir_ / "Unit3.dfm");
+  const auto [was, now] = Changed(Original("chain", "Unit3.dfm"), saved);
+  EXPECT_EQ(was, TLines{"      Caption = 'Done'"});
+  EXPECT_EQ(now, TLines{"      Caption = 'Close'"});
+  std::string expected = Original("chain", "Unit3.dfm");  // CR LF stays
+  expected.replace(expected.find("'Done'"), 6, "'Close'");
+  EXPECT_EQ(saved, expected);
+
+  Empty();
+  const TProgramRun shortOne = Open("chain", "Unit3.pas", "save\n", {"--search", "lib2"});
+  ASSERT_EQ(shortOne.Status, 0) << shortOne.Err;
+  EXPECT_NE(shortOne.Err.find("TShellForm: ancestor not found (searched: ., lib2)"), std::string::npos) << shortOne.Err;
+  EXPECT_EQ(ReadFile(dir_ / "Unit3.dfm"), Original("chain", "Unit3.dfm"));
+}
+
+// A class met again on the way down, or a frame inside itself, is refused.
+TEST_F(InheritedDesign, AClassThatDescendsFromItselfIsRefused) {
+  const TProgramRun run = Open("cycle", "Unit4.pas", "save\n");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "kalbrin-ide: TLoopA descends from itself: TForm4, TLoopA, TLoopB, TLoopA\n");
+  EXPECT_EQ(ReadFile(dir_ / "Unit4.dfm"), Original("cycle", "Unit4.dfm"));
+
+  const TProgramRun frame = Run("Unit5.pas", "save\n");
+  EXPECT_EQ(frame.Status, 1);
+  EXPECT_EQ(frame.Err, "kalbrin-ide: TLoopFrame holds itself: TLoopFrame, TLoopFrame\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Which unit declares an ancestor: the uses clause's units first, then the
+// others by name; a unit without a layout beside it is passed over.
+TEST(AncestorSearch, TheUsesClauseChoosesAmongUnitsThatDeclareTheClass) {
+  std::string pattern = (fs::temp_directory_path() / "kalbrin-ancestors-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  auto unit = [&](const std::string& name, const std::string& body) {
+    WriteFile(dir / (name + ".pas"), "unit " + name + ";\ninterface\n" + body + "\nimplementation\nend.\n");
+  };
+  unit("Alpha", "type\n  TBase = class(TForm)\n  end;");
+  WriteFile(dir / "Alpha.dfm", "object Base: TBase\n  Caption = 'Alpha'\nend\n");
+  unit("Beta", "type\n  TBase = class(TFrame)\n  end;");  // no layout
+  unit("Zulu", "type\n  { TBase = class(TDataModule) in a comment }\n  TBase = class(TFrame)\n  end;");
+  WriteFile(dir / "Zulu.dfm", "object Base: TBase\n  Caption = 'Zulu'\nend\n");
+  const auto known = [](const std::string& name) { return name == "TForm" || name == "TFrame"; };
+  const struct {
+    const char* Uses;
+    const char* Base;
+  } cases[] = {{"", "TForm"}, {"uses Beta, Zulu;", "TFrame"}, {"uses Beta in 'Beta.pas';", "TForm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Uses);
+    unit("Form2", std::string(c.Uses) + "\ntype\n  TForm2 = class(TBase)\n  end;");
+    const TAncestry found = TAncestorSearch(dir / "Form2.pas", {}, known).Find("TBase", "TForm2");
+    EXPECT_EQ(found.Base, c.Base);
+    EXPECT_EQ(found.Layouts.size(), 1u);
+    EXPECT_EQ(found.Note, "");
+  }
+  const TAncestry missing = TAncestorSearch(dir / "Form2.pas", {dir / "lib"}, known).Find("TNone");
+  EXPECT_EQ(missing.Note, "TNone: ancestor not found (searched: " + dir.string() + ", " + (dir / "lib").string() + ")");
+  fs::remove_all(dir);
 }
 
 }  // namespace
