@@ -24,6 +24,13 @@ std::size_t LastIndexOf(const std::vector<T*>& list, const TControl* item) {
 }
 }  // namespace
 
+#if KALBRIN_FLAVOUR == 100
+void TWinControl::Create(TComponent* owner) {
+  inherited::Create(owner);
+  padding_ = new TPadding(this);
+}
+#endif
+
 void TWinControl::Destroy() {
   if (focusedControl == this) focusedControl = nullptr;
   DestroyHandle();
@@ -33,6 +40,9 @@ void TWinControl::Destroy() {
     RemoveControl(c);
     c->Free();
   }
+#if KALBRIN_FLAVOUR == 100
+  FreeAndNil(padding_);
+#endif
   inherited::Destroy();
 }
 
