@@ -11,7 +11,9 @@
 #include "DesignScript.h"
 #include "FileOutput.h"
 #include "Messages.h"
+#include "ObjectText.h"
 #include "PackageSession.h"
+#include "Placeholder.h"
 #include "ProgramSource.h"
 #include "Windows.h"
 #include "WindowSystem.h"
@@ -45,9 +47,20 @@ void PreSelect(TCustomForm* dialog, const TDialogChoices& choices) {
   while (std::optional<TInputEvent> event = InputQueue().Take()) DispatchInput(dialog, *event);
 }
 
+// The text of the stored layout `stream` holds from where it is; the
+// stream is left where it was.
+std::string StoredLayoutText(TStream& stream) {
+  const std::int64_t start = stream.Position();
+  std::string binary(std::size_t(stream.Size() - start), '\0');
+  stream.ReadBuffer(binary.data(), std::int64_t(binary.size()));
+  stream.SetPosition(start);
+  return ObjectBinaryToText(binary);
+}
+
 // Creates a class a package registered (container or palette component) as
 // an application would (its stored layout read, OnCreate raised), sized as
-// asked.
+// asked. What its layouts name and no loaded package registers becomes a
+// placeholder, as in the designer, and is named once on standard error.
 // A container class without a stored layout of its own (one made in class
 // mode) is created as its base is, with none read.
 Owned<TControl> CreateContainer(TPackageSession& session, const TContainerOptions& options) {
@@ -58,7 +71,14 @@ Owned<TControl> CreateContainer(TPackageSession& session, const TContainerOption
   const bool descendant = registry.Find(cls->ClassName()) && base >= 0 && registry.ClassAt(base) != cls;
   const bool layoutLess =
       descendant && !FindResource(FindClassHInstance(cls), UpperCase(cls->ClassName()), TResourceType::RCData);
-  Owned<TComponent> instance(CreateComponent(cls, nullptr, [&](TComponent& c) { c.SetDesignInstance(layoutLess); }));
+  TKeptRead kept;
+  Owned<TComponent> instance;
+  {
+    TStoredLayoutReaderScope keeping(
+        [&kept](TReader& reader, TStream& layout) { KeepUnknown(reader, StoredLayoutText(layout), kept); });
+    instance.reset(CreateComponent(cls, nullptr, [&](TComponent& c) { c.SetDesignInstance(layoutLess); }));
+  }
+  for (const std::string& note : kept.Notes) std::cerr << "kalbrin-ide: " << note << '\n';
   instance->SetDesignInstance(false);
   auto* control = DynCast<TControl>(instance.get());
   if (!control) throw EInvalidOperation(Format("%s is no control and cannot be painted", {cls->ClassName()}));

@@ -996,6 +996,22 @@ bool InitInheritedComponent(TComponent* instance, TClass rootAncestor);
 // Reads the RCDATA resource resName of `module` into instance; false when
 // the module has no such resource.
 bool InternalReadComponentRes(const std::string& resName, HMODULE module, TComponent* instance);
+// What the reader of each stored layout read at construction is given
+// before it reads, with the layout's stream (at its start): an IDE that
+// builds a class as an application would, yet keeps what no loaded package
+// makes, sets the reader's hooks here. Empty, as it is unless a scope set
+// it: the read stays strict. One thread's, as reading layouts is.
+using TStoredLayoutReaderSetup = std::function<void(TReader& reader, TStream& layout)>;
+class TStoredLayoutReaderScope {
+ public:
+  explicit TStoredLayoutReaderScope(TStoredLayoutReaderSetup setup);
+  ~TStoredLayoutReaderScope();
+  TStoredLayoutReaderScope(const TStoredLayoutReaderScope&) = delete;
+  TStoredLayoutReaderScope& operator=(const TStoredLayoutReaderScope&) = delete;
+
+ private:
+  TStoredLayoutReaderSetup previous_;
+};
 // The same from the module of the instance's class; EResNotFound when missing.
 TComponent* ReadComponentRes(const std::string& resName, TComponent* instance);
 

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "ClassesInternal.h"
 #include "RTLConsts.h"
@@ -986,10 +987,21 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
 // ---------------------------------------------------------------------------
 // Reading stored layouts at construction
 
+namespace {
+thread_local TStoredLayoutReaderSetup storedLayoutReaderSetup;
+}
+
+TStoredLayoutReaderScope::TStoredLayoutReaderScope(TStoredLayoutReaderSetup setup)
+    : previous_(std::exchange(storedLayoutReaderSetup, std::move(setup))) {}
+
+TStoredLayoutReaderScope::~TStoredLayoutReaderScope() { storedLayoutReaderSetup = std::move(previous_); }
+
 bool InternalReadComponentRes(const std::string& resName, HMODULE module, TComponent* instance) {
   if (!module || !FindResource(module, resName, TResourceType::RCData)) return false;
   TResourceStream stream(module, resName);
-  stream.ReadComponent(instance);
+  TReader reader(&stream);
+  if (storedLayoutReaderSetup) storedLayoutReaderSetup(reader, stream);
+  reader.ReadRootComponent(instance);
   return true;
 }
 

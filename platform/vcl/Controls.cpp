@@ -163,6 +163,11 @@ void TSizeConstraints::Change() {
 
 struct TControl::Published {
   static constexpr TPropInfo Properties[] = {
+#if KALBRIN_FLAVOUR == 100
+      // Before the bounds, where the platform lists it.
+      OrdProperty<&TControl::AlignWithMargins, &TControl::SetAlignWithMargins>("AlignWithMargins",
+                                                                               TypeInfo(Boolean), false),
+#endif
       OrdProperty<&TControl::Left, &TControl::SetLeft>("Left", TypeInfo(Integer)),
       OrdProperty<&TControl::Top, &TControl::SetTop>("Top", TypeInfo(Integer)),
       OrdProperty<&TControl::Width, &TControl::SetWidth>("Width", TypeInfo(Integer)),
@@ -173,8 +178,6 @@ struct TControl::Published {
       StrProperty<&TControl::HelpKeyword, &TControl::SetHelpKeyword>("HelpKeyword", TypeInfo(AnsiString)),
       OrdProperty<&TControl::HelpContext, &TControl::SetHelpContext>("HelpContext", TypeInfo(THelpContext), 0),
 #if KALBRIN_FLAVOUR == 100
-      OrdProperty<&TControl::AlignWithMargins, &TControl::SetAlignWithMargins>("AlignWithMargins",
-                                                                               TypeInfo(Boolean), false),
       ClassProperty<&TControl::Margins, &TControl::SetMargins>("Margins", &TMargins_ClassTypeInfo),
 #endif
   };

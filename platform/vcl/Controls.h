@@ -259,7 +259,7 @@ extern const TTypeInfo TSizeConstraints_ClassTypeInfo;
 class TMargins : public TPersistent {
   DECLARE_CLASS(TMargins, TPersistent)
  public:
-  explicit TMargins(TControl* control = nullptr) : control_(control) {}
+  explicit TMargins(TControl* control = nullptr) : TMargins(control, 3) {}
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Right() const { return right_; }
@@ -271,14 +271,30 @@ class TMargins : public TPersistent {
   void Assign(TPersistent* source) override;
 
  protected:
+  TMargins(TControl* control, int each) : control_(control), left_(each), top_(each), right_(each), bottom_(each) {}
   TPersistent* GetOwner() const override;
+  TControl* Control() const { return control_; }
+  // A side changed: what it spaces is aligned again.
+  virtual void Changed();
 
  private:
   void Set(int& field, int v);
   TControl* control_;
-  int left_ = 3, top_ = 3, right_ = 3, bottom_ = 3;
+  int left_, top_, right_, bottom_;
 };
 extern const TTypeInfo TMargins_ClassTypeInfo;
+
+// Space a windowed control keeps inside its client area, between its edges
+// and the children it aligns.
+class TPadding : public TMargins {
+  DECLARE_CLASS(TPadding, TMargins)
+ public:
+  explicit TPadding(TWinControl* control = nullptr);
+
+ protected:
+  void Changed() override;
+};
+extern const TTypeInfo TPadding_ClassTypeInfo;
 #endif
 
 // ---------------------------------------------------------------------------
@@ -617,6 +633,12 @@ class TWinControl : public TControl {
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetChildOrder(TComponent* child, int order) override;
 
+#if KALBRIN_FLAVOUR == 100
+  void Create(TComponent* owner) override;
+  TPadding* Padding() const { return padding_; }
+  void SetPadding(TPadding* v) { padding_->Assign(v); }
+#endif
+
   TNotifyEvent OnEnter, OnExit;
   TKeyEvent OnKeyDown, OnKeyUp;
   TKeyPressEvent OnKeyPress;
@@ -666,6 +688,9 @@ class TWinControl : public TControl {
   bool tabStop_ = false;
   bool dockSite_ = false;
   bool useDockManager_ = false;
+#if KALBRIN_FLAVOUR == 100
+  TPadding* padding_ = nullptr;
+#endif
 
   friend class TControl;
 };
@@ -859,6 +884,15 @@ TRect DrawWindowBorder(TCanvas* canvas, TRect r, TBorderStyle style, bool ctl3D)
 //   static constexpr TPropInfo Properties[] = {Publish::Align(), Publish::Color(clBtnFace), ...};
 
 extern const TTypeInfo TWinControl_ClassTypeInfo;
+
+// An entry that the 100 flavour's class publishes and the 70 flavour's does
+// not (Align on edit boxes and buttons, Padding): KALBRIN_PUBLISHED_IN_100(Publish::Align())
+#if KALBRIN_FLAVOUR == 100
+#define KALBRIN_PUBLISHED_IN_100(entry) entry,
+#else
+#define KALBRIN_PUBLISHED_IN_100(entry)
+#endif
+
 namespace Publish {
 constexpr TPropInfo Action() {
   return ClassProperty<&TControl::Action, &TControl::SetAction>("Action", &TBasicAction_ClassTypeInfo);
@@ -950,6 +984,12 @@ constexpr TPropInfo Visible() {
 
 #define KALBRIN_PUBLISH_EVENT(Cls, Name, Type) \
   constexpr TPropInfo Name() { return EventProperty<&Cls::Name>(#Name, TypeInfo(Type)); }
+#if KALBRIN_FLAVOUR == 100
+constexpr TPropInfo Padding() {
+  return ClassProperty<&TWinControl::Padding, &TWinControl::SetPadding>("Padding", &TPadding_ClassTypeInfo);
+}
+#endif
+
 constexpr TPropInfo OnClick() {
   return EventProperty<&TControl::OnClick, &TControl::OnClick, &TControl::IsOnClickStored>(
       "OnClick", TypeInfo(TNotifyEvent), "IsOnClickStored");

@@ -1,5 +1,6 @@
 // Controls: alignment and anchors, how a windowed control lays out its
-// children, and the margins kept around an aligned control.
+// children, the margins kept around an aligned control and the padding kept
+// inside its parent.
 #include "Controls.h"
 
 #include <algorithm>
@@ -21,6 +22,10 @@ DEFINE_CLASS(TMargins, "Controls")
 void TMargins::Set(int& field, int v) {
   if (field == v) return;
   field = v;
+  Changed();
+}
+
+void TMargins::Changed() {
   if (control_ && control_->AlignWithMargins() && control_->Parent()) control_->Parent()->Realign();
 }
 
@@ -34,6 +39,22 @@ void TMargins::Assign(TPersistent* source) {
 }
 
 TPersistent* TMargins::GetOwner() const { return control_; }
+
+struct TPadding::Published {
+  static constexpr TPropInfo Properties[] = {
+      OrdProperty<&TMargins::Left, &TMargins::SetLeft>("Left", TypeInfo(Integer), 0),
+      OrdProperty<&TMargins::Top, &TMargins::SetTop>("Top", TypeInfo(Integer), 0),
+      OrdProperty<&TMargins::Right, &TMargins::SetRight>("Right", TypeInfo(Integer), 0),
+      OrdProperty<&TMargins::Bottom, &TMargins::SetBottom>("Bottom", TypeInfo(Integer), 0),
+  };
+};
+DEFINE_CLASS(TPadding, "Controls")
+
+TPadding::TPadding(TWinControl* control) : TMargins(control, 0) {}
+
+void TPadding::Changed() {
+  if (auto* control = DynCast<TWinControl>(Control())) control->Realign();
+}
 #endif
 
 // ---------------------------------------------------------------------------
@@ -97,6 +118,10 @@ void TWinControl::RealignFor(TControl* control) {
   TFlagScope aligning(aligning_);
   TRect rect = GetClientRect();
   AdjustClientRect(rect);
+#if KALBRIN_FLAVOUR == 100
+  rect = TRect{rect.Left + padding_->Left(), rect.Top + padding_->Top(), rect.Right - padding_->Right(),
+               rect.Bottom - padding_->Bottom()};
+#endif
   AlignControls(control, rect);
 }
 

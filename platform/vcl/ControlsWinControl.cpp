@@ -35,6 +35,13 @@ void Prefetch(const TControl* control) {
 }
 }  // namespace
 
+#if KALBRIN_FLAVOUR == 100
+void TWinControl::Create(TComponent* owner) {
+  inherited::Create(owner);
+  padding_ = new TPadding(this);
+}
+#endif
+
 void TWinControl::Destroy() {
   if (focusedControl == this) focusedControl = nullptr;
   DestroyHandle();
@@ -45,6 +52,9 @@ void TWinControl::Destroy() {
     RemoveControl(c);
     c->Free();
   }
+#if KALBRIN_FLAVOUR == 100
+  FreeAndNil(padding_);
+#endif
   inherited::Destroy();
 }
 

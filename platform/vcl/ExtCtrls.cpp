@@ -162,6 +162,7 @@ struct TPanel::Published {
       OrdProperty<&TCustomPanel::FullRepaint, &TCustomPanel::SetFullRepaint>("FullRepaint", TypeInfo(Boolean), true),
       Publish::Font(),
       OrdProperty<&TCustomPanel::Locked, &TCustomPanel::SetLocked>("Locked", TypeInfo(Boolean), false),
+      KALBRIN_PUBLISHED_IN_100(Publish::Padding())
       Publish::ParentBiDiMode(),
       Publish::ParentColor(false),
       Publish::ParentCtl3D(),

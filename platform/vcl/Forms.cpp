@@ -310,6 +310,7 @@ struct TScrollBox::Published {
       Publish::Font(),
       ClassProperty<&TScrollBox::HorzScrollBar, &TScrollBox::SetHorzScrollBar>("HorzScrollBar",
                                                                                &TControlScrollBar_ClassTypeInfo),
+      KALBRIN_PUBLISHED_IN_100(Publish::Padding())
       Publish::ParentBiDiMode(),
       Publish::ParentColor(false),
       Publish::ParentCtl3D(),
@@ -829,6 +830,7 @@ struct TForm::Published {
       ClassProperty<&TForm::HorzScrollBar, &TForm::SetHorzScrollBar>("HorzScrollBar",
                                                                      &TControlScrollBar_ClassTypeInfo),
       OrdProperty<&TForm::KeyPreview, &TForm::SetKeyPreview>("KeyPreview", TypeInfo(Boolean), false),
+      KALBRIN_PUBLISHED_IN_100(Publish::Padding())
       ClassProperty<&TForm::Menu, &TForm::SetMenu>("Menu", &TMainMenu_ClassTypeInfo),
       OrdProperty<&TForm::OldCreateOrder, &TForm::SetOldCreateOrder>("OldCreateOrder", TypeInfo(Boolean)),
       Publish::ParentBiDiMode(),
@@ -927,6 +929,7 @@ struct TFrame::Published {
       Publish::Font(),
       ClassProperty<&TFrame::HorzScrollBar, &TFrame::SetHorzScrollBar>("HorzScrollBar",
                                                                        &TControlScrollBar_ClassTypeInfo),
+      KALBRIN_PUBLISHED_IN_100(Publish::Padding())
       Publish::ParentBiDiMode(),
       Publish::ParentColor(),
       Publish::ParentCtl3D(),

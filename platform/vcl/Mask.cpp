@@ -98,6 +98,7 @@ DEFINE_PLAIN_CLASS(TCustomMaskEdit, "Mask")
 struct TMaskEdit::Published {
   using E = TCustomMaskEdit;
   static constexpr TPropInfo Properties[] = {
+      KALBRIN_PUBLISHED_IN_100(Publish::Align())
       Publish::Anchors(),
       OrdProperty<&E::AutoSelect, &E::SetAutoSelect>("AutoSelect", TypeInfo(Boolean), true),
       OrdProperty<&E::AutoSize, &E::SetAutoSize>("AutoSize", TypeInfo(Boolean), true),

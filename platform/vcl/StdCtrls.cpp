@@ -158,6 +158,7 @@ struct TGroupBox::Published {
       Publish::DragMode(),
       Publish::Enabled(),
       Publish::Font(),
+      KALBRIN_PUBLISHED_IN_100(Publish::Padding())
       Publish::ParentBiDiMode(),
       Publish::ParentColor(true),
       Publish::ParentCtl3D(),
@@ -244,6 +245,7 @@ void TButtonControl::PaintMarkAndCaption(TCanvas* canvas, TLeftRight alignment,
 struct TButton::Published {
   static constexpr TPropInfo Properties[] = {
       Publish::Action(),
+      KALBRIN_PUBLISHED_IN_100(Publish::Align())
       Publish::Anchors(),
       Publish::BiDiMode(),
       OrdProperty<&TButton::Cancel, &TButton::SetCancel>("Cancel", TypeInfo(Boolean), false),
@@ -350,6 +352,7 @@ DEFINE_PLAIN_CLASS(TCustomCheckBox, "StdCtrls")
 
 struct TCheckBox::Published {
   static constexpr TPropInfo Properties[] = {
+      KALBRIN_PUBLISHED_IN_100(Publish::Align())
       OrdProperty<&TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment>("Alignment", TypeInfo(TLeftRight), taRightJustify),
       OrdProperty<&TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed>("AllowGrayed", TypeInfo(Boolean),
                                                                                     false),
@@ -441,6 +444,7 @@ void TCustomCheckBox::PaintSelf(TCanvas* canvas) {
 
 struct TRadioButton::Published {
   static constexpr TPropInfo Properties[] = {
+      KALBRIN_PUBLISHED_IN_100(Publish::Align())
       OrdProperty<&TRadioButton::Alignment, &TRadioButton::SetAlignment>("Alignment", TypeInfo(TLeftRight), taRightJustify),
       Publish::Anchors(),
       Publish::BiDiMode(),
@@ -677,6 +681,7 @@ DEFINE_PLAIN_CLASS(TCustomEdit, "StdCtrls")
 
 struct TEdit::Published {
   static constexpr TPropInfo Properties[] = {
+      KALBRIN_PUBLISHED_IN_100(Publish::Align())
       Publish::Anchors(),
       OrdProperty<&TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect>("AutoSelect", TypeInfo(Boolean), true),
       OrdProperty<&TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize>("AutoSize", TypeInfo(Boolean), true),
@@ -1295,10 +1300,13 @@ DEFINE_PLAIN_CLASS(TCustomComboBox, "StdCtrls")
 
 struct TComboBox::Published {
   static constexpr TPropInfo Properties[] = {
+      KALBRIN_PUBLISHED_IN_100(Publish::Align())
       OrdProperty<&TCustomComboBox::Style, &TCustomComboBox::SetStyle>("Style", TypeInfo(TComboBoxStyle), csDropDown),
       KALBRIN_LIST_CONTROL_COMMON,
       OrdProperty<&TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount>("DropDownCount",
                                                                                         TypeInfo(Integer), 8),
+      // Written whatever its value, as the platform writes it.
+      OrdProperty<&TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight>("ItemHeight", TypeInfo(Integer)),
       OrdProperty<&TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex>("ItemIndex", TypeInfo(Integer), -1),
       KALBRIN_LIST_CONTROL_PARENTS,
       EditText,
@@ -1337,6 +1345,11 @@ void TCustomComboBox::SetItemIndex(int v) {
   if (itemIndex_ >= 0 && itemIndex_ < items_->Count()) SetText(items_->Strings(itemIndex_));
 }
 
+void TCustomComboBox::SetItemHeight(int v) {
+  itemHeight_ = std::max(1, v);
+  Invalidate();
+}
+
 void TCustomComboBox::SetStyle(TComboBoxStyle v) {
   style_ = v;
   Invalidate();
@@ -1347,12 +1360,12 @@ void TCustomComboBox::SetStyle(TComboBoxStyle v) {
 class TComboDropDown : public TPopupWindow {
   DECLARE_CLASS(TComboDropDown, TPopupWindow)
  public:
-  static constexpr int RowHeight = 15;
   void Fill(TCustomComboBox* combo) {
     SetName(combo->Name());
     SetFont(combo->Font());
+    rowHeight_ = combo->ItemHeight();
     rows_ = std::clamp(combo->Items()->Count(), 1, std::max(1, combo->DropDownCount()));
-    SetBounds(Left(), Top(), combo->Width(), rows_ * RowHeight + 2);
+    SetBounds(Left(), Top(), combo->Width(), rows_ * rowHeight_ + 2);
     Highlight(combo->ItemIndex());
   }
   int ItemCount() const override { return Combo() ? Combo()->Items()->Count() : 0; }
@@ -1360,8 +1373,8 @@ class TComboDropDown : public TPopupWindow {
   // Rows scrolled out of view have none.
   TRect ItemRect(int i) const override {
     if (i < top_ || i >= top_ + rows_) return TRect{};
-    const int y = 1 + (i - top_) * RowHeight;
-    return TRect{1, y, Width() - 1, y + RowHeight};
+    const int y = 1 + (i - top_) * rowHeight_;
+    return TRect{1, y, Width() - 1, y + rowHeight_};
   }
   void PopupKeyDown(Word key, TShiftState shift) override {
     const int last = ItemCount() - 1;
@@ -1413,7 +1426,7 @@ class TComboDropDown : public TPopupWindow {
  private:
   int RowAt(int x, int y) const {
     if (x < 0 || x >= Width() || y < 1) return -1;
-    const int row = top_ + (y - 1) / RowHeight;
+    const int row = top_ + (y - 1) / rowHeight_;
     return row < std::min(ItemCount(), top_ + rows_) ? row : -1;
   }
   void Highlight(int index) {
@@ -1437,7 +1450,7 @@ class TComboDropDown : public TPopupWindow {
     if (combo && index >= 0) combo->ChooseItem(index);
   }
 
-  int rows_ = 1, top_ = 0, highlighted_ = -1;
+  int rows_ = 1, top_ = 0, highlighted_ = -1, rowHeight_ = 1;
 };
 DEFINE_PLAIN_CLASS(TComboDropDown, "StdCtrls")
 

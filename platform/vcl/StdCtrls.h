@@ -434,6 +434,9 @@ class TCustomComboBox : public TWinControl {
   void SetStyle(TComboBoxStyle v);
   int DropDownCount() const { return dropDownCount_; }
   void SetDropDownCount(int v) { dropDownCount_ = v; }
+  // The height of a row of the dropped-down list.
+  int ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(int v);
 
   // The list of items dropped down under the box, in a pop-up window: a
   // press on the button (anywhere with csDropDownList), Alt+Down or F4
@@ -458,6 +461,7 @@ class TCustomComboBox : public TWinControl {
   int itemIndex_ = -1;
   TComboBoxStyle style_ = csDropDown;
   int dropDownCount_ = 8;
+  int itemHeight_ = 13;
   TComponent* dropDown_ = nullptr;  // the open list's window, followed
 };
 

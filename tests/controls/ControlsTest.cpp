@@ -434,7 +434,8 @@ TEST(ControlProperties, TControlPublishesTheBaseSetInOrder) {
   std::vector<std::string> expected = {"Name", "Tag", "Left", "Top", "Width", "Height", "Cursor",
                                        "Hint", "HelpType", "HelpKeyword", "HelpContext"};
 #if KALBRIN_FLAVOUR == 100
-  expected.insert(expected.end(), {"AlignWithMargins", "Margins"});
+  expected.insert(expected.begin() + 2, "AlignWithMargins");
+  expected.push_back("Margins");
 #endif
   std::vector<std::string> names;
   for (const TPropInfo* p : GetPropList(TControl::StaticClass())) names.push_back(p->Name);

@@ -471,6 +471,19 @@ TEST_F(MenusTest, AComboBoxDropsItsListAndTheMouseChooses) {
   EXPECT_EQ(form->log, Log{"change Combo"});
 }
 
+// Its rows are the box's ItemHeight high, a click choosing by them.
+TEST_F(MenusTest, AComboBoxListsItsItemsInRowsOfItsItemHeight) {
+  auto* combo = Find<TComboBox>("Combo");
+  combo->SetItemHeight(20);
+  Input("click Combo 10 10");
+  ASSERT_TRUE(combo->DroppedDown());
+  TPopupWindow* list = OpenPopups().back();
+  EXPECT_EQ(list->Height(), 3 * 20 + 2);
+  EXPECT_EQ(list->ItemRect(2), (TRect{1, 41, list->Width() - 1, 61}));
+  list->MouseUp(mbLeft, TShiftState{}, 10, 45);
+  EXPECT_EQ(combo->Text(), "Three");
+}
+
 TEST_F(MenusTest, AComboBoxListIsDrivenByTheKeys) {
   auto* combo = Find<TComboBox>("Combo");
   combo->SetFocus();

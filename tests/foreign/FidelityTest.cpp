@@ -68,7 +68,22 @@ struct TCase {
   const char* Unit;
   const char* Script;
   const char* Changed;  // the one line of the reference text the edit changes, as it reads after
+  bool Added = false;   // a line the original lacks, not one that replaces another
 };
+
+// The lines of `after` and of `before` between the lines both begin with
+// and the lines both end with.
+struct TLineChange {
+  std::vector<std::string> Before, After;
+};
+TLineChange ChangedLines(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  std::size_t head = 0, tail = 0;
+  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+  while (tail < before.size() - head && tail < after.size() - head &&
+         before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+    ++tail;
+  return {{before.begin() + head, before.end() - tail}, {after.begin() + head, after.end() - tail}};
+}
 
 TEST_F(Fidelity, ASaveAfterOneEditDiffersInThatEditAlone) {
   if (std::string(FORMCONV_PATH).empty()) GTEST_SKIP() << "the reference converter was not built";
@@ -83,18 +98,25 @@ TEST_F(Fidelity, ASaveAfterOneEditDiffersInThatEditAlone) {
       {"Events.dfm", "Events.pas", "select Button1\nset Caption Go\nsave\n", "    Caption = 'Go'"},
       {"AutoSizeLabel.dfm", "Unit1.pas", "select Button1\nset Top 48\nsave\n", "    Top = 48"},
       {"InlineFrame.dfm", "Unit1.pas", "set Caption Framed\nsave\n", "  Caption = 'Framed'"},
+      // Written by the 2007 flavour: what the 70 flavour lacks is kept.
+      {"Spacing2007.dfm", "Unit1.pas", "select ComboBox1\nset ItemHeight 18\nsave\n", "    ItemHeight = 18"},
+      {"Spacing2007.dfm", "Unit1.pas", "select Panel1\nset Padding.Left 12\nsave\n", "    Padding.Left = 12"},
+      {"Spacing2007.dfm", "Unit1.pas", "select Edit1\nset Text Name\nsave\n", "      Text = 'Name'"},
+      {"Spacing2007.dfm", "Unit1.pas", "select Panel1\nset Caption Top\nsave\n", "    Caption = 'Top'"},
+      {"Events.dfm", "Events.pas", "select Button1\nset OnEnter Button1Enter\nsave\n", "    OnEnter = Button1Enter",
+       true},
+      {"Unicode.dfm", "Unit1.pas", "set Caption \u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1\nsave\n",
+       "  Caption = #922#945#955#951#956#941#961#945"},
+      {"AutoSizeLabel.dfm", "Unit1.pas", "select Label1\nset Left 12\nsave\n", "    Left = 12"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Layout) + ": " + c.Script);
     const std::string original = Fixture(c.Layout);
     Design(c.Layout, c.Unit, c.Script);
     const std::string saved = ReadFile(dir_ / "Unit1.dfm");
-    const std::vector<std::string> before = Lines(Reference(original)), after = Lines(Reference(saved));
-    ASSERT_EQ(before.size(), after.size()) << saved;
-    std::vector<std::string> changed;
-    for (std::size_t i = 0; i < before.size(); ++i)
-      if (before[i] != after[i]) changed.push_back(after[i]);
-    EXPECT_EQ(changed, std::vector<std::string>{c.Changed}) << saved;
+    const TLineChange change = ChangedLines(Lines(Reference(original)), Lines(Reference(saved)));
+    EXPECT_EQ(change.After, std::vector<std::string>{c.Changed}) << saved;
+    EXPECT_EQ(change.Before.size(), c.Added ? 0u : 1u) << saved;
   }
 }
 

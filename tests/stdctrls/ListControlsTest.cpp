@@ -48,6 +48,7 @@ constexpr const char* Layout = R"(object Host: TPanel
     Width = 145
     Height = 21
     Style = csDropDownList
+    ItemHeight = 13
     ItemIndex = 1
     TabOrder = 1
     Text = 'Blue'

@@ -597,7 +597,7 @@ TEST_F(WindowTest, ShowRunsTheExampleBoxLive) {
 constexpr int FileItemX = 12, FileItemY = 9;
 constexpr int FirstRowX = 20, FirstRowY = 12;
 constexpr int ComboX = 20, ComboY = 19 + 30 + 10;
-constexpr int SecondListRowX = 20, SecondListRowY = 1 + 15 + 7;
+constexpr int SecondListRowX = 20, SecondListRowY = 1 + 13 + 7;
 
 struct TDesktopPoint {
   int X = 0, Y = 0;
