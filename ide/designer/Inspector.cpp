@@ -223,7 +223,8 @@ namespace {
 void AddRows(const TFormDesigner& designer, TComponent* component, TObject* object, const std::string& prefix,
              std::vector<TInspectorRow>& rows) {
   for (const TPropInfo* p : SortedProperties(object->ClassType())) {
-    if (object != component && SameText(p->Name, "Name")) continue;  // a sub-component keeps its own
+    // A sub-component's name is its own, not the designer's to edit.
+    if (object != component && Is<TComponent>(object) && SameText(p->Name, "Name")) continue;
     TInspectorRow row;
     row.Name = prefix + p->Name;
     row.Kind = p->PropType->Kind;
