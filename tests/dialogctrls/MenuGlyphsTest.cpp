@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ActnList.h"
 #include "ImgList.h"
 #include "Menus.h"
 #include "Messages.h"
@@ -146,6 +147,23 @@ TEST_F(MenuGlyphsTest, ABitmapIsStoredWithTheItemAndReadBack) {
   ASSERT_EQ(read->Bitmap()->Width(), 4);
   EXPECT_EQ(read->Bitmap()->PixelColor(2, 1), ColorToRGB(clRed));
   EXPECT_EQ(read->Bitmap()->PixelColor(0, 3), ColorToRGB(clGray));
+}
+
+TEST_F(MenuGlyphsTest, AnActionsImageIsShownAndNotStoredWithTheItem) {
+  menu->SetImages(images);
+  auto* action = Construct<TAction>(root.get());
+  action->SetName("Save");
+  action->SetImageIndex(0);
+  TMenuItem* item = AddItem("Item");
+  item->SetAction(action);
+  TBitmap picture;
+  TPopupWindow* popup = Open(picture);
+  EXPECT_EQ(At(picture, popup, 0, 2 + 8, (popup->ItemRect(0).Height() - 16) / 2 + 8), ColorToRGB(clBlue));
+  TStringStream written;
+  written.WriteComponent(root.get());
+  const std::string text = ObjectBinaryToText(written.DataString());
+  const std::string own = text.substr(text.find("object Item: TMenuItem"), 80);
+  EXPECT_EQ(own.find("ImageIndex"), std::string::npos) << own;
 }
 
 TEST_F(MenuGlyphsTest, AnOwnerDrawMenuAsksItsItemsToMeasureAndPaintThemselves) {

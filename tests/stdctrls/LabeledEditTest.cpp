@@ -111,6 +111,20 @@ TEST(LabeledEditTest, ASubComponentOfAnotherIsWrittenAsAReference) {
   EXPECT_NE(Written(host.get()).find("    EditLabel.PopupMenu = Menu\n"), std::string::npos) << Written(host.get());
 }
 
+// Against an ancestor, only what the label changed is written.
+TEST(LabeledEditTest, AnInheritedLabelWritesOnlyWhatDiffersFromTheAncestors) {
+  Owned<TComponent> ancestor(Read(Layout()));
+  Owned<TComponent> descendant(Read(Layout()));
+  As<TLabeledEdit>(descendant->FindComponent("NameEdit"))->EditLabel()->SetCaption("&Surname");
+  TStringStream binary;
+  binary.WriteDescendent(descendant.get(), ancestor.get());
+  const std::string text = ObjectBinaryToText(binary.DataString());
+  EXPECT_NE(text.find("  inherited NameEdit: TLabeledEdit\n    EditLabel.Width = "), std::string::npos) << text;
+  EXPECT_NE(text.find("    EditLabel.Caption = '&Surname'\n  end\n"), std::string::npos) << text;
+  for (const char* same : {"EditLabel.Height", "EditLabel.Transparent", "LabelPosition", "Text"})
+    EXPECT_EQ(text.find(same), std::string::npos) << same << " in\n" << text;
+}
+
 TEST(LabeledEditTest, TheLabelKeepsItsPlaceBesideTheEdit) {
   struct Case {
     TLabelPosition position;
