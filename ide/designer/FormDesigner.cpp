@@ -87,7 +87,8 @@ std::string FreeName(const TComponent* root, const std::string& className, const
 // A control whose caption (or text, or a memo's one line) is its name shows
 // its new name, as a dropped control starts out showing its own.
 void ShowNameAsCaption(TComponent* c, const std::string& oldName) {
-  if (!Is<TControl>(c)) return;
+  // A labelled edit's label shows its name; its text stays empty.
+  if (!Is<TControl>(c) || Is<TCustomLabeledEdit>(c)) return;
   if (auto* memo = DynCast<TCustomMemo>(c)) {
     TStrings* lines = memo->Lines();
     const bool showsOldName =

@@ -36,7 +36,16 @@ bool IsCollection(PTypeInfo type) {
   return type->Data.ClassType && type->Data.ClassType->InheritsFrom(TCollection::StaticClass());
 }
 
-bool IsSubObject(const TPropInfo* p) {
+// A component the object owns as a part of itself (an edit's label): edited
+// as a sub-object, not chosen as a reference.
+bool IsOwnSubComponent(const TObject* object, const TPropInfo* p) {
+  if (p->PropType->Kind != tkClass || !IsComponentClass(p->PropType)) return false;
+  const auto* sub = DynCast<TComponent>(GetObjectProp(object, p));
+  return sub && sub->ComponentStyle().Contains(csSubComponent) && sub->Owner() == object;
+}
+
+bool IsSubObject(const TObject* object, const TPropInfo* p) {
+  if (IsOwnSubComponent(object, p)) return true;
   return p->PropType->Kind == tkClass && !IsComponentClass(p->PropType) && !IsStringList(p->PropType) &&
          !IsCollection(p->PropType);
 }
@@ -197,7 +206,7 @@ TTarget Resolve(TComponent* component, const std::string& path) {
     t.Prop = GetPropInfo(t.Object, rest.substr(0, dot));
     if (!t.Prop) return {};
     if (dot == std::string_view::npos) return t;
-    if (!IsSubObject(t.Prop)) return {};
+    if (!IsSubObject(t.Object, t.Prop)) return {};
     t.Object = GetObjectProp(t.Object, t.Prop);
     if (!t.Object) return {};
     rest = rest.substr(dot + 1);
@@ -214,6 +223,8 @@ namespace {
 void AddRows(const TFormDesigner& designer, TComponent* component, TObject* object, const std::string& prefix,
              std::vector<TInspectorRow>& rows) {
   for (const TPropInfo* p : SortedProperties(object->ClassType())) {
+    // A sub-component's name is its own, not the designer's to edit.
+    if (object != component && Is<TComponent>(object) && SameText(p->Name, "Name")) continue;
     TInspectorRow row;
     row.Name = prefix + p->Name;
     row.Kind = p->PropType->Kind;
@@ -243,7 +254,7 @@ void AddRows(const TFormDesigner& designer, TComponent* component, TObject* obje
         for (const TUnitHandler& h : designer.Handlers()) row.Choices.push_back(h.Name);
         break;
       case tkClass:
-        if (IsComponentClass(p->PropType)) {
+        if (IsComponentClass(p->PropType) && !IsOwnSubComponent(object, p)) {
           const auto* referenced = static_cast<const TComponent*>(GetObjectProp(object, p));
           row.Value = referenced ? referenced->Name() : "";
           TComponent* root = designer.Root();

@@ -38,6 +38,10 @@ constexpr TEventSignature Signatures[] = {
     {"TLVChangeEvent", "Sender: TObject; Item: TListItem; Change: TItemChange", "TObject*, TListItem*, TItemChange"},
     {"TLVSelectItemEvent", "Sender: TObject; Item: TListItem; Selected: Boolean", "TObject*, TListItem*, bool"},
     {"TLVColumnClickEvent", "Sender: TObject; Column: TListColumn", "TObject*, TListColumn*"},
+    {"TMenuDrawItemEvent", "Sender: TObject; ACanvas: TCanvas; ARect: TRect; Selected: Boolean",
+     "TObject*, TCanvas*, TRect, bool"},
+    {"TMenuMeasureItemEvent", "Sender: TObject; ACanvas: TCanvas; var Width, Height: Integer",
+     "TObject*, TCanvas*, int&, int&"},
 };
 
 std::string WithoutSpaces(std::string_view text) {

@@ -23,7 +23,8 @@ void RegisterStandardComponents(TComponentPalette& palette) {
   const TClass additional[] = {TBitBtn::StaticClass(),    TSpeedButton::StaticClass(), TMaskEdit::StaticClass(),
                                TStringGrid::StaticClass(), TDrawGrid::StaticClass(),    TImage::StaticClass(),
                                TShape::StaticClass(),      TBevel::StaticClass(),       TScrollBox::StaticClass(),
-                               TCheckListBox::StaticClass(), TSplitter::StaticClass(),  TStaticText::StaticClass()};
+                               TCheckListBox::StaticClass(), TSplitter::StaticClass(),  TStaticText::StaticClass(),
+                               TLabeledEdit::StaticClass()};
   // In the platform's order; tab sheets and tool buttons are made by their
   // page control and tool bar, not from the palette.
   const TClass win32[] = {TPageControl::StaticClass(), TImageList::StaticClass(),    TTrackBar::StaticClass(),

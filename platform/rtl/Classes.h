@@ -147,6 +147,8 @@ enum TComponentStateFlag : std::uint8_t {
   csFreeNotification, csInline, csDesignInstance
 };
 using TComponentState = TSet<TComponentStateFlag>;
+enum TComponentStyleFlag : std::uint8_t { csInheritable, csCheckPropAvail, csSubComponent, csTransient };
+using TComponentStyle = TSet<TComponentStyleFlag>;
 
 enum TOperation : std::uint8_t { opInsert, opRemove };
 
@@ -197,6 +199,12 @@ class TComponent : public TPersistent {
   void SetAncestor(bool on);
   void IncludeState(TComponentStateFlag f) { state_.Include(f); }
   void ExcludeState(TComponentStateFlag f) { state_.Exclude(f); }
+  TComponentStyle ComponentStyle() const {
+    return subComponent_ ? TComponentStyle{csInheritable, csSubComponent} : TComponentStyle{csInheritable};
+  }
+  // A sub-component (an edit's own label) is stored as properties of the
+  // component whose property holds it, not as a reference.
+  void SetSubComponent(bool on) { subComponent_ = on; }
 
   // Asks that `c` be told (c->Notification(this, opRemove)) when this
   // component goes, and the other way round; within one owner the owner
@@ -260,6 +268,7 @@ class TComponent : public TPersistent {
   // (either side of it): owners pass the insertion and removal of their
   // components on only to those that listen. It stays set.
   bool listens_ = false;
+  bool subComponent_ = false;
 
   friend class TReader;
   friend class TWriter;

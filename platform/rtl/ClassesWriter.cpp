@@ -326,7 +326,12 @@ void TWriter::WriteObjectProp(TPersistent* instance, const TPropInfo* prop, TPer
   if (!prop->GetObj) return;
   TObject* value = GetObjectProp(instance, prop);
   TObject* ancestorValue = ancestor ? GetObjectProp(ancestor, prop) : nullptr;
-  if (auto* component = DynCast<TComponent>(value); component || !value) {
+  auto* component = DynCast<TComponent>(value);
+  // A sub-component the instance owns is part of it: its values are
+  // written under dotted names ("EditLabel.Caption"), as a sub-object's.
+  const bool ownSubComponent =
+      component && component->ComponentStyle().Contains(csSubComponent) && component->Owner() == instance;
+  if (!ownSubComponent && (component || !value)) {
     if (!prop->SetObj) return;
     std::string name = ReferenceName(component, lookupRoot_);
     std::string ancestorName = ReferenceName(DynCast<TComponent>(ancestorValue), rootAncestor_);

@@ -115,21 +115,6 @@ void GetBitBtnGlyph(TBitBtnKind kind, TBitmap* glyph) {
   }
 }
 
-namespace {
-// The glyph numbered `index` (up, disabled, clicked, down) of `count` side
-// by side in `strip`; the first when the strip has fewer.
-void CutGlyph(const TBitmap* strip, int count, int index, TBitmap* shown) {
-  count = std::min(count, std::max(1, strip->Width()));
-  if (index >= count) index = 0;
-  int w = strip->Width() / count, h = strip->Height();
-  shown->SetPixelFormat(pf24bit);
-  shown->SetSize(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) shown->SetPixelColor(x, y, strip->PixelColor(index * w + x, y));
-}
-
-// Draws `glyph` at (x, y), its bottom-left pixel's colour left out;
-// `emboss` shows it as a disabled button without a disabled glyph does.
 void DrawGlyph(TCanvas* canvas, const TBitmap* glyph, int x, int y, bool emboss) {
   int w = glyph->Width(), h = glyph->Height();
   TColor transparent = glyph->PixelColor(0, h - 1);
@@ -144,6 +129,19 @@ void DrawGlyph(TCanvas* canvas, const TBitmap* glyph, int x, int y, bool emboss)
         canvas->SetPixels(x + gx, y + gy, c);
       }
     }
+}
+
+namespace {
+// The glyph numbered `index` (up, disabled, clicked, down) of `count` side
+// by side in `strip`; the first when the strip has fewer.
+void CutGlyph(const TBitmap* strip, int count, int index, TBitmap* shown) {
+  count = std::min(count, std::max(1, strip->Width()));
+  if (index >= count) index = 0;
+  int w = strip->Width() / count, h = strip->Height();
+  shown->SetPixelFormat(pf24bit);
+  shown->SetSize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) shown->SetPixelColor(x, y, strip->PixelColor(index * w + x, y));
 }
 
 // Where glyph and caption go along one axis of the button, the platform's way.
@@ -316,13 +314,14 @@ void TBitBtn::PaintSelf(TCanvas* canvas) {
 struct TSpeedButton::Published {
   using B = TSpeedButton;
   static constexpr TPropInfo Properties[] = {
+      Publish::Action(),
       Publish::Align(),
       OrdProperty<&B::AllowAllUp, &B::SetAllowAllUp>("AllowAllUp", TypeInfo(Boolean), false),
       Publish::Anchors(),
       Publish::BiDiMode(),
       Publish::Constraints(),
       OrdProperty<&B::GroupIndex, &B::SetGroupIndex>("GroupIndex", TypeInfo(Integer), 0),
-      OrdProperty<&B::Down, &B::SetDown>("Down", TypeInfo(Boolean), false),
+      OrdProperty<&B::Down, &B::SetDown, &B::IsDownStored>("Down", TypeInfo(Boolean), false, "IsDownStored"),
       Publish::Caption(),
       Publish::Enabled(),
       OrdProperty<&B::Flat, &B::SetFlat>("Flat", TypeInfo(Boolean), false),
@@ -384,6 +383,13 @@ void TSpeedButton::SetAllowAllUp(bool v) {
 
 // The one down of a group stays down unless AllowAllUp; another of its
 // group going down lets it up.
+void TSpeedButton::ActionChange(const TActionChange& change) {
+  inherited::ActionChange(change);
+  // The group first: only a button of a group stays down.
+  if (change.Follows(groupIndex_, &TActionValues::GroupIndex)) SetGroupIndex(change.Now.GroupIndex);
+  if (change.Follows(down_, &TActionValues::Checked)) SetDown(change.Now.Checked);
+}
+
 void TSpeedButton::SetDown(bool v) {
   if (groupIndex_ == 0) v = false;
   if (v == down_ || (!v && !allowAllUp_)) return;

@@ -25,6 +25,9 @@ TModalResult BitBtnModalResult(TBitBtnKind kind);
 // Draws the stock glyph of `kind` into `glyph` (18 by 18, its bottom-left
 // pixel the transparent colour); bkCustom leaves it empty.
 void GetBitBtnGlyph(TBitBtnKind kind, TBitmap* glyph);
+// Draws `glyph` at (x, y), its bottom-left pixel's colour left out;
+// `emboss` shows it as a disabled button without a disabled glyph does.
+void DrawGlyph(TCanvas* canvas, const TBitmap* glyph, int x, int y, bool emboss);
 
 class TBitBtn : public TButton {
   DECLARE_CLASS(TBitBtn, TButton)
@@ -42,7 +45,8 @@ class TBitBtn : public TButton {
   TBitBtnKind Kind() const;
   void SetKind(TBitBtnKind v);
   bool IsCustom() const { return Kind() == bkCustom; }
-  bool IsCustomCaption() const { return Caption() != BitBtnCaption(Kind()); }
+  // Neither the kind's nor the action's.
+  bool IsCustomCaption() const { return Caption() != BitBtnCaption(Kind()) && IsCaptionStored(); }
 
   // The glyph shown left of the caption; its bottom-left pixel's colour is
   // drawn as transparent. Several glyphs side by side: up, disabled,
@@ -101,6 +105,7 @@ class TSpeedButton : public TGraphicControl {
   // Only a button of a group stays down.
   bool Down() const { return down_; }
   void SetDown(bool v);
+  bool IsDownStored() const { return IsOwnValue(down_, &TActionValues::Checked); }
   bool Flat() const { return flat_; }
   void SetFlat(bool v);
   // Glyphs side by side: up, disabled, clicked, down.
@@ -128,6 +133,7 @@ class TSpeedButton : public TGraphicControl {
   void Paint() override;
   void EnabledChanged() override;
   void TextChanged() override;
+  void ActionChange(const TActionChange& change) override;  // and GroupIndex, Checked as Down
 
  private:
   void GlyphChanged(TObject* sender);

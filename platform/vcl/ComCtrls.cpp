@@ -832,6 +832,7 @@ static constexpr TPropInfo StatusBarAlign =
 struct TStatusBar::Published {
   using B = TStatusBar;
   static constexpr TPropInfo Properties[] = {
+      Publish::Action(),
       StatusBarAlign,
       Publish::Anchors(),
       OrdProperty<&B::AutoHint, &B::SetAutoHint>("AutoHint", TypeInfo(Boolean), false),

@@ -922,6 +922,7 @@ class TToolButton : public TGraphicControl {
   void SetStyle(TToolButtonStyle v);
   bool Down() const { return down_; }
   void SetDown(bool v);
+  bool IsDownStored() const { return IsOwnValue(down_, &TActionValues::Checked); }
   bool Grouped() const { return grouped_; }
   void SetGrouped(bool v) { grouped_ = v; }
   bool AllowAllUp() const { return allowAllUp_; }
@@ -930,6 +931,7 @@ class TToolButton : public TGraphicControl {
   void SetAutoSize(bool v);
   TImageIndex ImageIndex() const { return imageIndex_; }
   void SetImageIndex(TImageIndex v);
+  bool IsImageIndexStored() const { return IsOwnValue(imageIndex_, &TActionValues::ImageIndex); }
   bool Indeterminate() const { return indeterminate_; }
   void SetIndeterminate(bool v);
   bool Marked() const { return marked_; }
@@ -952,6 +954,7 @@ class TToolButton : public TGraphicControl {
   void Paint() override;
   void TextChanged() override;
   void Notification(TComponent* component, TOperation operation) override;
+  void ActionChange(const TActionChange& change) override;  // and Checked as Down, ImageIndex
 
  private:
   // The grouped check buttons side by side with this one, itself among them.

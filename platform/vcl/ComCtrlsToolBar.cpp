@@ -23,17 +23,19 @@ struct TToolButton::Published {
                                                                              "IsWidthStored"),
       OrdProperty<&TControl::Height, &TControl::SetHeight, &B::IsHeightStored>("Height", TypeInfo(Integer),
                                                                                 NoDefault, "False"),
+      Publish::Action(),
       OrdProperty<&B::AllowAllUp, &B::SetAllowAllUp>("AllowAllUp", TypeInfo(Boolean), false),
       OrdProperty<&B::AutoSize, &B::SetAutoSize>("AutoSize", TypeInfo(Boolean), false),
       Publish::Caption(),
-      OrdProperty<&B::Down, &B::SetDown>("Down", TypeInfo(Boolean), false),
+      OrdProperty<&B::Down, &B::SetDown, &B::IsDownStored>("Down", TypeInfo(Boolean), false, "IsDownStored"),
       Publish::DragCursor(),
       Publish::DragKind(),
       Publish::DragMode(),
       ClassProperty<&B::DropdownMenu, &B::SetDropdownMenu>("DropdownMenu", &TPopupMenu_ClassTypeInfo),
       Publish::Enabled(),
       OrdProperty<&B::Grouped, &B::SetGrouped>("Grouped", TypeInfo(Boolean), false),
-      OrdProperty<&B::ImageIndex, &B::SetImageIndex>("ImageIndex", TypeInfo(TImageIndex), -1),
+      OrdProperty<&B::ImageIndex, &B::SetImageIndex, &B::IsImageIndexStored>("ImageIndex", TypeInfo(TImageIndex), -1,
+                                                                             "IsImageIndexStored"),
       OrdProperty<&B::Indeterminate, &B::SetIndeterminate>("Indeterminate", TypeInfo(Boolean), false),
       OrdProperty<&B::Marked, &B::SetMarked>("Marked", TypeInfo(Boolean), false),
       Publish::ParentShowHint(),
@@ -94,6 +96,12 @@ std::vector<TToolButton*> TToolButton::Group() const {
   while (first != buttons.begin() && member(*(first - 1))) --first;
   while (last != buttons.end() && member(*last)) ++last;
   return {first, last};
+}
+
+void TToolButton::ActionChange(const TActionChange& change) {
+  inherited::ActionChange(change);
+  if (change.Follows(down_, &TActionValues::Checked)) SetDown(change.Now.Checked);
+  if (change.Follows(imageIndex_, &TActionValues::ImageIndex)) SetImageIndex(change.Now.ImageIndex);
 }
 
 void TToolButton::SetDown(bool v) {

@@ -173,7 +173,8 @@ struct TControl::Published {
       OrdProperty<&TControl::Width, &TControl::SetWidth>("Width", TypeInfo(Integer)),
       OrdProperty<&TControl::Height, &TControl::SetHeight>("Height", TypeInfo(Integer)),
       OrdProperty<&TControl::Cursor, &TControl::SetCursor>("Cursor", TypeInfo(TCursor), crDefault),
-      StrProperty<&TControl::Hint, &TControl::SetHint>("Hint", TypeInfo(AnsiString)),
+      StrProperty<&TControl::Hint, &TControl::SetHint, &TControl::IsHintStored>("Hint", TypeInfo(AnsiString),
+                                                                            "IsHintStored"),
       OrdProperty<&TControl::HelpType, &TControl::SetHelpType>("HelpType", TypeInfo(THelpType), htContext),
       StrProperty<&TControl::HelpKeyword, &TControl::SetHelpKeyword>("HelpKeyword", TypeInfo(AnsiString)),
       OrdProperty<&TControl::HelpContext, &TControl::SetHelpContext>("HelpContext", TypeInfo(THelpContext), 0),
@@ -189,20 +190,42 @@ DEFINE_CLASS(TControl, "Controls")
 class TControl::TActionLink : public TBasicActionLink {
  public:
   explicit TActionLink(TControl* control) : control_(control) {}
-  TCustomAction* Custom() const { return DynCast<TCustomAction>(Action()); }
+  // What the action gave the control last; null without an action that has them.
+  const TActionValues* Given() const { return given_ && Action() ? &*given_ : nullptr; }
   void ActionChanged() override {
-    TCustomAction* a = Custom();
-    if (!a) return;
-    control_->SetCaption(a->Caption());
-    control_->SetEnabled(a->Enabled());
-    control_->SetHint(a->Hint());
-    control_->SetVisible(a->Visible());
-    control_->SetHelpContext(a->HelpContext());
+    auto* a = DynCast<TCustomAction>(Action());
+    if (!a) {
+      given_.reset();
+      return;
+    }
+    const TActionValues now{a->Caption(), a->Hint(), a->Enabled(), a->Visible(), a->Checked(), a->HelpContext(),
+                            a->ImageIndex(), a->GroupIndex()};
+    const bool loading = IsLoading(control_) || IsLoading(a);
+    control_->ActionChange(TActionChange{now, Given(), loading});
+    given_ = now;
+  }
+  void Unlink() {
+    SetAction(nullptr);
+    given_.reset();
   }
 
  private:
+  static bool IsLoading(const TComponent* c) {
+    return c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csReading);
+  }
   TControl* control_;
+  std::optional<TActionValues> given_;
 };
+
+void TControl::ActionChange(const TActionChange& change) {
+  if (change.Follows(Caption(), &TActionValues::Caption)) SetCaption(change.Now.Caption);
+  if (change.Follows(enabled_, &TActionValues::Enabled)) SetEnabled(change.Now.Enabled);
+  if (change.Follows(hint_, &TActionValues::Hint)) SetHint(change.Now.Hint);
+  if (change.Follows(visible_, &TActionValues::Visible)) SetVisible(change.Now.Visible);
+  if (change.Follows(helpContext_, &TActionValues::HelpContext)) SetHelpContext(change.Now.HelpContext);
+}
+
+const TActionValues* TControl::LinkedValues() const { return actionLink_ ? actionLink_->Given() : nullptr; }
 
 void TControl::Create(TComponent* owner) {
   inherited::Create(owner);
@@ -499,18 +522,14 @@ void TControl::SetAction(TBasicAction* v) {
     if (!v) return;
     actionLink_ = new TActionLink(this);
   }
+  if (!v) return actionLink_->Unlink();
   actionLink_->SetAction(v);
 }
 
-bool TControl::IsCaptionStored() const {
-  return !actionLink_ || !actionLink_->Custom() || actionLink_->Custom()->Caption() != Caption();
-}
-bool TControl::IsEnabledStored() const {
-  return !actionLink_ || !actionLink_->Custom() || actionLink_->Custom()->Enabled() != enabled_;
-}
-bool TControl::IsVisibleStored() const {
-  return !actionLink_ || !actionLink_->Custom() || actionLink_->Custom()->Visible() != visible_;
-}
+bool TControl::IsCaptionStored() const { return IsOwnValue(Caption(), &TActionValues::Caption); }
+bool TControl::IsEnabledStored() const { return IsOwnValue(enabled_, &TActionValues::Enabled); }
+bool TControl::IsVisibleStored() const { return IsOwnValue(visible_, &TActionValues::Visible); }
+bool TControl::IsHintStored() const { return IsOwnValue(hint_, &TActionValues::Hint); }
 bool TControl::IsOnClickStored() const {
   return !Action() || static_cast<const TMethod&>(OnClick) != static_cast<const TMethod&>(Action()->OnExecute);
 }

@@ -71,6 +71,33 @@ enum THelpType : std::uint8_t { htKeyword, htContext };
 DECLARE_TYPEINFO(THelpType)
 using THelpContext = std::int32_t;
 DECLARE_TYPEINFO(THelpContext)
+
+// What an action gives the controls linked to it.
+struct TActionValues {
+  std::string Caption, Hint;
+  bool Enabled = true, Visible = true, Checked = false;
+  THelpContext HelpContext = 0;
+  std::int32_t ImageIndex = -1;
+  int GroupIndex = 0;
+};
+
+// A change of a linked action as a control takes it: a value follows the
+// action while the control still shows what the action gave it before (a
+// value of the control's own stays); when the link is made every value
+// follows, but while a layout is read only over the control's default.
+struct TActionChange {
+  const TActionValues& Now;
+  const TActionValues* Given;  // null when the link is being made
+  bool Loading;
+
+  // Whether the control's value `own` becomes the action's.
+  template <class T>
+  bool Follows(const T& own, T TActionValues::*value) const {
+    if (own == Now.*value) return false;
+    if (Given) return own == Given->*value;
+    return !Loading || own == TActionValues{}.*value;
+  }
+};
 using TTabOrder = std::int16_t;  // -1: append after the siblings
 DECLARE_TYPEINFO(TTabOrder)
 enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
@@ -406,6 +433,7 @@ class TControl : public TComponent {
 
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& v) { hint_ = v; }
+  bool IsHintStored() const;
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool v);  // clears ParentShowHint
   bool ParentShowHint() const { return parentShowHint_; }
@@ -445,6 +473,15 @@ class TControl : public TComponent {
   // and whose OnExecute a click runs; what it takes is not stored with it.
   TBasicAction* Action() const;
   void SetAction(TBasicAction* v);
+  // What the linked action gave the control, when it is one that has values.
+  const TActionValues* LinkedValues() const;
+  // Whether `own` is the control's own value, not the linked action's, and
+  // so stored with the control.
+  template <class T>
+  bool IsOwnValue(const T& own, T TActionValues::*value) const {
+    const TActionValues* given = LinkedValues();
+    return !given || !(given->*value == own);
+  }
 
   // Actions of the user, raising the events.
   virtual void Click();
@@ -508,6 +545,9 @@ class TControl : public TComponent {
   virtual void ParentChanged();
   // After SetBounds moved or sized the control (`old` is where it was).
   virtual void BoundsChanged(const TRect& old);
+  // Takes Caption, Enabled, Hint, Visible and HelpContext from the linked
+  // action; controls that show more of it (Checked, ImageIndex) add theirs.
+  virtual void ActionChange(const TActionChange& change);
   void Notification(TComponent* component, TOperation operation) override;
   void Loaded() override;
   // The window (own or nearest parent's) that shows this control.

@@ -310,3 +310,62 @@ class TSplitter : public TGraphicControl {
   TConstraintSize minSize_ = 30;
   TResizeStyle resizeStyle_ = rsPattern;
 };
+
+// ---------------------------------------------------------------------------
+// Labelled edit boxes
+
+enum TLabelPosition : std::uint8_t { lpAbove, lpBelow, lpLeft, lpRight };
+DECLARE_TYPEINFO(TLabelPosition)
+
+class TCustomLabeledEdit;
+
+// The label of a labelled edit box: a sub-component the edit owns, stored
+// with the edit ("EditLabel.Caption"). The edit places it, so its Left and
+// Top are only read.
+class TBoundLabel : public TCustomLabel {
+  DECLARE_CLASS(TBoundLabel, TCustomLabel)
+ public:
+  void Create(TComponent* owner) override;
+
+ protected:
+  // A label that changes its size (its caption, its font) is placed anew.
+  void BoundsChanged(const TRect& old) override;
+};
+extern const TTypeInfo TBoundLabel_ClassTypeInfo;
+
+// An edit box with a label of its own beside it, LabelSpacing pixels away
+// on the side LabelPosition names; the label follows the edit's parent,
+// bounds, visibility and enabled state.
+class TCustomLabeledEdit : public TCustomEdit {
+  DECLARE_CLASS(TCustomLabeledEdit, TCustomEdit)
+ public:
+  void Create(TComponent* owner) override;
+
+  TBoundLabel* EditLabel() const { return editLabel_; }
+  TLabelPosition LabelPosition() const { return labelPosition_; }
+  void SetLabelPosition(TLabelPosition v);
+  int LabelSpacing() const { return labelSpacing_; }
+  void SetLabelSpacing(int v);
+  // Puts the label where LabelPosition and LabelSpacing say.
+  void PlaceLabel();
+
+  void SetParent(TWinControl* parent) override;
+  // In the designer the label shows the edit's name until it is given a
+  // caption of its own.
+  void SetName(const std::string& name) override;
+
+ protected:
+  void BoundsChanged(const TRect& old) override;
+  void VisibleChanged() override;
+  void EnabledChanged() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  TBoundLabel* editLabel_ = nullptr;  // owned; null once freed
+  TLabelPosition labelPosition_ = lpAbove;
+  int labelSpacing_ = 3;
+};
+
+class TLabeledEdit : public TCustomLabeledEdit {
+  DECLARE_CLASS(TLabeledEdit, TCustomLabeledEdit)
+};

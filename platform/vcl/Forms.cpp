@@ -800,6 +800,7 @@ struct TForm::Published {
           "Width", TypeInfo(Integer), NoDefault, "IsFormSizeStored"),
       OrdProperty<&TControl::Height, &TControl::SetHeight, &TCustomForm::IsFormSizeStored>(
           "Height", TypeInfo(Integer), NoDefault, "IsFormSizeStored"),
+      Publish::Action(),
       ClassProperty<&TCustomForm::ActiveControl, &TCustomForm::SetActiveControl>("ActiveControl",
                                                                                  &TWinControl_ClassTypeInfo),
       Publish::Align(),

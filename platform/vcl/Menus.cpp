@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "ActnList.h"
+#include "Buttons.h"
 #include "Forms.h"
 #include "Messages.h"
 
@@ -17,6 +18,8 @@ DEFINE_ENUM_TYPEINFO(TTrackButton, "tbRightButton", "tbLeftButton")
 DEFINE_ENUM_TYPEINFO(TMenuAnimation, "maLeftToRight", "maRightToLeft", "maTopToBottom", "maBottomToTop", "maNone")
 DEFINE_SET_TYPEINFO(TMenuAnimations, TMenuAnimation)
 DEFINE_ORD_TYPEINFO(TShortCut, otUWord, 0, 65535)
+DEFINE_SIMPLE_TYPEINFO(TMenuDrawItemEvent, tkMethod)
+DEFINE_SIMPLE_TYPEINFO(TMenuMeasureItemEvent, tkMethod)
 DEFINE_PLAIN_CLASS(EMenuError, "Menus")
 
 // ---------------------------------------------------------------------------
@@ -122,6 +125,8 @@ struct TMenuItem::Published {
       OrdProperty<&I::AutoHotkeys, &I::SetAutoHotkeys>("AutoHotkeys", TypeInfo(TMenuItemAutoFlag), maParent),
       OrdProperty<&I::AutoLineReduction, &I::SetAutoLineReduction>("AutoLineReduction",
                                                                    TypeInfo(TMenuItemAutoFlag), maParent),
+      ClassProperty<&I::Bitmap, &I::SetBitmap, &I::IsBitmapStored>("Bitmap", &TBitmap_ClassTypeInfo,
+                                                                   "IsBitmapStored"),
       OrdProperty<&I::Break, &I::SetBreak>("Break", TypeInfo(TMenuBreak), mbNone),
       StrProperty<&I::Caption, &I::SetCaption, &I::IsCaptionStored>("Caption", TypeInfo(AnsiString),
                                                                     "IsCaptionStored"),
@@ -134,7 +139,8 @@ struct TMenuItem::Published {
       OrdProperty<&I::GroupIndex, &I::SetGroupIndex>("GroupIndex", TypeInfo(Byte), 0),
       OrdProperty<&I::HelpContext, &I::SetHelpContext>("HelpContext", TypeInfo(THelpContext), 0),
       StrProperty<&I::Hint, &I::SetHint, &I::IsHintStored>("Hint", TypeInfo(AnsiString), "IsHintStored"),
-      OrdProperty<&I::ImageIndex, &I::SetImageIndex>("ImageIndex", TypeInfo(TImageIndex), -1),
+      OrdProperty<&I::ImageIndex, &I::SetImageIndex, &I::IsImageIndexStored>("ImageIndex", TypeInfo(TImageIndex),
+                                                                             -1, "IsImageIndexStored"),
       OrdProperty<&I::RadioItem, &I::SetRadioItem>("RadioItem", TypeInfo(Boolean), false),
       OrdProperty<&I::ShortCut, &I::SetShortCut, &I::IsShortCutStored>("ShortCut", TypeInfo(TShortCut), 0,
                                                                        "IsShortCutStored"),
@@ -142,6 +148,8 @@ struct TMenuItem::Published {
                                                                     "IsVisibleStored"),
       EventProperty<&I::OnClick, &I::OnClick, &I::IsOnClickStored>("OnClick", TypeInfo(TNotifyEvent),
                                                                      "IsOnClickStored"),
+      EventProperty<&I::OnDrawItem>("OnDrawItem", TypeInfo(TMenuDrawItemEvent)),
+      EventProperty<&I::OnMeasureItem>("OnMeasureItem", TypeInfo(TMenuMeasureItemEvent)),
   };
 };
 DEFINE_CLASS(TMenuItem, "Menus")
@@ -153,6 +161,8 @@ namespace {
 void TMenuItem::Create(TComponent* owner) {
   inherited::Create(owner);
   actionLink_ = new TActionLink(this);
+  bitmap_.reset(new TBitmap);
+  bitmap_->OnChange = MakeEvent<TNotifyEvent, &TMenuItem::BitmapChanged>(this);
 }
 
 void TMenuItem::Destroy() {
@@ -161,7 +171,16 @@ void TMenuItem::Destroy() {
   delete actionLink_;
   actionLink_ = nullptr;
   SetSubMenuImages(nullptr);
+  bitmap_.reset();
   inherited::Destroy();
+}
+
+void TMenuItem::BitmapChanged(TObject*) { Changed(); }
+
+TCustomImageList* TMenuItem::ImageList() const {
+  if (parent_ && parent_->subMenuImages_) return parent_->subMenuImages_;
+  const TMenu* menu = GetParentMenu();
+  return menu ? menu->Images() : nullptr;
 }
 
 void TMenuItem::Changed() {
@@ -253,6 +272,9 @@ bool TMenuItem::IsEnabledStored() const { return !actionLink_->Custom() || actio
 bool TMenuItem::IsHintStored() const { return !actionLink_->Custom() || actionLink_->Custom()->Hint() != hint_; }
 bool TMenuItem::IsShortCutStored() const {
   return !actionLink_->Custom() || actionLink_->Custom()->ShortCut() != shortCut_;
+}
+bool TMenuItem::IsImageIndexStored() const {
+  return !actionLink_->Custom() || actionLink_->Custom()->ImageIndex() != imageIndex_;
 }
 bool TMenuItem::IsVisibleStored() const { return !actionLink_->Custom() || actionLink_->Custom()->Visible() != visible_; }
 bool TMenuItem::IsOnClickStored() const {
@@ -514,10 +536,14 @@ class TMenuPopup : public TPopupWindow {
   void Choose(int index, bool selectFirst);
   void OpenSubMenu(int index, bool selectFirst);
   TMenuPopup* OpenSub() const;
+  bool OwnerDrawn(const TMenuItem* item) const;
   void PaintItem(TCanvas* canvas, int index);
+  void PaintGlyph(TCanvas* canvas, const TMenuItem* item, const TRect& row) const;
 
   TMenuItem* parent_ = nullptr;
   std::vector<TMenuItem*> shown_;
+  std::vector<int> heights_;         // of the shown items, as Layout measured them
+  int glyphWidth_ = MenuCheckWidth;  // the column left of the captions
   int selected_ = -1;
   TBarPlace bar_;
 };
@@ -596,23 +622,52 @@ void TMenuPopup::Notification(TComponent* component, TOperation operation) {
   }
 }
 
+namespace {
+// The picture an item shows left of its caption: the image of its list,
+// else its bitmap; empty for none.
+TSize GlyphSize(const TMenuItem* item) {
+  const TCustomImageList* images = item->ImageList();
+  if (images && item->ImageIndex() >= 0 && item->ImageIndex() < images->Count())
+    return TSize{images->Width(), images->Height()};
+  if (!item->IsLine() && !item->Bitmap()->Empty()) return TSize{item->Bitmap()->Width(), item->Bitmap()->Height()};
+  return TSize{0, 0};
+}
+}  // namespace
+
+bool TMenuPopup::OwnerDrawn(const TMenuItem* item) const {
+  const TMenu* menu = item->GetParentMenu();
+  return menu && menu->OwnerDraw();
+}
+
 void TMenuPopup::Layout() {
   TTextMeasure measure(Font());
-  int text = 0, keys = 0, height = 0;
+  int text = 0, keys = 0;
+  glyphWidth_ = MenuCheckWidth;
   for (TMenuItem* item : shown_) {
-    height += item->IsLine() ? MenuLineHeight : MenuItemHeight;
     text = std::max(text, measure.Width(StripHotkey(item->Caption())));
     keys = std::max(keys, measure.Width(ShortCutToText(item->ShortCut())));
+    glyphWidth_ = std::max(glyphWidth_, GlyphSize(item).cx + 4);
   }
-  const int width = MenuCheckWidth + text + (keys > 0 ? MenuShortCutGap + keys : 0) + MenuArrowWidth;
+  const int natural = glyphWidth_ + text + (keys > 0 ? MenuShortCutGap + keys : 0) + MenuArrowWidth;
+  int width = natural, height = 0;
+  TCanvas canvas;
+  canvas.SetFont(Font());
+  heights_.clear();
+  for (TMenuItem* item : shown_) {
+    int itemWidth = natural;
+    int itemHeight = item->IsLine() ? MenuLineHeight : std::max(MenuItemHeight, GlyphSize(item).cy + 3);
+    if (OwnerDrawn(item) && item->OnMeasureItem.Assigned()) item->OnMeasureItem(item, &canvas, itemWidth, itemHeight);
+    width = std::max(width, itemWidth);
+    heights_.push_back(std::max(itemHeight, 0));
+    height += heights_.back();
+  }
   SetBounds(Left(), Top(), 2 * MenuFrame + width, 2 * MenuFrame + std::max(height, 4));
 }
 
 TRect TMenuPopup::ItemRect(int index) const {
   int top = MenuFrame;
-  for (int i = 0; i < index; ++i) top += shown_[std::size_t(i)]->IsLine() ? MenuLineHeight : MenuItemHeight;
-  const int height = shown_[std::size_t(index)]->IsLine() ? MenuLineHeight : MenuItemHeight;
-  return TRect{MenuFrame, top, Width() - MenuFrame, top + height};
+  for (int i = 0; i < index; ++i) top += heights_[std::size_t(i)];
+  return TRect{MenuFrame, top, Width() - MenuFrame, top + heights_[std::size_t(index)]};
 }
 
 int TMenuPopup::ItemAt(int y) const {
@@ -731,9 +786,14 @@ void TMenuPopup::PaintItem(TCanvas* canvas, int index) {
   TColor ink = !item->Enabled() ? clGrayText : selected ? clHighlightText : clMenuText;
   canvas->Font()->Assign(Font());
   canvas->Font()->SetColor(ink);
+  if (OwnerDrawn(item) && item->OnDrawItem.Assigned()) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(selected ? clHighlight : clMenu);
+    return item->OnDrawItem(item, canvas, r, selected);
+  }
   if (item->Default()) canvas->Font()->SetStyle(TFontStyles{fsBold});
   canvas->Brush()->SetStyle(bsClear);
-  TRect text{r.Left + MenuCheckWidth, r.Top, r.Right - MenuArrowWidth, r.Bottom};
+  TRect text{r.Left + glyphWidth_, r.Top, r.Right - MenuArrowWidth, r.Bottom};
   canvas->TextRect(text, item->Caption(), TTextFormat{tfSingleLine, tfVerticalCenter, tfLeft});
   if (const std::string keys = ShortCutToText(item->ShortCut()); !keys.empty()) {
     TRect right = text;
@@ -743,8 +803,10 @@ void TMenuPopup::PaintItem(TCanvas* canvas, int index) {
   canvas->Brush()->SetColor(ink);
   canvas->Pen()->SetStyle(psClear);
   const int cy = (r.Top + r.Bottom) / 2;
-  if (item->Checked()) {
-    const int cx = r.Left + MenuCheckWidth / 2;
+  if (GlyphSize(item).cx > 0) {
+    PaintGlyph(canvas, item, r);
+  } else if (item->Checked()) {
+    const int cx = r.Left + glyphWidth_ / 2;
     if (item->RadioItem()) {
       canvas->Ellipse(cx - 3, cy - 3, cx + 3, cy + 3);
     } else {
@@ -758,6 +820,24 @@ void TMenuPopup::PaintItem(TCanvas* canvas, int index) {
     const TPoint arrow[] = {{ax, cy - 4}, {ax + 4, cy}, {ax, cy + 4}};
     canvas->Polygon(arrow);
   }
+}
+
+// The item's image or bitmap centred in the column left of the caption;
+// a checked item's pushed in, a disabled item's embossed.
+void TMenuPopup::PaintGlyph(TCanvas* canvas, const TMenuItem* item, const TRect& row) const {
+  const TSize size = GlyphSize(item);
+  const TRect at{row.Left + (glyphWidth_ - size.cx) / 2, row.Top + (row.Height() - size.cy) / 2, 0, 0};
+  if (item->Checked()) {
+    TRect frame{at.Left - 1, at.Top - 1, at.Left + size.cx + 1, at.Top + size.cy + 1};
+    Frame3D(canvas, frame, clBtnShadow, clBtnHighlight, 1);
+  }
+  TCustomImageList* images = item->ImageList();
+  const bool fromList = images && item->ImageIndex() >= 0 && item->ImageIndex() < images->Count();
+  if (fromList && item->Enabled()) return images->Draw(canvas, at.Left, at.Top, item->ImageIndex());
+  if (!fromList) return DrawGlyph(canvas, item->Bitmap(), at.Left, at.Top, !item->Enabled());
+  TBitmap picture;
+  images->GetBitmap(item->ImageIndex(), &picture);
+  DrawGlyph(canvas, &picture, at.Left, at.Top, true);
 }
 
 void TMenuPopup::Paint() {

@@ -30,6 +30,13 @@ using TMenuAnimations = TSet<TMenuAnimation>;
 DECLARE_TYPEINFO(TMenuAnimation)
 DECLARE_TYPEINFO(TMenuAnimations)
 DECLARE_TYPEINFO(TShortCut)
+// An owner-drawn item paints its rectangle of the menu's canvas; the canvas
+// comes with the font and the brush of the item's state.
+using TMenuDrawItemEvent = TEvent<TObject* /*Sender*/, TCanvas* /*ACanvas*/, TRect /*ARect*/, bool /*Selected*/>;
+DECLARE_TYPEINFO(TMenuDrawItemEvent)
+// An owner-drawn item's size in the menu, given as the item would take it.
+using TMenuMeasureItemEvent = TEvent<TObject* /*Sender*/, TCanvas* /*ACanvas*/, int& /*Width*/, int& /*Height*/>;
+DECLARE_TYPEINFO(TMenuMeasureItemEvent)
 
 // Short cuts: a key and its shift keys as one value ("Ctrl+S" is 16467).
 TShortCut ShortCut(Word key, TShiftState shift);
@@ -79,8 +86,17 @@ class TMenuItem : public TComponent {
   void SetHelpContext(THelpContext v) { helpContext_ = v; }
   TImageIndex ImageIndex() const { return imageIndex_; }
   void SetImageIndex(TImageIndex v);
+  // The images of the item's own sub-items (else the menu's Images).
   TCustomImageList* SubMenuImages() const { return subMenuImages_; }
   void SetSubMenuImages(TCustomImageList* v);
+  // The image list the item's ImageIndex counts in: its parent's
+  // SubMenuImages, else the menu's Images; null if neither.
+  TCustomImageList* ImageList() const;
+  // A glyph drawn left of the caption when the item shows no image of a
+  // list; its bottom-left pixel's colour is transparent.
+  TBitmap* Bitmap() const { return bitmap_.get(); }
+  void SetBitmap(TBitmap* v) { bitmap_->Assign(v); }
+  bool IsBitmapStored() const { return !bitmap_->Empty(); }
 
   // The action whose Caption, Checked, Enabled, Hint, ShortCut, Visible and
   // OnExecute the item takes; what it takes is not stored with the item.
@@ -92,6 +108,7 @@ class TMenuItem : public TComponent {
   bool IsHintStored() const;
   bool IsShortCutStored() const;
   bool IsVisibleStored() const;
+  bool IsImageIndexStored() const;
   bool IsOnClickStored() const;
 
   // A separator: its caption is "-".
@@ -126,6 +143,9 @@ class TMenuItem : public TComponent {
   void SetChildOrder(TComponent* child, int order) override;
 
   TNotifyEvent OnClick;
+  // Asked only when the menu is OwnerDraw.
+  TMenuDrawItemEvent OnDrawItem;
+  TMenuMeasureItemEvent OnMeasureItem;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -133,6 +153,7 @@ class TMenuItem : public TComponent {
  private:
   class TActionLink;
   void Changed();
+  void BitmapChanged(TObject* sender);
   void TurnSiblingsOff();
   friend class TMenu;
 
@@ -147,6 +168,7 @@ class TMenuItem : public TComponent {
   THelpContext helpContext_ = 0;
   TImageIndex imageIndex_ = -1;
   TCustomImageList* subMenuImages_ = nullptr;
+  Owned<TBitmap> bitmap_;
   TActionLink* actionLink_ = nullptr;  // made in Create, freed in Destroy
   TMenuItem* parent_ = nullptr;
   TMenu* menu_ = nullptr;  // for the menu's own root item
@@ -167,6 +189,7 @@ class TMenu : public TComponent {
   TMenuItem* Items() const { return items_; }
   TCustomImageList* Images() const { return images_; }
   void SetImages(TCustomImageList* v);
+  // Items are measured and painted by their OnMeasureItem and OnDrawItem.
   bool OwnerDraw() const { return ownerDraw_; }
   void SetOwnerDraw(bool v) { ownerDraw_ = v; }
   TMenuAutoFlag AutoHotkeys() const { return autoHotkeys_; }

@@ -352,6 +352,7 @@ DEFINE_PLAIN_CLASS(TCustomCheckBox, "StdCtrls")
 
 struct TCheckBox::Published {
   static constexpr TPropInfo Properties[] = {
+      Publish::Action(),
       KALBRIN_PUBLISHED_IN_100(Publish::Align())
       OrdProperty<&TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment>("Alignment", TypeInfo(TLeftRight), taRightJustify),
       OrdProperty<&TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed>("AllowGrayed", TypeInfo(Boolean),
@@ -359,7 +360,8 @@ struct TCheckBox::Published {
       Publish::Anchors(),
       Publish::BiDiMode(),
       Publish::Caption(),
-      OrdProperty<&TCustomCheckBox::Checked, &TCustomCheckBox::SetChecked>("Checked", TypeInfo(Boolean), false),
+      OrdProperty<&TCustomCheckBox::Checked, &TCustomCheckBox::SetChecked, &TCustomCheckBox::IsCheckedStored>(
+          "Checked", TypeInfo(Boolean), false, "IsCheckedStored"),
       Publish::Color(clBtnFace),
       Publish::Constraints(),
       Publish::Ctl3D(),
@@ -419,6 +421,11 @@ void TCustomCheckBox::Click() {
   inherited::Click();
 }
 
+void TCustomCheckBox::ActionChange(const TActionChange& change) {
+  inherited::ActionChange(change);
+  if (change.Follows(Checked(), &TActionValues::Checked)) SetChecked(change.Now.Checked);
+}
+
 void TCustomCheckBox::SetState(TCheckBoxState v) {
   if (state_ == v) return;
   state_ = v;
@@ -444,12 +451,14 @@ void TCustomCheckBox::PaintSelf(TCanvas* canvas) {
 
 struct TRadioButton::Published {
   static constexpr TPropInfo Properties[] = {
+      Publish::Action(),
       KALBRIN_PUBLISHED_IN_100(Publish::Align())
       OrdProperty<&TRadioButton::Alignment, &TRadioButton::SetAlignment>("Alignment", TypeInfo(TLeftRight), taRightJustify),
       Publish::Anchors(),
       Publish::BiDiMode(),
       Publish::Caption(),
-      OrdProperty<&TRadioButton::Checked, &TRadioButton::SetChecked>("Checked", TypeInfo(Boolean), false),
+      OrdProperty<&TRadioButton::Checked, &TRadioButton::SetChecked, &TRadioButton::IsCheckedStored>(
+          "Checked", TypeInfo(Boolean), false, "IsCheckedStored"),
       Publish::Color(clBtnFace),
       Publish::Constraints(),
       Publish::Ctl3D(),
@@ -501,6 +510,11 @@ void TRadioButton::Click() {
   if (checked_) return;
   SetChecked(true);
   inherited::Click();
+}
+
+void TRadioButton::ActionChange(const TActionChange& change) {
+  inherited::ActionChange(change);
+  if (change.Follows(checked_, &TActionValues::Checked)) SetChecked(change.Now.Checked);
 }
 
 void TRadioButton::SetChecked(bool v) {

@@ -135,9 +135,11 @@ class TCustomCheckBox : public TButtonControl {
   void SetAllowGrayed(bool v);
   TLeftRight Alignment() const { return alignment_; }
   void SetAlignment(TLeftRight v);
+  bool IsCheckedStored() const { return IsOwnValue(Checked(), &TActionValues::Checked); }
 
  protected:
   void PaintSelf(TCanvas* canvas) override;
+  void ActionChange(const TActionChange& change) override;  // and Checked
 
  private:
   TLeftRight alignment_ = taRightJustify;
@@ -163,9 +165,11 @@ class TRadioButton : public TButtonControl {
   void SetChecked(bool v);
   TLeftRight Alignment() const { return alignment_; }
   void SetAlignment(TLeftRight v);
+  bool IsCheckedStored() const { return IsOwnValue(checked_, &TActionValues::Checked); }
 
  protected:
   void PaintSelf(TCanvas* canvas) override;
+  void ActionChange(const TActionChange& change) override;  // and Checked
 
  private:
   TLeftRight alignment_ = taRightJustify;

@@ -99,7 +99,7 @@ TEST_F(Designer, TheAddedControlsDropAtThePlatformsDefaultSizes) {
   };
   const Case cases[] = {{"TScrollBar", 121, 16}, {"TSpeedButton", 23, 22}, {"TSpinEdit", 121, 21},
                         {"TShape", 65, 65},      {"TStringGrid", 320, 120}, {"TDrawGrid", 320, 120},
-                        {"TCheckListBox", 121, 97}, {"TMaskEdit", 121, 21}};
+                        {"TCheckListBox", 121, 97}, {"TMaskEdit", 121, 21}, {"TLabeledEdit", 121, 21}};
   for (const Case& c : cases) {
     auto* control = DynCast<TControl>(DropAt(c.className, 21, 18));
     ASSERT_NE(control, nullptr) << c.className;
@@ -117,6 +117,31 @@ TEST_F(Designer, ADroppedMemoShowsItsNameAsItsLineAndKeepsShowingIt) {
   memo->Lines()->Add("more");
   designer_->Rename(memo, "Memo2");
   EXPECT_EQ(memo->Lines()->Text(), "Notes\r\nmore\r\n") << "lines of one's own stay";
+}
+
+// The label is part of the edit: it shows the edit's name, moves with it, is
+// edited as the edit's own rows and written as the edit's properties.
+TEST_F(Designer, ALabelledEditsLabelGoesWithItAndIsEditedThroughIt) {
+  auto* edit = DynCast<TLabeledEdit>(DropAt("TLabeledEdit", 21, 34));
+  ASSERT_NE(edit, nullptr);
+  TBoundLabel* label = edit->EditLabel();
+  EXPECT_EQ(label->Caption(), "LabeledEdit1");
+  EXPECT_EQ(edit->Text(), "");
+  EXPECT_EQ(label->Top(), edit->Top() - 3 - label->Height());
+  designer_->KeyDown(VK_RIGHT, {});
+  EXPECT_EQ(label->Left(), edit->Left());
+  designer_->Rename(edit, "NameEdit");
+  EXPECT_EQ(label->Caption(), "NameEdit");
+  TInspector inspector(*designer_);
+  ASSERT_TRUE(inspector.Row("EditLabel"));
+  EXPECT_EQ(inspector.Row("EditLabel")->Value, "(TBoundLabel)");
+  EXPECT_FALSE(inspector.Row("EditLabel.Name"));
+  inspector.SetValue("EditLabel.Caption", "&Name");
+  inspector.SetValue("LabelPosition", "lpLeft");
+  EXPECT_EQ(label->Left(), edit->Left() - 3 - label->Width());
+  const std::string layout = designer_->LayoutText();
+  EXPECT_NE(layout.find("    EditLabel.Caption = '&Name'\n    LabelPosition = lpLeft\n"), std::string::npos) << layout;
+  EXPECT_EQ(layout.find("SubLabel"), std::string::npos) << layout;
 }
 
 TEST_F(Designer, ADraggedRectangleGivesTheSizeAndTheInnermostContainerTheParent) {
