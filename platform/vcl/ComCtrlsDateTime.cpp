@@ -413,10 +413,8 @@ class TDateTimeCalendar : public TPopupWindow {
  protected:
   void Paint() override {
     TCanvas* canvas = Canvas();
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->Pen()->SetStyle(psSolid);
-    canvas->Pen()->SetColor(clWindowFrame);
-    canvas->Rectangle(0, 0, Width(), Height());
+    TRect frame{0, 0, Width(), Height()};
+    Frame3D(canvas, frame, clWindowFrame, clWindowFrame, 1);
     FillWithColor(canvas, TRect{1, 1, Width() - 1, 1 + TitleHeight}, clBtnFace);
     FillWithColor(canvas, TRect{1, 1 + TitleHeight, Width() - 1, Height() - 1}, clWindow);
     canvas->SetFont(Font());

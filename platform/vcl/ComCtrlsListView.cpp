@@ -335,9 +335,9 @@ void TCustomListView::ShownBars(bool& horz, bool& vert) const {
 TRect TCustomListView::GetClientRect() const {
   bool horz = false, vert = false;
   ShownBars(horz, vert);
-  const TRect inner = InnerRect();
-  return TRect{0, 0, std::max(0, inner.Width() - (vert ? ScrollBarSize : 0)),
-               std::max(0, inner.Height() - (horz ? ScrollBarSize : 0))};
+  bars_.Show(horz, vert);
+  const TRect client = bars_.ClientIn(InnerRect());
+  return TRect{0, 0, client.Width(), client.Height()};
 }
 
 TWindowScrollBars& TCustomListView::SyncedBars() const {

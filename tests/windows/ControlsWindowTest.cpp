@@ -44,6 +44,11 @@ class ControlsWindowTest : public WindowTest {
                                        HostEnvironment(true), dir_ / "host.out", dir_ / "host.err", Project());
     return WaitForWindow("Controls");
   }
+  // A click that opens a window of that title: the window, once it is mapped.
+  std::string ClickOpening(const std::string& window, int x, int y, const std::string& title) {
+    Click(window, x, y);
+    return WaitForWindow(title);
+  }
   void Wheel(const std::string& window, int x, int y, bool down) {
     X({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", down ? "5" : "4"});
   }
@@ -60,8 +65,7 @@ constexpr std::uint32_t White = 0xFFFFFF;
 TEST_F(ControlsWindowTest, ThePickersCalendarIsChosenWithTheMouseAndWithTheKeys) {
   const std::string window = StartControlsWindow();
   ASSERT_FALSE(window.empty()) << HostErr();
-  Click(window, PickerButtonX, PickerButtonY);
-  const std::string calendar = WaitForWindow("Picker");
+  const std::string calendar = ClickOpening(window, PickerButtonX, PickerButtonY, "Picker");
   ASSERT_FALSE(calendar.empty()) << "the calendar never showed: " << HostErr();
   // December 2026 begins on a Tuesday: the 31st, highlighted, in the fifth
   // week's Thursday; the 30th beside it is not.
@@ -95,8 +99,7 @@ TEST_F(ControlsWindowTest, ThePickersCalendarIsChosenWithTheMouseAndWithTheKeys)
 TEST_F(ControlsWindowTest, ALongDropDownListScrollsWithItsBarAndIsChosen) {
   const std::string window = StartControlsWindow();
   ASSERT_FALSE(window.empty()) << HostErr();
-  Click(window, LongComboX, LongComboY);
-  std::string list = WaitForWindow("Long");
+  std::string list = ClickOpening(window, LongComboX, LongComboY, "Long");
   ASSERT_FALSE(list.empty()) << "the list never dropped: " << HostErr();
   // Three steps of the arrow and a notch of the wheel (three rows): Item7 first.
   for (int i = 0; i < 3; ++i) Click(list, BarX, DownArrowY);
@@ -106,8 +109,7 @@ TEST_F(ControlsWindowTest, ALongDropDownListScrollsWithItsBarAndIsChosen) {
   EXPECT_TRUE(Gone("Long"));
 
   // The thumb dragged to the bottom shows the last eight: Item23 first.
-  Click(window, LongComboX, LongComboY);
-  list = WaitForWindow("Long");
+  list = ClickOpening(window, LongComboX, LongComboY, "Long");
   ASSERT_FALSE(list.empty()) << HostErr();
   X({"xdotool", "mousemove", "--window", list, std::to_string(BarX), std::to_string(ThumbTopY), "mousedown", "1",
      "mousemove", "--window", list, std::to_string(BarX), std::to_string(ListBottomY), "mouseup", "1"});
@@ -128,8 +130,7 @@ TEST_F(ControlsWindowTest, TheFileDialogReturnsAFileChosenByTheMouseOrTypedAndIt
   const std::string window = StartControlsWindow();
   ASSERT_FALSE(window.empty()) << HostErr();
   // The list: "..", "sub/", then the text files.
-  Click(window, OpenX, OpenY);
-  std::string dialog = WaitForWindow("Open");
+  std::string dialog = ClickOpening(window, OpenX, OpenY, "Open");
   ASSERT_FALSE(dialog.empty()) << "Execute showed no window: " << HostErr();
   Click(dialog, FileRowX, FileRowY(3));
   Click(dialog, DialogOpenX, DialogOpenY);
@@ -137,8 +138,7 @@ TEST_F(ControlsWindowTest, TheFileDialogReturnsAFileChosenByTheMouseOrTypedAndIt
   EXPECT_TRUE(Gone("Open"));
 
   // A folder's name typed goes into it; a file's name typed opens it.
-  Click(window, OpenX, OpenY);
-  dialog = WaitForWindow("Open");
+  dialog = ClickOpening(window, OpenX, OpenY, "Open");
   ASSERT_FALSE(dialog.empty()) << HostErr();
   Type(dialog, "sub");
   Keys(dialog, {"Return"});
@@ -149,8 +149,7 @@ TEST_F(ControlsWindowTest, TheFileDialogReturnsAFileChosenByTheMouseOrTypedAndIt
 
   // All files: the list shows notes.md after the text files, and a double
   // click on it opens it.
-  Click(window, OpenX, OpenY);
-  dialog = WaitForWindow("Open");
+  dialog = ClickOpening(window, OpenX, OpenY, "Open");
   ASSERT_FALSE(dialog.empty()) << HostErr();
   // Painted: the row after the text files is empty.
   const TPixels textFiles = WaitForPixels(dialog, [](const TPixels& p) {
@@ -169,8 +168,7 @@ TEST_F(ControlsWindowTest, TheFileDialogReturnsAFileChosenByTheMouseOrTypedAndIt
   EXPECT_TRUE(Gone("Open"));
 
   // Escape: Execute returns false.
-  Click(window, OpenX, OpenY);
-  dialog = WaitForWindow("Open");
+  dialog = ClickOpening(window, OpenX, OpenY, "Open");
   ASSERT_FALSE(dialog.empty()) << HostErr();
   Keys(dialog, {"Escape"});
   EXPECT_TRUE(Printed("cancelled")) << HostOut() << HostErr();
