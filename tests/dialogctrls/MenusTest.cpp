@@ -542,12 +542,12 @@ TEST_F(MenusTest, ALongDropDownListScrollsWithItsBar) {
   const TRect bar{list->Width() - 1 - ScrollBarSize, 1, list->Width() - 1, list->Height() - 1};
   const int barX = (bar.Left + bar.Right) / 2;
   click(TPoint{barX, bar.Bottom - 4});  // the down arrow
+  ASSERT_TRUE(combo->DroppedDown()) << "a press on the bar chose a row";
   EXPECT_EQ(firstShown(), 1);
   mouse(TMessageKind::MouseWheel, TPoint{20, 20}, -120);
   EXPECT_EQ(firstShown(), 4);
   click(TPoint{barX, bar.Bottom - ScrollBarSize - 2});  // the track below the thumb: a page
   EXPECT_EQ(firstShown(), 9);
-  ASSERT_TRUE(combo->DroppedDown()) << "scrolling leaves the list open";
 
   // The thumb: caught and dragged to the top, then to the bottom.
   TScrollBarTrack track(sbVertical);
