@@ -463,7 +463,7 @@ class TTabSheet : public TWinControl {
 #endif
 };
 
-// Pages with a row of tabs above them; a click on a tab, Ctrl+Tab anywhere
+// Pages with tabs beside them; a click on a tab, Ctrl+Tab anywhere
 // inside, or the arrow keys on the focused control choose the page.
 class TPageControl : public TWinControl {
   DECLARE_CLASS(TPageControl, TWinControl)
@@ -497,6 +497,8 @@ class TPageControl : public TWinControl {
   void SetHotTrack(bool v) { hotTrack_ = v; }
   TCustomImageList* Images() const { return images_; }
   void SetImages(TCustomImageList* v);
+  // Tabs that do not fit the side wrap into rows, the active tab's row
+  // next to the pages.
   bool MultiLine() const { return multiLine_; }
   void SetMultiLine(bool v);
   bool OwnerDraw() const { return ownerDraw_; }
@@ -512,9 +514,10 @@ class TPageControl : public TWinControl {
   void SetTabHeight(int v);
   int TabWidth() const { return tabWidth_; }
   void SetTabWidth(int v);
-  // Tabs are painted along the top wherever they are set to go.
+  // The side the tabs stand on; on the left and right their captions read
+  // upwards and downwards.
   TTabPosition TabPosition() const { return tabPosition_; }
-  void SetTabPosition(TTabPosition v) { tabPosition_ = v; }
+  void SetTabPosition(TTabPosition v);
 
   void AdjustClientRect(TRect& rect) const override;
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -542,6 +545,15 @@ class TPageControl : public TWinControl {
   // The user's choice of a page, refused by OnChanging.
   void ChooseTab(TTabSheet* page);
   int TabRowHeight() const;
+  // A shown tab's place along its side, and its row from the pages outwards.
+  struct TTabPlace {
+    int Along, Length, Row;
+  };
+  std::vector<TTabPlace> TabPlaces() const;
+  int TabRowCount() const;
+  bool TabsAcross() const;  // along the top or the bottom
+  TRect SideRect(int along, int length, int across, int thickness) const;
+  TRect FrameRect() const;
   std::vector<TTabSheet*> ShownTabs() const;
   void PaintTab(TCanvas* canvas, int tabIndex, TTabSheet* page);
 
@@ -861,12 +873,21 @@ class TDateTimePicker : public TWinControl {
   // A click on a field focuses it; on the spin buttons it counts the field.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
+  // A date's calendar of a month, dropped down under the box in a pop-up
+  // window: its drop-down button, Alt+Down or F4 drop it (after
+  // OnDropDown); the arrows beside the month's name (or Page Up and Down)
+  // change the month, the arrow keys move among the days, a click or Enter
+  // chooses the day and closes it (then OnCloseUp), Escape closes it.
+  bool DroppedDown() const { return dropDown_ != nullptr; }
+  void SetDroppedDown(bool v);
+
   TNotifyEvent OnChange, OnCloseUp, OnDropDown;
 
  protected:
   void PaintSelf(TCanvas* canvas) override;
   bool PaintsWholeBounds() const override { return true; }
   void DoExit() override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   struct TField {
@@ -893,6 +914,7 @@ class TDateTimePicker : public TWinControl {
   std::string format_;
   int field_ = 0;
   std::string typed_;  // digits typed into the focused field so far
+  TComponent* dropDown_ = nullptr;  // the open calendar's window, followed
 };
 
 // ---------------------------------------------------------------------------
@@ -1101,6 +1123,10 @@ class TListColumns : public TControlItems {
   explicit TListColumns(TCustomListView* owner);
   TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
   TListColumn* Items(int index) const { return static_cast<TListColumn*>(TCollection::Items(index)); }
+
+ protected:
+  // The view keeps what it has scrolled across within the columns.
+  void Update(TCollectionItem* item) override;
 };
 
 // One row of a list view: its caption and the texts of the further columns.
@@ -1159,8 +1185,10 @@ using TLVColumnClickEvent = TEvent<TObject* /*Sender*/, TListColumn* /*Column*/>
 DECLARE_TYPEINFO(TLVSelectItemEvent)
 DECLARE_TYPEINFO(TLVColumnClickEvent)
 
-// Items in rows; in report style with a header of columns, each item's
-// caption in the first and its sub-items in the rest.
+// Items as icons over their captions (vsIcon), small images beside them
+// in lines across (vsSmallIcon) or in columns downwards (vsList), or in
+// rows, with a header of columns, each item's caption in the first and
+// its sub-items in the rest (vsReport).
 class TCustomListView : public TWinControl {
   DECLARE_CLASS(TCustomListView, TWinControl)
  public:
@@ -1178,11 +1206,14 @@ class TCustomListView : public TWinControl {
   void SetSelected(TListItem* item);
   int ItemIndex() const { return selected_; }
   void SetItemIndex(int v);
-  // The first row shown; kept within what there is to show. A vertical
-  // scroll bar shows it once the rows do not fit.
-  int TopIndex() const { return topIndex_; }
-  void ScrollTo(int index);
-  int VisibleRowCount() const;  // whole rows the client area holds below the header
+  // The first item shown, at the start of the first line shown (a row; a
+  // column of the list); kept within what there is to show. A scroll bar
+  // shows once the lines do not fit (across for the list), and in the
+  // report a horizontal one once the columns do not.
+  int TopIndex() const;
+  void ScrollTo(int index);  // the line that holds `index` first
+  int VisibleRowCount() const;  // whole lines the client area holds (below the header)
+  int LeftOffset() const { return leftOffset_; }  // the report's pixels scrolled across
   TListItem* GetItemAt(int x, int y) const;  // client coordinates; null off the items
   TRect ItemRect(int index, bool captionOnly) const;
   int RowHeight() const;
@@ -1238,8 +1269,9 @@ class TCustomListView : public TWinControl {
   TRect GetClientRect() const override;
   TPoint ClientOffset() const override;
 
-  // Up and Down move the selection a row, Page Up and Page Down a page,
-  // Home and End to the first and last item.
+  // Up and Down move the selection a row, Left and Right a column (not in
+  // the report), Page Up and Page Down a page, Home and End to the first
+  // and last item.
   void KeyDown(Word& key, TShiftState shift) override;
   // A left click selects the item under the mouse (a click on a column's
   // header raises OnColumnClick); on the scroll bar it scrolls, as the
@@ -1261,24 +1293,41 @@ class TCustomListView : public TWinControl {
 
  private:
   friend class TListItems;
+  friend class TListColumns;
+  // Cells of one size in lines of PerLine; Down: the lines are columns.
+  struct TLayout {
+    int CellWidth, CellHeight, PerLine;
+    bool Down;
+  };
   void ItemsChanged();
   int BorderExtent() const;
-  bool ScrollBarShows() const;
   TRect InnerRect() const;  // inside the border, in the control's coordinates
+  void ShownBars(bool& horz, bool& vert) const;
   TWindowScrollBars& SyncedBars() const;
   TPoint OwnPoint(int x, int y) const { return TPoint{x + BorderExtent(), y + BorderExtent()}; }
-  int RowTop(int index) const;  // client y of item `index`'s row
+  TLayout LayoutIn(int width, int height) const;
+  TLayout Layout() const;  // in the client area
+  int LineCount() const;
+  int ImageRoom() const;  // an icon's height; a small image's width with its gap
+  int CaptionWidth(int index) const;  // with its padding
+  TPoint CellOrigin(int index, const TLayout& layout) const;  // client coordinates
+  std::pair<int, int> ShownItems() const;  // first, past the last
+  void ScrollToLine(int line);
+  void ScrollAcross(int offset);
   std::string CellText(const TListItem* item, int column) const;
   void PaintHeader(TCanvas* canvas);
   void PaintItem(TCanvas* canvas, int index);
-  // Across the report: where column `column` starts.
+  void PaintImageAndCaption(TCanvas* canvas, int index, bool inked);
+  // Across the report: where column `column` starts, and where it shows.
   int ColumnLeft(int column) const;
+  int ColumnX(int column) const;
 
   Owned<TListColumns> columns_;
   Owned<TListItems> items_;
   int selected_ = -1;
-  int topIndex_ = 0;
-  mutable TWindowScrollBars bars_;  // a vertical one only
+  int topLine_ = 0;
+  int leftOffset_ = 0;
+  mutable TWindowScrollBars bars_;
   mutable int rowHeight_ = 0;  // measured from the font when first needed
   TViewStyle viewStyle_ = vsIcon;
   bool rowSelect_ = false;

@@ -285,6 +285,11 @@ void TDateTimePicker::StepField(int delta) {
 
 void TDateTimePicker::KeyDown(Word& key, TShiftState shift) {
   inherited::KeyDown(key, shift);
+  if (key == VK_F4 || (key == VK_DOWN && shift.Contains(ssAlt))) {
+    SetDroppedDown(true);
+    key = 0;
+    return;
+  }
   const int last = int(Fields().size()) - 1;
   switch (key) {
     case VK_LEFT: field_ = std::max(0, field_ - 1); break;
@@ -340,7 +345,7 @@ void TDateTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, i
   if (const TRect b = ButtonRect(); PtInRect(b, TPoint{x, y})) {
     const bool spin = kind_ == dtkTime || dateMode_ == dmUpDown;
     if (spin) StepField(y < (b.Top + b.Bottom) / 2 ? 1 : -1);
-    else if (OnDropDown.Assigned()) OnDropDown(this);
+    else SetDroppedDown(!DroppedDown());
     return;
   }
   for (int i = 0; i < int(Fields().size()); ++i)
@@ -350,6 +355,156 @@ void TDateTimePicker::MouseDown(TMouseButton button, TShiftState shift, int x, i
       Invalidate();
       return;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The drop-down calendar: a title with the month's name between two arrow
+// buttons, a row of weekday names, then the month's days in weeks from
+// Sunday, the focused day highlighted.
+
+namespace {
+constexpr int DayWidth = 24, DayHeight = 16, TitleHeight = 22;
+constexpr int CalendarWidth = 7 * DayWidth + 2, CalendarHeight = 1 + TitleHeight + DayHeight + 6 * DayHeight + 1;
+}  // namespace
+
+class TDateTimeCalendar : public TPopupWindow {
+  DECLARE_CLASS(TDateTimeCalendar, TPopupWindow)
+ public:
+  void Fill(TDateTimePicker* picker) {
+    SetName(picker->Name());
+    SetFont(picker->Font());
+    SetBounds(Left(), Top(), CalendarWidth, CalendarHeight);
+    focused_ = DayOf(picker->Date());
+  }
+  // The days of the month shown, for the named input ("item Picker 15").
+  int ItemCount() const override {
+    int y, m, d;
+    DecodeDate(focused_, y, m, d);
+    return DaysInMonth(y, m);
+  }
+  std::string ItemText(int i) const override { return std::to_string(i + 1); }
+  TRect ItemRect(int i) const override {
+    const int cell = FirstWeekday() + i;
+    const int x = 1 + cell % 7 * DayWidth, y = 1 + TitleHeight + DayHeight + cell / 7 * DayHeight;
+    return TRect{x, y, x + DayWidth, y + DayHeight};
+  }
+  void PopupKeyDown(Word key, TShiftState shift) override {
+    switch (key) {
+      case VK_LEFT: return Focus(focused_ - 1);
+      case VK_RIGHT: return Focus(focused_ + 1);
+      case VK_UP: return Focus(focused_ - 7);
+      case VK_DOWN: return Focus(focused_ + 7);
+      case VK_PRIOR: return StepMonth(-1);
+      case VK_NEXT: return StepMonth(1);
+      case VK_RETURN: return Choose(focused_);
+      default: return inherited::PopupKeyDown(key, shift);
+    }
+  }
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    inherited::MouseUp(button, shift, x, y);
+    if (button != mbLeft) return;
+    const TPoint p{x, y};
+    if (PtInRect(ArrowRect(false), p)) return StepMonth(-1);
+    if (PtInRect(ArrowRect(true), p)) return StepMonth(1);
+    for (int i = 0; i < ItemCount(); ++i)
+      if (PtInRect(ItemRect(i), p)) return Choose(MonthStart() + i);
+  }
+
+ protected:
+  void Paint() override {
+    TCanvas* canvas = Canvas();
+    TRect frame{0, 0, Width(), Height()};
+    Frame3D(canvas, frame, clWindowFrame, clWindowFrame, 1);
+    FillWithColor(canvas, TRect{1, 1, Width() - 1, 1 + TitleHeight}, clBtnFace);
+    FillWithColor(canvas, TRect{1, 1 + TitleHeight, Width() - 1, Height() - 1}, clWindow);
+    canvas->SetFont(Font());
+    for (bool next : {false, true}) {
+      const TPoint c = CenterPoint(DrawButtonFace(canvas, ArrowRect(next)));
+      // A small triangle pointing to the month before or after.
+      for (int i = 0; i < 4; ++i)
+        for (int j = -i; j <= i; ++j) canvas->SetPixels(c.X + (next ? 2 - i : i - 2), c.Y + j, clBtnText);
+    }
+    int y, m, d;
+    DecodeDate(focused_, y, m, d);
+    const TTextFormat centred{tfCenter, tfVerticalCenter, tfSingleLine};
+    canvas->Brush()->SetStyle(bsClear);
+    TRect title{1, 1, Width() - 1, 1 + TitleHeight};
+    canvas->TextRect(title, std::string(MonthNames[m - 1]) + " " + std::to_string(y), centred);
+    for (int w = 0; w < 7; ++w) {
+      TRect r{1 + w * DayWidth, 1 + TitleHeight, 1 + (w + 1) * DayWidth, 1 + TitleHeight + DayHeight};
+      canvas->TextRect(r, std::string(DayNames[w], 2), centred);
+    }
+    FillWithColor(canvas, TRect{3, TitleHeight + DayHeight, Width() - 3, TitleHeight + DayHeight + 1}, clBtnShadow);
+    for (int i = 0; i < ItemCount(); ++i) {
+      TRect r = ItemRect(i);
+      const bool focused = MonthStart() + i == focused_;
+      if (focused) FillWithColor(canvas, r, clHighlight);
+      canvas->Font()->SetColor(focused ? clHighlightText : Font()->Color());
+      canvas->Brush()->SetStyle(bsClear);
+      canvas->TextRect(r, ItemText(i), centred);
+    }
+  }
+
+ private:
+  TRect ArrowRect(bool next) const {
+    const int left = next ? Width() - 4 - 20 : 4;
+    return TRect{left, 4, left + 20, 4 + TitleHeight - 6};
+  }
+  int MonthStart() const {
+    int y, m, d;
+    DecodeDate(focused_, y, m, d);
+    return DayOf(EncodeDate(y, m, 1));
+  }
+  // 0 for a month that begins on a Sunday.
+  int FirstWeekday() const { return int(weekday{sys_days{DayZero + days{MonthStart()}}}.c_encoding()); }
+  void Focus(int day) {
+    const TDateTimePicker* picker = Picker();
+    if (picker && picker->MinDate() != 0) day = std::max(day, DayOf(picker->MinDate()));
+    if (picker && picker->MaxDate() != 0) day = std::min(day, DayOf(picker->MaxDate()));
+    focused_ = std::clamp(day, DayOf(EncodeDate(1, 1, 1)), DayOf(EncodeDate(9999, 12, 31)));
+    Invalidate();
+  }
+  // The same day of the month before or after, or its last day when it has fewer.
+  void StepMonth(int delta) {
+    int y, m, d;
+    DecodeDate(focused_, y, m, d);
+    const int months = y * 12 + m - 1 + delta;
+    y = std::clamp(months / 12, 1, 9999);
+    m = months % 12 + 1;
+    Focus(DayOf(EncodeDate(y, m, std::min(d, DaysInMonth(y, m)))));
+  }
+  TDateTimePicker* Picker() const { return DynCast<TDateTimePicker>(Opener()); }
+  void Choose(int day) {
+    TDateTimePicker* picker = Picker();
+    ClosePopup();
+    if (picker) picker->SetDate(day);
+  }
+
+  int focused_ = 0;  // the day highlighted, whose month shows
+};
+DEFINE_PLAIN_CLASS(TDateTimeCalendar, "ComCtrls")
+
+void TDateTimePicker::SetDroppedDown(bool v) {
+  if (v == DroppedDown()) return;
+  if (!v) return static_cast<TDateTimeCalendar*>(dropDown_)->ClosePopup();
+  if (kind_ != dtkDate || dateMode_ != dmComboBox || !Showing() || !Enabled()) return;
+  if (OnDropDown.Assigned()) OnDropDown(this);
+  CloseAllPopups();
+  auto* calendar = Construct<TDateTimeCalendar>(nullptr);
+  calendar->Fill(this);
+  SetFollowedComponent(this, dropDown_, static_cast<TComponent*>(calendar));
+  const TPoint at = ClientToScreen(TPoint{-ClientOffset().X, -ClientOffset().Y});
+  // Aligned to the box's left edge, or with dtaRight to its right one.
+  const int left = calAlignment_ == dtaRight ? at.X + Width() - CalendarWidth : at.X;
+  calendar->PopupBeside(this, Bounds(left, at.Y, CalendarWidth, Height()), TPopupSide::Below);
+}
+
+void TDateTimePicker::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation == opRemove && component == dropDown_) {
+    dropDown_ = nullptr;
+    if (OnCloseUp.Assigned() && !ComponentState().Contains(csDestroying)) OnCloseUp(this);
+  }
 }
 
 static void PaintSmallArrow(TCanvas* canvas, TPoint c, bool up) {

@@ -74,6 +74,10 @@ DEFINE_PLAIN_CLASS(TListColumns, "ComCtrls")
 
 TListColumns::TListColumns(TCustomListView* owner) : TControlItems(owner, TListColumn::StaticClass()) {}
 
+void TListColumns::Update(TCollectionItem*) {
+  if (auto* view = static_cast<TCustomListView*>(control_)) view->ItemsChanged();
+}
+
 // ---------------------------------------------------------------------------
 // TListItem, TListItems
 
@@ -230,7 +234,8 @@ void TCustomListView::Create(TComponent* owner) {
   columns_.reset(new TListColumns(this));
   items_.reset(new TListItems(this));
   bars_.OnScroll = [this](TScrollBarKind kind, TScrollCode, int position) {
-    ScrollTo(position);
+    if (kind == sbHorizontal && viewStyle_ == vsReport) ScrollAcross(position);
+    else ScrollToLine(position);
     InvalidateBoundsRect(bars_.BarRect(kind, InnerRect()));  // the arrow let go shows raised again
   };
   SetColor(clWindow);
@@ -253,27 +258,104 @@ void TCustomListView::CreateParams(TCreateParams& params) {
 
 int TCustomListView::BorderExtent() const { return WindowBorderWidth(borderStyle_, Ctl3D()) + borderWidth_; }
 
-TRect TCustomListView::GetClientRect() const {
-  const int b = BorderExtent(), bar = ScrollBarShows() ? ScrollBarSize : 0;
-  return TRect{0, 0, std::max(0, Width() - 2 * b - bar), std::max(0, Height() - 2 * b)};
-}
-
 TRect TCustomListView::InnerRect() const {
   TRect r{0, 0, Width(), Height()};
   InflateRect(r, -BorderExtent(), -BorderExtent());
   return r;
 }
 
-// A vertical bar shows once the rows do not fit below the header; there is
-// no horizontal one.
-bool TCustomListView::ScrollBarShows() const {
-  return items_ && items_->Count() * RowHeight() > Height() - 2 * BorderExtent() - HeaderHeight();
+// Layout: cells of one size in lines. The report's rows are lines of one
+// item, icons and small icons fill lines across, the list fills columns
+// downwards. Icons stand over their captions; small icons and the list put
+// the caption beside the small image.
+
+namespace {
+constexpr int IconCellWidth = 75;
+constexpr int CaptionPadding = 4;  // around a caption's text, as its highlight shows
+}  // namespace
+
+int TCustomListView::ImageRoom() const {
+  if (viewStyle_ == vsIcon) return largeImages_ ? largeImages_->Height() : 32;
+  return smallImages_ ? smallImages_->Width() + 2 : 0;
+}
+
+int TCustomListView::CaptionWidth(int index) const {
+  TCanvas measure;
+  measure.Font()->Assign(Font());
+  return measure.TextWidth(items_->Items(index)->Caption()) + CaptionPadding;
+}
+
+TCustomListView::TLayout TCustomListView::LayoutIn(int width, int height) const {
+  if (viewStyle_ == vsReport) {
+    const int across = columns_->Count() > 0 ? ColumnLeft(columns_->Count()) : width;
+    return TLayout{across, RowHeight(), 1, false};
+  }
+  if (viewStyle_ == vsIcon) {
+    TCanvas measure;
+    measure.Font()->Assign(Font());
+    const int cellHeight = 4 + ImageRoom() + 4 + measure.TextHeight("Tg") + 6;
+    return TLayout{IconCellWidth, cellHeight, std::max(1, width / IconCellWidth), false};
+  }
+  int widest = 0;
+  for (int i = 0; i < items_->Count(); ++i) widest = std::max(widest, CaptionWidth(i));
+  const int cellWidth = ImageRoom() + widest + 12;
+  if (viewStyle_ == vsList) return TLayout{cellWidth, RowHeight(), std::max(1, height / RowHeight()), true};
+  return TLayout{cellWidth, RowHeight(), std::max(1, width / cellWidth), false};
+}
+
+TCustomListView::TLayout TCustomListView::Layout() const { return LayoutIn(ClientWidth(), ClientHeight()); }
+
+namespace {
+int LinesFor(int count, int perLine) { return (count + perLine - 1) / perLine; }
+}  // namespace
+
+// The report shows a vertical bar once its rows do not fit below the
+// header and a horizontal one once its columns do not fit across; the
+// list a horizontal bar once its columns do not fit, the icons a vertical
+// one once their lines do not.
+void TCustomListView::ShownBars(bool& horz, bool& vert) const {
+  horz = vert = false;
+  if (!items_) return;
+  const TRect inner = InnerRect();
+  const int w = inner.Width(), h = inner.Height(), count = items_->Count();
+  if (viewStyle_ == vsReport) {
+    const int rows = HeaderHeight() + count * RowHeight();
+    const int across = columns_->Count() > 0 ? ColumnLeft(columns_->Count()) : 0;
+    vert = rows > h;
+    horz = across > w - (vert ? ScrollBarSize : 0);
+    if (horz && !vert) vert = rows > h - ScrollBarSize;
+    return;
+  }
+  const TLayout l = LayoutIn(w, h);
+  const int lines = LinesFor(count, l.PerLine);
+  if (l.Down) horz = lines * l.CellWidth > w;
+  else vert = lines * l.CellHeight > h;
+}
+
+TRect TCustomListView::GetClientRect() const {
+  bool horz = false, vert = false;
+  ShownBars(horz, vert);
+  bars_.Show(horz, vert);
+  const TRect client = bars_.ClientIn(InnerRect());
+  return TRect{0, 0, client.Width(), client.Height()};
 }
 
 TWindowScrollBars& TCustomListView::SyncedBars() const {
-  bars_.Show(false, ScrollBarShows());
-  bars_.Vert.SetRange(0, items_->Count() - 1, VisibleRowCount());
-  bars_.Vert.SetPosition(topIndex_);
+  bool horz = false, vert = false;
+  ShownBars(horz, vert);
+  bars_.Show(horz, vert);
+  const int lastLine = std::max(0, LineCount() - 1);
+  if (viewStyle_ == vsReport) {
+    bars_.Horz.SetRange(0, std::max(0, Layout().CellWidth - 1), std::max(1, ClientWidth()));
+    bars_.Horz.SetSmallChange(8);
+    bars_.Horz.SetPosition(leftOffset_);
+  } else {
+    bars_.Horz.SetRange(0, lastLine, VisibleRowCount());
+    bars_.Horz.SetSmallChange(1);
+    bars_.Horz.SetPosition(topLine_);
+  }
+  bars_.Vert.SetRange(0, lastLine, VisibleRowCount());
+  bars_.Vert.SetPosition(topLine_);
   return bars_;
 }
 
@@ -282,7 +364,8 @@ TPoint TCustomListView::ClientOffset() const { return TPoint{BorderExtent(), Bor
 void TCustomListView::ItemsChanged() {
   if (!items_) return;
   if (selected_ >= items_->Count()) selected_ = -1;
-  ScrollTo(topIndex_);
+  ScrollToLine(topLine_);
+  ScrollAcross(leftOffset_);
   Invalidate();
 }
 
@@ -304,9 +387,12 @@ void TCustomListView::SetItemIndex(int v) {
     if (OnChange.Assigned()) OnChange(this, item, ctState);
     if (OnSelectItem.Assigned()) OnSelectItem(this, item, index == v);
   }
-  // The chosen row scrolls into view.
-  if (v >= 0 && v < topIndex_) ScrollTo(v);
-  else if (v >= topIndex_ + VisibleRowCount()) ScrollTo(v - VisibleRowCount() + 1);
+  // The chosen item's line scrolls into view.
+  if (v >= 0) {
+    const int line = v / Layout().PerLine;
+    if (line < topLine_) ScrollToLine(line);
+    else if (line >= topLine_ + VisibleRowCount()) ScrollToLine(line - VisibleRowCount() + 1);
+  }
   Invalidate();
 }
 
@@ -333,18 +419,32 @@ void TCustomListView::FontChanged() {
   inherited::FontChanged();
 }
 
+int TCustomListView::LineCount() const { return LinesFor(items_->Count(), Layout().PerLine); }
+
 int TCustomListView::VisibleRowCount() const {
-  return std::max(1, (ClientHeight() - HeaderHeight()) / RowHeight());
+  const TLayout l = Layout();
+  if (l.Down) return std::max(1, ClientWidth() / l.CellWidth);
+  return std::max(1, (ClientHeight() - HeaderHeight()) / l.CellHeight);
 }
 
-void TCustomListView::ScrollTo(int index) {
-  const int top = std::clamp(index, 0, std::max(0, items_->Count() - VisibleRowCount()));
-  if (top == topIndex_) return;
-  topIndex_ = top;
+int TCustomListView::TopIndex() const { return topLine_ * Layout().PerLine; }
+
+void TCustomListView::ScrollTo(int index) { ScrollToLine(std::max(0, index) / Layout().PerLine); }
+
+void TCustomListView::ScrollToLine(int line) {
+  const int top = std::clamp(line, 0, std::max(0, LineCount() - VisibleRowCount()));
+  if (top == topLine_) return;
+  topLine_ = top;
   Invalidate();
 }
 
-int TCustomListView::RowTop(int index) const { return HeaderHeight() + (index - topIndex_) * RowHeight(); }
+void TCustomListView::ScrollAcross(int offset) {
+  const int across = viewStyle_ == vsReport ? Layout().CellWidth : 0;
+  offset = std::clamp(offset, 0, std::max(0, across - ClientWidth()));
+  if (offset == leftOffset_) return;
+  leftOffset_ = offset;
+  Invalidate();
+}
 
 int TCustomListView::ColumnLeft(int column) const {
   int x = 0;
@@ -352,25 +452,54 @@ int TCustomListView::ColumnLeft(int column) const {
   return x;
 }
 
-// Outside report style there is one column, as wide as the client area.
+int TCustomListView::ColumnX(int column) const { return ColumnLeft(column) - leftOffset_; }
+
+TPoint TCustomListView::CellOrigin(int index, const TLayout& l) const {
+  const int line = index / l.PerLine - topLine_, place = index % l.PerLine;
+  if (viewStyle_ == vsReport) return TPoint{-leftOffset_, HeaderHeight() + line * l.CellHeight};
+  if (l.Down) return TPoint{line * l.CellWidth, place * l.CellHeight};
+  return TPoint{place * l.CellWidth, line * l.CellHeight};
+}
+
+// The report's row spans its columns (the client area without any); its
+// caption, the first column's text. Elsewhere an item's bounds hold its
+// image and caption: an icon's cell, or the small image and the caption
+// beside it.
 TRect TCustomListView::ItemRect(int index, bool captionOnly) const {
   if (index < 0 || index >= items_->Count()) return TRect{};
-  const int top = RowTop(index);
-  const bool report = viewStyle_ == vsReport && columns_->Count() > 0;
-  TRect row{0, top, report ? ColumnLeft(columns_->Count()) : ClientWidth(), top + RowHeight()};
-  if (!captionOnly) return row;
-  TCanvas measure;
-  measure.Font()->Assign(Font());
-  const int width = measure.TextWidth(items_->Items(index)->Caption()) + 4;
-  return TRect{0, top, std::min(report ? ColumnLeft(1) : row.Right, width + 2), top + RowHeight()};
+  const TLayout l = Layout();
+  const TPoint at = CellOrigin(index, l);
+  const int caption = CaptionWidth(index);
+  if (viewStyle_ == vsReport) {
+    const bool report = columns_->Count() > 0;
+    TRect row{at.X, at.Y, report ? ColumnX(columns_->Count()) : ClientWidth(), at.Y + l.CellHeight};
+    if (!captionOnly) return row;
+    return TRect{at.X, at.Y, std::min(report ? ColumnX(1) : row.Right, at.X + caption + 2), row.Bottom};
+  }
+  if (viewStyle_ == vsIcon) {
+    if (!captionOnly) return TRect{at.X, at.Y, at.X + l.CellWidth, at.Y + l.CellHeight};
+    const int width = std::min(caption, l.CellWidth - 2), top = at.Y + 4 + ImageRoom() + 2;
+    const int left = at.X + (l.CellWidth - width) / 2;
+    return TRect{left, top, left + width, at.Y + l.CellHeight - 2};
+  }
+  const int left = at.X + (captionOnly ? ImageRoom() : 0);
+  return TRect{left, at.Y, at.X + ImageRoom() + caption, at.Y + l.CellHeight};
+}
+
+// The items whose lines show, at least in part.
+std::pair<int, int> TCustomListView::ShownItems() const {
+  const int perLine = Layout().PerLine;
+  const int first = std::min(items_->Count(), topLine_ * perLine);
+  return {first, std::min(items_->Count(), (topLine_ + VisibleRowCount() + 1) * perLine)};
 }
 
 TListItem* TCustomListView::GetItemAt(int x, int y) const {
   if (y < HeaderHeight() || x < 0) return nullptr;
-  const int index = topIndex_ + (y - HeaderHeight()) / RowHeight();
-  if (index >= items_->Count()) return nullptr;
-  const TRect hit = ItemRect(index, !rowSelect_);
-  return x < hit.Right ? items_->Items(index) : nullptr;
+  const auto [first, last] = ShownItems();
+  for (int i = first; i < last; ++i) {
+    if (PtInRect(ItemRect(i, viewStyle_ == vsReport && !rowSelect_), TPoint{x, y})) return items_->Items(i);
+  }
+  return nullptr;
 }
 
 std::string TCustomListView::CellText(const TListItem* item, int column) const {
@@ -383,7 +512,9 @@ std::string TCustomListView::CellText(const TListItem* item, int column) const {
 
 void TCustomListView::SetViewStyle(TViewStyle v) {
   viewStyle_ = v;
-  ScrollTo(topIndex_);
+  topLine_ = 0;
+  leftOffset_ = 0;
+  if (selected_ >= 0) ScrollTo(selected_);
   Invalidate();
 }
 
@@ -404,7 +535,10 @@ void TCustomListView::SetBorderWidth(TBorderWidth v) {
   Invalidate();
 }
 
-void TCustomListView::SetLargeImages(TCustomImageList* v) { SetFollowedComponent(this, largeImages_, v); }
+void TCustomListView::SetLargeImages(TCustomImageList* v) {
+  SetFollowedComponent(this, largeImages_, v);
+  Invalidate();
+}
 void TCustomListView::SetSmallImages(TCustomImageList* v) {
   SetFollowedComponent(this, smallImages_, v);
   Invalidate();
@@ -420,14 +554,28 @@ void TCustomListView::Notification(TComponent* component, TOperation operation) 
 
 // Input
 
+// The arrows step along a line and from line to line: Up and Down a row,
+// Left and Right a column, wherever the items stand; Page Up and Page Down
+// a page of lines.
 void TCustomListView::KeyDown(Word& key, TShiftState shift) {
   inherited::KeyDown(key, shift);
-  const int count = items_->Count(), page = std::max(1, VisibleRowCount() - 1);
+  const int count = items_->Count();
   if (count == 0) return;
+  const TLayout l = Layout();
+  const int row = l.Down ? 1 : l.PerLine, column = l.Down ? l.PerLine : 1;
+  const int page = std::max(1, VisibleRowCount() - (viewStyle_ == vsReport ? 1 : 0)) * l.PerLine;
   int target = selected_;
   switch (key) {
-    case VK_DOWN: target = selected_ + 1; break;
-    case VK_UP: target = selected_ < 0 ? 0 : selected_ - 1; break;
+    case VK_DOWN: target = selected_ + row; break;
+    case VK_UP: target = selected_ < 0 ? 0 : selected_ - row; break;
+    case VK_RIGHT:
+      if (viewStyle_ == vsReport) return;
+      target = selected_ + column;
+      break;
+    case VK_LEFT:
+      if (viewStyle_ == vsReport) return;
+      target = selected_ < 0 ? 0 : selected_ - column;
+      break;
     case VK_NEXT: target = selected_ + page; break;
     case VK_PRIOR: target = selected_ - page; break;
     case VK_HOME: target = 0; break;
@@ -439,7 +587,7 @@ void TCustomListView::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (x >= ClientWidth()) {
+  if (x >= ClientWidth() || y >= ClientHeight()) {
     if (button == mbLeft) SyncedBars().MouseDown(InnerRect(), OwnPoint(x, y));
     return;
   }
@@ -447,7 +595,7 @@ void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, i
     if (CanFocus()) SetFocus();
     if (y < HeaderHeight()) {
       for (int i = 0; i < columns_->Count(); ++i)
-        if (x >= ColumnLeft(i) && x < ColumnLeft(i + 1) && columnClick_ && OnColumnClick.Assigned())
+        if (x >= ColumnX(i) && x < ColumnX(i + 1) && columnClick_ && OnColumnClick.Assigned())
           OnColumnClick(this, columns_->Items(i));
     } else if (TListItem* item = GetItemAt(x, y)) {
       SetSelected(item);
@@ -477,8 +625,8 @@ void TCustomListView::PaintHeader(TCanvas* canvas) {
   canvas->Font()->Assign(Font());
   for (int i = 0; i <= columns_->Count(); ++i) {
     // Past the last column an empty header reaches the right edge.
-    const int left = ColumnLeft(i);
-    const int right = i < columns_->Count() ? ColumnLeft(i + 1) : std::max(left, ClientWidth());
+    const int left = ColumnX(i);
+    const int right = i < columns_->Count() ? ColumnX(i + 1) : std::max(left, ClientWidth());
     if (right <= left) continue;
     TRect face = DrawButtonFace(canvas, TRect{left, 0, right, h});
     if (i == columns_->Count()) continue;
@@ -494,32 +642,54 @@ void TCustomListView::PaintItem(TCanvas* canvas, int index) {
   const TListItem* item = items_->Items(index);
   const bool focused = Focused();
   const bool marked = index == selected_ && (focused || !hideSelection_);
-  const TRect row = ItemRect(index, false);
-  if (marked) {
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(focused ? clHighlight : clBtnFace);
-    canvas->FillRect(ItemRect(index, !rowSelect_));
+  const bool report = viewStyle_ == vsReport;
+  const TRect caption = ItemRect(index, !report || !rowSelect_);
+  if (marked) FillWithColor(canvas, caption, focused ? clHighlight : clBtnFace);
+  if (!report) {
+    PaintImageAndCaption(canvas, index, marked && focused);
+  } else {
+    const TRect row = ItemRect(index, false);
+    const bool columned = columns_->Count() > 0;
+    const int columns = columned ? columns_->Count() : 1;
+    canvas->Font()->Assign(Font());
+    canvas->Brush()->SetStyle(bsClear);
+    for (int c = 0; c < columns; ++c) {
+      TRect cell{columned ? ColumnX(c) : row.Left, row.Top, columned ? ColumnX(c + 1) : row.Right, row.Bottom};
+      const bool inked = marked && focused && (rowSelect_ || c == 0);
+      canvas->Font()->SetColor(inked ? clHighlightText : Font()->Color());
+      InflateRect(cell, c == 0 ? -2 : -6, 0);
+      const TAlignment alignment = columned ? columns_->Items(c)->Alignment() : taLeftJustify;
+      canvas->TextRect(cell, CellText(item, c),
+                       AlignmentFormat(alignment) + TTextFormat{tfSingleLine, tfVerticalCenter, tfNoPrefix, tfEndEllipsis});
+    }
+    if (gridLines_ && columned) {
+      FillWithColor(canvas, TRect{row.Left, row.Bottom - 1, row.Right, row.Bottom}, clBtnFace);
+      for (int c = 1; c <= columns; ++c) canvas->FillRect(TRect{ColumnX(c) - 1, row.Top, ColumnX(c), row.Bottom});
+    }
   }
-  const bool report = viewStyle_ == vsReport && columns_->Count() > 0;
-  const int columns = report ? columns_->Count() : 1;
+  if (index == selected_ && focused) canvas->DrawFocusRect(caption);
+}
+
+// An icon over its caption, centred in its cell; a small image left of
+// its caption.
+void TCustomListView::PaintImageAndCaption(TCanvas* canvas, int index, bool inked) {
+  const TListItem* item = items_->Items(index);
+  const TRect bounds = ItemRect(index, false), caption = ItemRect(index, true);
+  TCustomImageList* images = viewStyle_ == vsIcon ? largeImages_ : smallImages_;
+  if (images && item->ImageIndex() >= 0) {
+    const bool icon = viewStyle_ == vsIcon;
+    const int x = icon ? (bounds.Left + bounds.Right - images->Width()) / 2 : bounds.Left;
+    const int y = icon ? bounds.Top + 4 : (bounds.Top + bounds.Bottom - images->Height()) / 2;
+    images->Draw(canvas, x, y, item->ImageIndex());
+  }
   canvas->Font()->Assign(Font());
+  canvas->Font()->SetColor(inked ? clHighlightText : Font()->Color());
   canvas->Brush()->SetStyle(bsClear);
-  for (int c = 0; c < columns; ++c) {
-    TRect cell{report ? ColumnLeft(c) : 0, row.Top, report ? ColumnLeft(c + 1) : row.Right, row.Bottom};
-    const bool inked = marked && focused && (rowSelect_ || c == 0);
-    canvas->Font()->SetColor(inked ? clHighlightText : Font()->Color());
-    InflateRect(cell, c == 0 ? -2 : -6, 0);
-    const TAlignment alignment = report ? columns_->Items(c)->Alignment() : taLeftJustify;
-    canvas->TextRect(cell, CellText(item, c),
-                     AlignmentFormat(alignment) + TTextFormat{tfSingleLine, tfVerticalCenter, tfNoPrefix, tfEndEllipsis});
-  }
-  if (gridLines_ && report) {
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(clBtnFace);
-    canvas->FillRect(TRect{0, row.Bottom - 1, row.Right, row.Bottom});
-    for (int c = 1; c <= columns; ++c) canvas->FillRect(TRect{ColumnLeft(c) - 1, row.Top, ColumnLeft(c), row.Bottom});
-  }
-  if (index == selected_ && focused) canvas->DrawFocusRect(ItemRect(index, !rowSelect_));
+  TRect text = caption;
+  InflateRect(text, -CaptionPadding / 2, 0);
+  const TTextFormat format{viewStyle_ == vsIcon ? tfCenter : tfLeft, tfSingleLine, tfVerticalCenter, tfNoPrefix,
+                           tfEndEllipsis};
+  canvas->TextRect(text, item->Caption(), format);
 }
 
 void TCustomListView::PaintSelf(TCanvas* canvas) {
@@ -532,6 +702,6 @@ void TCustomListView::PaintSelf(TCanvas* canvas) {
   canvas->IntersectClipRect(GetClientRect());
   if (HeaderHeight() > 0) PaintHeader(canvas);
   canvas->IntersectClipRect(TRect{0, HeaderHeight(), ClientWidth(), ClientHeight()});
-  const int last = std::min(items_->Count(), topIndex_ + VisibleRowCount() + 1);
-  for (int i = topIndex_; i < last; ++i) PaintItem(canvas, i);
+  const auto [first, last] = ShownItems();
+  for (int i = first; i < last; ++i) PaintItem(canvas, i);
 }

@@ -300,7 +300,10 @@ void TPageControl::SelectNextPage(bool goForward, bool checkTabVisible) {
   ChooseTab(FindNextPage(activePage_, goForward, checkTabVisible));
 }
 
-// Geometry: a row of tabs from the top-left, the frame of the pages below it.
+// Geometry: rows of tabs along the side TabPosition names, from its start
+// (the left, or the top), the frame of the pages beside them. Each tab's
+// place is worked out as if the tabs stood on top, along and across the
+// side, and then turned to that side.
 
 int TPageControl::TabRowHeight() const {
   if (tabHeight_ > 0) return tabHeight_;
@@ -309,24 +312,83 @@ int TPageControl::TabRowHeight() const {
   return measure.TextHeight("Tg") + 7;
 }
 
-TRect TPageControl::TabRect(int tabIndex) const {
+bool TPageControl::TabsAcross() const { return tabPosition_ == tpTop || tabPosition_ == tpBottom; }
+
+std::vector<TPageControl::TTabPlace> TPageControl::TabPlaces() const {
   const std::vector<TTabSheet*> tabs = ShownTabs();
-  if (tabIndex < 0 || tabIndex >= int(tabs.size())) return TRect{};
   TCanvas measure;
   measure.Font()->Assign(Font());
   const int imageWidth = images_ ? images_->Width() + 3 : 0;
-  int x = 2;
-  for (int i = 0;; ++i) {
-    const int w = tabWidth_ > 0 ? tabWidth_ : measure.TextWidth(tabs[std::size_t(i)]->Caption()) + 12 + imageWidth;
-    if (i == tabIndex) return TRect{x, 2, x + w, 2 + TabRowHeight()};
-    x += w;
+  const int room = (TabsAcross() ? Width() : Height()) - 4;
+  std::vector<TTabPlace> places;
+  int along = 2, row = 0;
+  for (TTabSheet* tab : tabs) {
+    const int length = tabWidth_ > 0 ? tabWidth_ : measure.TextWidth(tab->Caption()) + 12 + imageWidth;
+    // With MultiLine a tab that would pass the end starts the next row.
+    if (multiLine_ && along > 2 && along + length > room) {
+      along = 2;
+      ++row;
+    }
+    places.push_back(TTabPlace{along, length, row});
+    along += length;
+  }
+  // The active tab's row stands next to the pages, the others beyond it in turn.
+  const int rows = places.empty() ? 1 : places.back().Row + 1;
+  const int activeRow = TabIndex() >= 0 ? places[std::size_t(TabIndex())].Row : 0;
+  for (TTabPlace& place : places) place.Row = (place.Row - activeRow + rows) % rows;
+  return places;
+}
+
+int TPageControl::TabRowCount() const {
+  int rows = 1;
+  for (const TTabPlace& place : TabPlaces()) rows = std::max(rows, place.Row + 1);
+  return rows;
+}
+
+// Along and across the tabs' side (across counted inwards from the
+// control's edge), turned to that side.
+TRect TPageControl::SideRect(int along, int length, int across, int thickness) const {
+  switch (tabPosition_) {
+    case tpBottom: return TRect{along, Height() - across - thickness, along + length, Height() - across};
+    case tpLeft: return TRect{across, along, across + thickness, along + length};
+    case tpRight: return TRect{Width() - across - thickness, along, Width() - across, along + length};
+    default: return TRect{along, across, along + length, across + thickness};
   }
 }
 
+TRect TPageControl::TabRect(int tabIndex) const {
+  const std::vector<TTabPlace> places = TabPlaces();
+  if (tabIndex < 0 || tabIndex >= int(places.size())) return TRect{};
+  const TTabPlace& place = places[std::size_t(tabIndex)];
+  const int rows = TabRowCount(), height = TabRowHeight();
+  return SideRect(place.Along, place.Length, 2 + (rows - 1 - place.Row) * height, height);
+}
+
+// The frame of the pages: all the control but the tabs' rows.
+TRect TPageControl::FrameRect() const {
+  TRect frame{0, 0, Width(), Height()};
+  const int strip = TabRowCount() * TabRowHeight() + 2;
+  switch (tabPosition_) {
+    case tpBottom: frame.Bottom -= strip; break;
+    case tpLeft: frame.Left += strip; break;
+    case tpRight: frame.Right -= strip; break;
+    default: frame.Top += strip; break;
+  }
+  return frame;
+}
+
 TRect TPageControl::DisplayRect() const {
-  const int top = TabRowHeight() + 4;
-  if (style_ != tsTabs) return TRect{0, top, std::max(0, Width()), std::max(top, Height())};
-  return TRect{4, top, std::max(4, Width() - 4), std::max(top, Height() - 4)};
+  const TRect frame = FrameRect();
+  const int inset = style_ == tsTabs ? 4 : 0;
+  TRect r{frame.Left + inset, frame.Top + inset, frame.Right - inset, frame.Bottom - inset};
+  // On the tabs' side the pages begin two pixels inside the frame.
+  switch (tabPosition_) {
+    case tpBottom: r.Bottom = frame.Bottom - 2; break;
+    case tpLeft: r.Left = frame.Left + 2; break;
+    case tpRight: r.Right = frame.Right - 2; break;
+    default: r.Top = frame.Top + 2; break;
+  }
+  return TRect{r.Left, r.Top, std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
 }
 
 int TPageControl::IndexOfTabAt(int x, int y) const {
@@ -380,7 +442,17 @@ void TPageControl::SetImages(TCustomImageList* v) {
   Invalidate();
 }
 
-void TPageControl::SetMultiLine(bool v) { SetAndRepaint(this, multiLine_, v); }
+void TPageControl::SetMultiLine(bool v) {
+  multiLine_ = v;
+  Realign();
+  Invalidate();
+}
+
+void TPageControl::SetTabPosition(TTabPosition v) {
+  tabPosition_ = v;
+  Realign();
+  Invalidate();
+}
 
 void TPageControl::SetStyle(TTabStyle v) {
   style_ = v;
@@ -436,28 +508,85 @@ void TPageControl::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 }
 
 // Painting: the classic raised frame with tabs standing on it, the active
-// one taller and open to its page.
+// one larger and open to its page.
+
+namespace {
+// A tab's edges but the one open to the pages: the left and top in the
+// highlight, the right and bottom in the two shadows, the corners away
+// from the pages cut.
+void PaintTabEdges(TCanvas* canvas, const TRect& r, TTabPosition side) {
+  // Open to the pages: a tab on top is open below, and so on.
+  const bool openLeft = side == tpRight, openTop = side == tpBottom, openRight = side == tpLeft,
+             openBottom = side == tpTop;
+  const int yFrom = r.Top + (openTop ? 0 : 2), yTo = r.Bottom - (openBottom ? 0 : 2);
+  const int xFrom = r.Left + (openLeft ? 0 : 2), xTo = r.Right - (openRight ? 0 : 2);
+  for (int y = yFrom; y < yTo; ++y) {
+    if (!openLeft) canvas->SetPixels(r.Left, y, clBtnHighlight);
+    if (!openRight) {
+      canvas->SetPixels(r.Right - 2, y, clBtnShadow);
+      canvas->SetPixels(r.Right - 1, y, cl3DDkShadow);
+    }
+  }
+  for (int x = xFrom; x < xTo; ++x) {
+    if (!openTop) canvas->SetPixels(x, r.Top, clBtnHighlight);
+    if (!openBottom) {
+      canvas->SetPixels(x, r.Bottom - 2, clBtnShadow);
+      canvas->SetPixels(x, r.Bottom - 1, cl3DDkShadow);
+    }
+  }
+  if (!openLeft && !openTop) canvas->SetPixels(r.Left + 1, r.Top + 1, clBtnHighlight);
+  if (!openRight && !openTop) canvas->SetPixels(r.Right - 2, r.Top + 1, cl3DDkShadow);
+  if (!openLeft && !openBottom) canvas->SetPixels(r.Left + 1, r.Bottom - 2, cl3DDkShadow);
+  if (!openRight && !openBottom) canvas->SetPixels(r.Right - 2, r.Bottom - 2, cl3DDkShadow);
+}
+
+// A caption along a tab that stands on the left (read upwards) or the
+// right (read downwards): laid out across in a bitmap of its own, then
+// turned, its ink only.
+void PaintTurnedCaption(TCanvas* canvas, const TRect& r, const std::string& caption, TFont* font, bool upwards) {
+  TBitmap across;
+  across.SetSize(r.Height(), r.Width());
+  FillWithColor(across.Canvas(), TRect{0, 0, r.Height(), r.Width()}, clBtnFace);
+  across.Canvas()->Font()->Assign(font);
+  across.Canvas()->Brush()->SetStyle(bsClear);
+  TRect text{0, 0, r.Height(), r.Width()};
+  across.Canvas()->TextRect(text, caption, TTextFormat{tfCenter, tfVerticalCenter, tfSingleLine});
+  const TColor face = ColorToRGB(clBtnFace);
+  for (int y = 0; y < r.Width(); ++y)
+    for (int x = 0; x < r.Height(); ++x)
+      if (const TColor ink = across.PixelColor(x, y); ink != face) {
+        if (upwards) canvas->SetPixels(r.Left + y, r.Bottom - 1 - x, ink);
+        else canvas->SetPixels(r.Right - 1 - y, r.Top + x, ink);
+      }
+}
+
+// The active tab stands two pixels out on its three closed sides and one
+// into the frame, over the frame's edge.
+TRect ActiveTabRect(TRect r, TTabPosition side) {
+  InflateRect(r, 2, 2);
+  switch (side) {
+    case tpBottom: r.Top += 1; break;
+    case tpLeft: r.Right -= 1; break;
+    case tpRight: r.Left += 1; break;
+    default: r.Bottom -= 1; break;
+  }
+  return r;
+}
+}  // namespace
 
 void TPageControl::PaintTab(TCanvas* canvas, int tabIndex, TTabSheet* page) {
   const bool active = page == activePage_;
-  TRect r = TabRect(tabIndex);
-  if (active) r = TRect{r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 1};
+  const TRect tab = TabRect(tabIndex);
+  TRect r = active ? ActiveTabRect(tab, tabPosition_) : tab;
   if (style_ != tsTabs) {
     if (active) Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
     else if (style_ == tsButtons) r = DrawButtonFace(canvas, r);
   } else {
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(clBtnFace);
-    canvas->FillRect(TRect{r.Left, r.Top, r.Right, r.Bottom + (active ? 1 : 0)});
-    // Left and top in the highlight with a cut corner, right in the shadows.
-    for (int y = r.Top + 2; y < r.Bottom; ++y) canvas->SetPixels(r.Left, y, clBtnHighlight);
-    canvas->SetPixels(r.Left + 1, r.Top + 1, clBtnHighlight);
-    for (int x = r.Left + 2; x < r.Right - 2; ++x) canvas->SetPixels(x, r.Top, clBtnHighlight);
-    for (int y = r.Top + 2; y < r.Bottom; ++y) {
-      canvas->SetPixels(r.Right - 2, y, clBtnShadow);
-      canvas->SetPixels(r.Right - 1, y, cl3DDkShadow);
-    }
-    canvas->SetPixels(r.Right - 2, r.Top + 1, cl3DDkShadow);
+    // The active one's face covers the frame's edge below it too.
+    TRect face = tab;
+    if (active) InflateRect(face, 2, 2);
+    FillWithColor(canvas, face, clBtnFace);
+    PaintTabEdges(canvas, r, tabPosition_);
   }
   TRect text = r;
   if (images_ && page->ImageIndex() >= 0) {
@@ -466,7 +595,8 @@ void TPageControl::PaintTab(TCanvas* canvas, int tabIndex, TTabSheet* page) {
   }
   canvas->Font()->Assign(Font());
   canvas->Brush()->SetStyle(bsClear);
-  canvas->TextRect(text, page->Caption(), TTextFormat{tfCenter, tfVerticalCenter, tfSingleLine});
+  if (TabsAcross()) canvas->TextRect(text, page->Caption(), TTextFormat{tfCenter, tfVerticalCenter, tfSingleLine});
+  else PaintTurnedCaption(canvas, text, page->Caption(), Font(), tabPosition_ == tpLeft);
   if (active && Focused()) {
     TRect focus = r;
     InflateRect(focus, -3, -3);
@@ -476,7 +606,7 @@ void TPageControl::PaintTab(TCanvas* canvas, int tabIndex, TTabSheet* page) {
 
 void TPageControl::PaintSelf(TCanvas* canvas) {
   FillWithColor(canvas, TRect{0, 0, Width(), Height()}, Color());
-  if (style_ == tsTabs) DrawButtonFace(canvas, TRect{0, TabRowHeight() + 2, Width(), Height()});
+  if (style_ == tsTabs) DrawButtonFace(canvas, FrameRect());
   const std::vector<TTabSheet*> tabs = ShownTabs();
   // The active tab last, over its neighbours' edges.
   for (int i = 0; i < int(tabs.size()); ++i)

@@ -1,6 +1,7 @@
 #include "Grids.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Messages.h"
 
@@ -145,6 +146,39 @@ void TCustomGrid::SetDefaultDrawing(bool v) {
 void TCustomGrid::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
   AddWindowBorderStyle(params, borderStyle_, Ctl3D());
+}
+
+namespace {
+// A list of sizes as the layout stores it: one integer a column (row),
+// written once any differs from the default (from the ancestor's, when
+// there is one); a list longer than the grid leaves the rest unread.
+void DefineSizes(TFiler* filer, const char* name, TCustomGrid* grid, std::vector<int>& sizes, int defaultSize,
+                 const std::vector<int>* ancestorSizes) {
+  const bool hasData = ancestorSizes ? sizes != *ancestorSizes
+                                     : std::any_of(sizes.begin(), sizes.end(), [&](int s) { return s != defaultSize; });
+  filer->DefineProperty(
+      name,
+      [grid, &sizes](TReader& r) {
+        r.ReadListBegin();
+        for (std::size_t i = 0; !r.EndOfList(); ++i)
+          if (const int size = r.ReadInteger(); i < sizes.size()) sizes[i] = std::max(0, size);
+        r.ReadListEnd();
+        grid->Invalidate();
+      },
+      [&sizes](TWriter& w) {
+        w.WriteListBegin();
+        for (int size : sizes) w.WriteInteger(size);
+        w.WriteListEnd();
+      },
+      hasData);
+}
+}  // namespace
+
+void TCustomGrid::DefineProperties(TFiler* filer) {
+  inherited::DefineProperties(filer);
+  auto* ancestor = DynCast<TCustomGrid>(filer->Ancestor());
+  DefineSizes(filer, "ColWidths", this, colWidths_, defaultColWidth_, ancestor ? &ancestor->colWidths_ : nullptr);
+  DefineSizes(filer, "RowHeights", this, rowHeights_, defaultRowHeight_, ancestor ? &ancestor->rowHeights_ : nullptr);
 }
 
 // Geometry
@@ -406,21 +440,62 @@ void TCustomGrid::KeyPress(char& key) {
   key = 0;
 }
 
+// Sizing: a line counts within two pixels of either side.
+int TCustomGrid::SizingLineNear(const std::vector<int>& sizes, int fixed, int first, int at) const {
+  int end = 0;
+  for (int i = 0; i < int(sizes.size()); ++i) {
+    if (i >= fixed && i < first) continue;
+    end += sizes[std::size_t(i)];
+    if (std::abs(at - (end + gridLineWidth_ / 2)) <= 2) return i;
+    end += gridLineWidth_;
+  }
+  return -1;
+}
+
+int TCustomGrid::SizingColAt(int x, int y) const {
+  if (!options_.Contains(goColSizing) || y < 0 || y >= FixedHeight()) return -1;
+  return SizingLineNear(colWidths_, fixedCols_, leftCol_, x);
+}
+
+int TCustomGrid::SizingRowAt(int x, int y) const {
+  if (!options_.Contains(goRowSizing) || x < 0 || x >= FixedWidth()) return -1;
+  return SizingLineNear(rowHeights_, fixedRows_, topRow_, y);
+}
+
+void TCustomGrid::SizeTo(int at) {
+  if (sizing_.Cols) SetColWidths(sizing_.Index, at - sizing_.Start);
+  else SetRowHeights(sizing_.Index, at - sizing_.Start);
+}
+
 void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft && SyncedBars().MouseDown(InnerRect(), TPoint{x + ClientOffset().X, y + ClientOffset().Y}))
     return;
   inherited::MouseDown(button, shift, x, y);
+  if (button != mbLeft) return;
+  if (const int col = SizingColAt(x, y); col >= 0) {
+    sizing_ = TSizing{true, col, CellRect(col, 0).Left};
+    return;
+  }
+  if (const int row = SizingRowAt(x, y); row >= 0) {
+    sizing_ = TSizing{false, row, CellRect(0, row).Top};
+    return;
+  }
   int col = 0, row = 0;
-  if (button == mbLeft && MouseToCell(x, y, col, row) && col >= fixedCols_ && row >= fixedRows_) MoveTo(col, row);
+  if (MouseToCell(x, y, col, row) && col >= fixedCols_ && row >= fixedRows_) MoveTo(col, row);
 }
 
 void TCustomGrid::MouseMove(TShiftState shift, int x, int y) {
   if (SyncedBars().MouseMove(InnerRect(), TPoint{x + ClientOffset().X, y + ClientOffset().Y})) return;
+  if (sizing_.Index >= 0) SizeTo(sizing_.Cols ? x : y);
   inherited::MouseMove(shift, x, y);
 }
 
 void TCustomGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft && SyncedBars().MouseUp()) return;
+  if (button == mbLeft && sizing_.Index >= 0) {
+    SizeTo(sizing_.Cols ? x : y);
+    sizing_ = TSizing{};
+  }
   inherited::MouseUp(button, shift, x, y);
 }
 

@@ -40,7 +40,10 @@ DECLARE_TYPEINFO(TMovedEvent)
 // TopRow and LeftCol the first rows and columns shown past the fixed ones.
 // With goEditing a typed character, F2 or Enter edits the current cell in
 // place: Enter keeps what was typed, Escape drops it, moving to another
-// cell keeps it.
+// cell keeps it. With goColSizing (goRowSizing) the line right of a column
+// (below a row) drags to size it, among the fixed rows (columns). A layout
+// stores ColWidths and RowHeights as lists once any size differs from the
+// default.
 class TCustomGrid : public TCustomControl {
   DECLARE_CLASS(TCustomGrid, TCustomControl)
  public:
@@ -109,6 +112,9 @@ class TCustomGrid : public TCustomControl {
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void DblClick() override;
   bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override;
+  // The column (row) whose line under a client point a press would size; -1 for none.
+  int SizingColAt(int x, int y) const;
+  int SizingRowAt(int x, int y) const;
 
   TDrawCellEvent OnDrawCell;
   TSelectCellEvent OnSelectCell;
@@ -119,6 +125,7 @@ class TCustomGrid : public TCustomControl {
 
  protected:
   void CreateParams(TCreateParams& params) override;
+  void DefineProperties(TFiler* filer) override;
   void PaintSelf(TCanvas* canvas) override;  // the border, the cells, the bars
   void DoExit() override;
   // Draws one cell's content; the grid has drawn its background (and the
@@ -146,6 +153,16 @@ class TCustomGrid : public TCustomControl {
   void EndEditing(bool keep);
   void PaintCell(TCanvas* canvas, int col, int row, const TRect& rect);
   void PaintGridLines(TCanvas* canvas, int col, int row, const TRect& rect);
+  // Where the line after each shown column (row) lies, by index.
+  int SizingLineNear(const std::vector<int>& sizes, int fixed, int first, int at) const;
+  void SizeTo(int at);
+
+  // The column or row being sized: which, and where it starts.
+  struct TSizing {
+    bool Cols = true;
+    int Index = -1;
+    int Start = 0;
+  };
 
   std::vector<int> colWidths_, rowHeights_;
   int fixedCols_ = 1, fixedRows_ = 1;
@@ -160,6 +177,7 @@ class TCustomGrid : public TCustomControl {
   int topRow_ = 1, leftCol_ = 1;
   bool editing_ = false;
   std::string editText_;
+  TSizing sizing_;
   mutable TWindowScrollBars bars_;
 };
 

@@ -1370,7 +1370,8 @@ void TCustomComboBox::SetStyle(TComboBoxStyle v) {
 }
 
 // The drop-down list of a combo box: one row an item, DropDownCount rows
-// showing, scrolled to keep the highlighted row in view.
+// showing, scrolled to keep the highlighted row in view; a longer list has
+// a vertical bar beside its rows (arrows, track, thumb, wheel).
 class TComboDropDown : public TPopupWindow {
   DECLARE_CLASS(TComboDropDown, TPopupWindow)
  public:
@@ -1380,6 +1381,7 @@ class TComboDropDown : public TPopupWindow {
     rowHeight_ = combo->ItemHeight();
     rows_ = std::clamp(combo->Items()->Count(), 1, std::max(1, combo->DropDownCount()));
     SetBounds(Left(), Top(), combo->Width(), rows_ * rowHeight_ + 2);
+    bars_.OnScroll = [this](TScrollBarKind, TScrollCode, int position) { ScrollTo(position); };
     Highlight(combo->ItemIndex());
   }
   int ItemCount() const override { return Combo() ? Combo()->Items()->Count() : 0; }
@@ -1388,7 +1390,7 @@ class TComboDropDown : public TPopupWindow {
   TRect ItemRect(int i) const override {
     if (i < top_ || i >= top_ + rows_) return TRect{};
     const int y = 1 + (i - top_) * rowHeight_;
-    return TRect{1, y, Width() - 1, y + rowHeight_};
+    return TRect{1, y, RowsRight(), y + rowHeight_};
   }
   void PopupKeyDown(Word key, TShiftState shift) override {
     const int last = ItemCount() - 1;
@@ -1410,13 +1412,22 @@ class TComboDropDown : public TPopupWindow {
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return HighlightStarting(char(key));
     inherited::PopupKeyDown(key, shift);
   }
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+    if (button == mbLeft && SyncedBars().MouseDown(InnerRect(), TPoint{x, y})) return;
+    inherited::MouseDown(button, shift, x, y);
+  }
   void MouseMove(TShiftState shift, int x, int y) override {
+    if (SyncedBars().MouseMove(InnerRect(), TPoint{x, y})) return;
     inherited::MouseMove(shift, x, y);
     if (const int row = RowAt(x, y); row >= 0) Highlight(row);
   }
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    if (button == mbLeft && SyncedBars().MouseUp()) return;
     inherited::MouseUp(button, shift, x, y);
     if (const int row = RowAt(x, y); button == mbLeft && row >= 0) Choose(row);
+  }
+  bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) override {
+    return inherited::DoMouseWheel(shift, wheelDelta, mousePos) || SyncedBars().MouseWheel(wheelDelta);
   }
 
  protected:
@@ -1426,7 +1437,8 @@ class TComboDropDown : public TPopupWindow {
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetColor(clWindowFrame);
     canvas->Rectangle(0, 0, Width(), Height());
-    FillWithColor(canvas, TRect{1, 1, Width() - 1, Height() - 1}, Combo() ? Combo()->Color() : clWindow);
+    SyncedBars().Paint(canvas, InnerRect(), true);
+    FillWithColor(canvas, TRect{1, 1, RowsRight(), Height() - 1}, Combo() ? Combo()->Color() : clWindow);
     canvas->SetFont(Font());
     for (int i = top_; i < std::min(ItemCount(), top_ + rows_); ++i) {
       const TRect r = ItemRect(i);
@@ -1438,10 +1450,22 @@ class TComboDropDown : public TPopupWindow {
   }
 
  private:
+  TRect InnerRect() const { return TRect{1, 1, Width() - 1, Height() - 1}; }
+  TWindowScrollBars& SyncedBars() const {
+    bars_.Show(false, ItemCount() > rows_);
+    bars_.Vert.SetRange(0, std::max(0, ItemCount() - 1), rows_);
+    bars_.Vert.SetPosition(top_);
+    return bars_;
+  }
+  int RowsRight() const { return SyncedBars().ClientIn(InnerRect()).Right; }
   int RowAt(int x, int y) const {
-    if (x < 0 || x >= Width() || y < 1) return -1;
+    if (x < 0 || x >= RowsRight() || y < 1) return -1;
     const int row = top_ + (y - 1) / rowHeight_;
     return row < std::min(ItemCount(), top_ + rows_) ? row : -1;
+  }
+  void ScrollTo(int top) {
+    top_ = std::clamp(top, 0, std::max(0, ItemCount() - rows_));
+    Invalidate();
   }
   void Highlight(int index) {
     if (index < 0 || index >= ItemCount()) return;
@@ -1465,6 +1489,7 @@ class TComboDropDown : public TPopupWindow {
   }
 
   int rows_ = 1, top_ = 0, highlighted_ = -1, rowHeight_ = 1;
+  mutable TWindowScrollBars bars_;
 };
 DEFINE_PLAIN_CLASS(TComboDropDown, "StdCtrls")
 

@@ -1,5 +1,6 @@
-// List views in report style: the header and rows painted, a click and the
-// keys selecting, and the events that tell of it.
+// List views: the report's header and rows painted, the other view styles'
+// lines of items, a click and the keys selecting, the scroll bars, and the
+// events that tell of it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,6 +105,107 @@ TEST_F(ListViewTest, RowsThatDoNotFitShowAScrollBarThatTheMouseAndTheWheelWork) 
   while (view->Items()->Count() > 2) view->Items()->Delete(2);
   EXPECT_EQ(view->ClientWidth(), 250 - 4);
   EXPECT_EQ(view->TopIndex(), 0);
+}
+
+// Each view style lays the items out in lines: icons and small icons
+// across, the list downwards; a click on an item selects it, its caption
+// shows highlighted, and the arrows step along and across the lines.
+TEST_F(ListViewTest, IconSmallIconAndListLayTheItemsOutAndSelectThem) {
+  struct Case {
+    TViewStyle style;
+    bool down;   // the second item below the first
+    Word along;  // the key that steps to the next item
+  };
+  for (const Case c : {Case{vsIcon, false, VK_RIGHT}, Case{vsSmallIcon, false, VK_RIGHT}, Case{vsList, true, VK_DOWN}}) {
+    SCOPED_TRACE(int(c.style));
+    view->SetViewStyle(c.style);
+    view->SetItemIndex(-1);
+    EXPECT_EQ(view->HeaderHeight(), 0);
+    const TRect first = view->ItemRect(0, false), second = view->ItemRect(1, false);
+    if (c.down) {
+      EXPECT_EQ(second.Left, first.Left);
+      EXPECT_GT(second.Top, first.Top);
+    } else {
+      EXPECT_EQ(second.Top, first.Top);
+      EXPECT_GT(second.Left, first.Left);
+    }
+    Click(view, CenterPoint(view->ItemRect(4, true)));
+    EXPECT_EQ(view->ItemIndex(), 4);
+    TBitmap picture;
+    Paint(view, picture);
+    const TPoint offset = view->ClientOffset();
+    const TRect caption = view->ItemRect(4, true), other = view->ItemRect(3, true);
+    EXPECT_EQ(picture.PixelColor(offset.X + caption.Left + 1, offset.Y + caption.Top + 2), Rgb(clHighlight));
+    EXPECT_EQ(picture.PixelColor(offset.X + other.Left + 1, offset.Y + other.Top + 2), Rgb(clWindow));
+    Key(c.along);
+    EXPECT_EQ(view->ItemIndex(), 5);
+    Key(c.down ? VK_RIGHT : VK_DOWN);  // a line further
+    EXPECT_GT(view->ItemIndex(), 6) << "across the lines";
+    const TRect chosen = view->ItemRect(view->ItemIndex(), false);
+    EXPECT_EQ(c.down ? chosen.Top : chosen.Left, c.down ? view->ItemRect(5, false).Top : view->ItemRect(5, false).Left)
+        << "the same place in the next line";
+  }
+}
+
+// The list scrolls across by columns, the icons down by lines.
+TEST_F(ListViewTest, TheListScrollsAcrossByColumnsAndTheIconsDownByLines) {
+  for (int i = 20; i < 60; ++i) view->Items()->Add()->SetCaption("item" + std::to_string(i));
+  view->SetViewStyle(vsList);
+  EXPECT_EQ(view->ClientHeight(), 150 - 4 - ScrollBarSize) << "a horizontal bar";
+  EXPECT_EQ(view->ClientWidth(), 250 - 4);
+  const int perColumn = view->ClientHeight() / view->RowHeight();
+  Click(view, TPoint{view->ClientWidth() - 4, view->ClientHeight() + ScrollBarSize / 2});  // the right arrow
+  EXPECT_EQ(view->TopIndex(), perColumn);
+  EXPECT_EQ(view->GetItemAt(3, 3), view->Items()->Items(perColumn)) << "the next column shows first";
+  Key(VK_HOME);
+  EXPECT_EQ(view->TopIndex(), 0);
+
+  view->SetViewStyle(vsIcon);
+  EXPECT_EQ(view->ClientWidth(), 250 - 4 - ScrollBarSize) << "a vertical bar";
+  const int perLine = view->ClientWidth() / view->ItemRect(0, false).Width();
+  TWindowMessage wheel;
+  wheel.Kind = TMessageKind::MouseWheel;
+  wheel.Point = ClientToWindow(view, TPoint{40, 40}, form.get());
+  wheel.WheelDelta = -120;
+  DispatchMessage(form.get(), wheel);
+  EXPECT_GT(view->TopIndex(), 0);
+  EXPECT_EQ(view->TopIndex() % perLine, 0) << "whole lines";
+}
+
+// Columns wider than the view: the report's horizontal bar scrolls the
+// header and the rows across together.
+TEST_F(ListViewTest, ColumnsWiderThanTheReportScrollAcrossWithAHorizontalBar) {
+  EXPECT_EQ(view->ClientHeight(), 150 - 4) << "no horizontal bar while the columns fit";
+  view->Columns()->Items(1)->SetWidth(250);
+  ASSERT_EQ(view->ClientHeight(), 150 - 4 - ScrollBarSize);
+  Click(view, TPoint{view->ClientWidth() - 4, view->ClientHeight() + ScrollBarSize / 2});
+  EXPECT_EQ(view->LeftOffset(), 8);
+  TBitmap picture;
+  Paint(view, picture);
+  const TPoint offset = view->ClientOffset();
+  // The second column's header begins where the first ends, moved across.
+  EXPECT_EQ(picture.PixelColor(offset.X + 100 - 8, offset.Y + 5), Rgb(clBtnHighlight));
+  EXPECT_EQ(picture.PixelColor(offset.X + 100 - 9, offset.Y + 5), Rgb(cl3DDkShadow));
+  // The thumb dragged to the end shows the last column's end.
+  TWindowMessage m;
+  auto mouse = [&](TMessageKind kind, int x) {
+    m.Kind = kind;
+    m.Point = ClientToWindow(view, TPoint{x, view->ClientHeight() + ScrollBarSize / 2}, form.get());
+    DispatchMessage(form.get(), m);
+  };
+  mouse(TMessageKind::MouseMove, ScrollBarSize + 4);
+  mouse(TMessageKind::MouseDown, ScrollBarSize + 4);
+  mouse(TMessageKind::MouseMove, view->ClientWidth());
+  mouse(TMessageKind::MouseUp, view->ClientWidth());
+  EXPECT_EQ(view->LeftOffset(), 350 - view->ClientWidth());
+  // With RowSelect a click on the shown part of a row selects it.
+  view->SetRowSelect(true);
+  Click(view, RowPoint(1, 5));
+  EXPECT_EQ(view->ItemIndex(), 1);
+  // The columns narrowed to fit: no bar, back at the left.
+  view->Columns()->Items(1)->SetWidth(50);
+  EXPECT_EQ(view->ClientHeight(), 150 - 4);
+  EXPECT_EQ(view->LeftOffset(), 0);
 }
 
 TEST_F(ListViewTest, TheReportShowsAHeaderOfButtonsAndTheSelectedRow) {

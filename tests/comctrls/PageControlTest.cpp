@@ -132,6 +132,75 @@ TEST_F(PageControlTest, TheActiveTabStandsTallerAndOnlyTheActivePageIsPainted) {
   EXPECT_EQ(picture.PixelColor(display.Left + 10, display.Top + 10), Rgb(clRed));
 }
 
+// Where the tabs stand: along the side TabPosition names, the pages beside
+// them, each tab open to the pages and its caption turned on the left and
+// the right.
+TEST_F(PageControlTest, TabsStandOnTheSideTabPositionNamesAndAreClickedThere) {
+  struct Case {
+    TTabPosition position;
+    bool across;  // the tabs run left to right
+  };
+  for (const Case c : {Case{tpTop, true}, Case{tpBottom, true}, Case{tpLeft, false}, Case{tpRight, false}}) {
+    SCOPED_TRACE(int(c.position));
+    pages->SetTabPosition(c.position);
+    pages->SetActivePage(pages->Pages(0));
+    const TRect first = pages->TabRect(0), second = pages->TabRect(1), display = pages->DisplayRect();
+    const int w = pages->Width(), h = pages->Height();
+    switch (c.position) {
+      case tpTop: EXPECT_EQ(first.Top, 2); EXPECT_GE(display.Top, first.Bottom); break;
+      case tpBottom: EXPECT_EQ(first.Bottom, h - 2); EXPECT_LE(display.Bottom, first.Top); break;
+      case tpLeft: EXPECT_EQ(first.Left, 2); EXPECT_GE(display.Left, first.Right); break;
+      case tpRight: EXPECT_EQ(first.Right, w - 2); EXPECT_LE(display.Right, first.Left); break;
+    }
+    EXPECT_EQ(c.across ? second.Left : second.Top, c.across ? first.Right : first.Bottom) << "side by side";
+    EXPECT_EQ(pages->Pages(0)->BoundsRect(), display);
+
+    TBitmap picture;
+    Paint(pages, picture);
+    // The second tab's caption: wider than tall across, taller than wide along the sides.
+    TRect ink{w, h, 0, 0};
+    TRect inside = second;
+    InflateRect(inside, -3, -3);
+    for (int y = inside.Top; y < inside.Bottom; ++y)
+      for (int x = inside.Left; x < inside.Right; ++x)
+        if (picture.PixelColor(x, y) != Rgb(clBtnFace))
+          ink = TRect{std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1), std::max(ink.Bottom, y + 1)};
+    ASSERT_LT(ink.Left, ink.Right) << "no caption";
+    EXPECT_EQ(ink.Width() > ink.Height(), c.across);
+    // The frame's edge shows beside the second tab and not beside the active first.
+    auto edgeBeside = [&](const TRect& tab) {
+      const TPoint m = CenterPoint(tab);
+      switch (c.position) {
+        case tpTop: return picture.PixelColor(m.X, tab.Bottom);
+        case tpBottom: return picture.PixelColor(m.X, tab.Top - 1);
+        case tpLeft: return picture.PixelColor(tab.Right, m.Y);
+        default: return picture.PixelColor(tab.Left - 1, m.Y);
+      }
+    };
+    EXPECT_EQ(edgeBeside(first), Rgb(clBtnFace));
+    EXPECT_NE(edgeBeside(second), Rgb(clBtnFace));
+
+    Click(pages, TabCentre(2));
+    EXPECT_EQ(pages->ActivePage(), pages->Pages(2));
+  }
+}
+
+// With MultiLine the tabs that do not fit wrap into rows; the active tab's
+// row stands next to the pages.
+TEST_F(PageControlTest, MultiLineTabsWrapAndTheActiveRowComesNextToThePages) {
+  pages->SetWidth(100);
+  const int oneRow = pages->DisplayRect().Top;
+  pages->SetMultiLine(true);
+  const TRect first = pages->TabRect(0), third = pages->TabRect(2);
+  ASSERT_NE(first.Top, third.Top) << "the third tab wraps";
+  EXPECT_EQ(pages->DisplayRect().Top, oneRow + first.Height());
+  EXPECT_GT(first.Top, third.Top) << "the active first tab's row is next to the pages";
+  Click(pages, TabCentre(2));
+  EXPECT_EQ(pages->ActivePage(), pages->Pages(2));
+  EXPECT_GT(pages->TabRect(2).Top, pages->TabRect(0).Top) << "its row came forward";
+  EXPECT_EQ(pages->Pages(2)->BoundsRect(), pages->DisplayRect());
+}
+
 TEST_F(PageControlTest, ThePagesAreWrittenInPageOrderWithTheActivePage) {
   pages->Pages(2)->SetPageIndex(0);
   pages->SetActivePage(pages->Pages(1));

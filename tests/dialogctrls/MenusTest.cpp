@@ -526,6 +526,64 @@ TEST_F(MenusTest, ADropDownComboOpensOnlyFromItsButton) {
   EXPECT_EQ(picture.PixelColor(row.Left + 1, row.Top + 1), ColorToRGB(clHighlight));
 }
 
+// A list longer than DropDownCount: a bar beside its rows, whose arrow,
+// track, thumb and the wheel scroll them; a click chooses a row scrolled
+// into view.
+TEST_F(MenusTest, ALongDropDownListScrollsWithItsBar) {
+  auto* combo = Find<TComboBox>("Combo");
+  for (int i = 4; i <= 20; ++i) combo->Items()->Add("Item" + std::to_string(i));
+  combo->SetDropDownCount(5);
+  Input("click Combo 10 10");
+  ASSERT_TRUE(combo->DroppedDown());
+  TPopupWindow* list = OpenPopups().back();
+  EXPECT_EQ(list->ItemRect(0).Right, list->Width() - 1 - ScrollBarSize) << "the rows leave the bar its room";
+  auto firstShown = [&] {
+    for (int i = 0; i < list->ItemCount(); ++i)
+      if (!IsRectEmpty(list->ItemRect(i))) return i;
+    return -1;
+  };
+  auto mouse = [&](TMessageKind kind, TPoint p, int wheel = 0) {
+    TWindowMessage m;
+    m.Kind = kind;
+    m.Point = p;
+    m.WheelDelta = wheel;
+    DispatchMessage(list, m);
+  };
+  auto click = [&](TPoint p) {
+    for (TMessageKind kind : {TMessageKind::MouseMove, TMessageKind::MouseDown, TMessageKind::MouseUp}) mouse(kind, p);
+  };
+  const TRect bar{list->Width() - 1 - ScrollBarSize, 1, list->Width() - 1, list->Height() - 1};
+  const int barX = (bar.Left + bar.Right) / 2;
+  click(TPoint{barX, bar.Bottom - 4});  // the down arrow
+  ASSERT_TRUE(combo->DroppedDown()) << "a press on the bar chose a row";
+  EXPECT_EQ(firstShown(), 1);
+  mouse(TMessageKind::MouseWheel, TPoint{20, 20}, -120);
+  EXPECT_EQ(firstShown(), 4);
+  click(TPoint{barX, bar.Bottom - ScrollBarSize - 2});  // the track below the thumb: a page
+  EXPECT_EQ(firstShown(), 9);
+
+  // The thumb: caught and dragged to the top, then to the bottom.
+  TScrollBarTrack track(sbVertical);
+  track.SetRange(0, 19, 5);
+  track.SetPosition(9);
+  const TPoint thumb = CenterPoint(track.PartsIn(bar).Thumb);
+  mouse(TMessageKind::MouseMove, thumb);
+  mouse(TMessageKind::MouseDown, thumb);
+  mouse(TMessageKind::MouseMove, TPoint{barX, 0});
+  EXPECT_EQ(firstShown(), 0);
+  mouse(TMessageKind::MouseMove, TPoint{barX, list->Height() + 40});
+  mouse(TMessageKind::MouseUp, TPoint{barX, list->Height() + 40});
+  EXPECT_EQ(firstShown(), 15);
+  EXPECT_EQ(combo->ItemIndex(), -1) << "releasing the thumb chooses nothing";
+
+  TBitmap picture;
+  PaintControlTree(list, &picture);
+  EXPECT_TRUE(AnyPixelIs(picture, bar, ColorToRGB(cl3DDkShadow))) << "the bar is painted";
+  click(CenterPoint(list->ItemRect(17)));
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->Text(), "Item18");
+}
+
 // ---------------------------------------------------------------------------
 // Tab over what cannot take the focus
 

@@ -88,6 +88,54 @@ TEST_F(GridTest, AClickMakesACellCurrentAndTheBarsScrollTheRows) {
   EXPECT_EQ(grid->Row(), 2) << "scrolling leaves the current cell";
 }
 
+// The line right of a column (below a row) lies at the cell's edge; a
+// drag from it among the fixed cells sizes that column (row).
+TEST_F(GridTest, TheLinesBetweenFixedCellsDragToSizeColumnsAndRows) {
+  grid->SetOptions(grid->Options() + TGridOptions{goColSizing, goRowSizing});
+  const TRect fixedTop = grid->CellRect(2, 0), fixedLeft = grid->CellRect(0, 2);
+  Drag(grid, TPoint{fixedTop.Right, 10}, TPoint{fixedTop.Right + 30, 12});
+  EXPECT_EQ(grid->ColWidths(2), 94);
+  EXPECT_EQ(grid->Col(), 1) << "sizing chooses no cell";
+  Drag(grid, TPoint{10, fixedLeft.Bottom + 1}, TPoint{12, fixedLeft.Bottom - 9});
+  EXPECT_EQ(grid->RowHeights(2), 15);
+  EXPECT_EQ(grid->CellRect(1, 3).Top, fixedLeft.Top + 16) << "the rows below follow";
+
+  // Off the fixed cells a press on a line chooses the cell instead.
+  const TRect inner = grid->CellRect(1, 2);
+  Drag(grid, TPoint{inner.Right, inner.Top + 5}, TPoint{inner.Right + 30, inner.Top + 5});
+  EXPECT_EQ(grid->ColWidths(1), 64);
+  EXPECT_EQ(grid->Row(), 2);
+
+  // A scrolled grid sizes the column that shows at the line.
+  grid->SetColCount(12);
+  grid->SetLeftCol(5);
+  const TRect shown = grid->CellRect(5, 0);
+  Drag(grid, TPoint{shown.Right - 1, 10}, TPoint{shown.Right + 9, 10});
+  EXPECT_EQ(grid->ColWidths(5), 73);
+
+  grid->SetOptions(grid->Options() - TGridOptions{goColSizing});
+  const TRect next = grid->CellRect(6, 0);
+  Drag(grid, TPoint{next.Right, 10}, TPoint{next.Right + 30, 12});
+  EXPECT_EQ(grid->ColWidths(6), 64) << "without goColSizing the line stays";
+}
+
+// The bar shows where the keys moved the view: its thumb at the end of the
+// track once the last row is current.
+TEST_F(GridTest, TheKeysMoveTheVerticalBarsThumbWithTheView) {
+  TBitmap bitmap;
+  const TPoint offset = grid->ClientOffset();
+  const int barX = offset.X + grid->ClientWidth() + ScrollBarSize / 2;
+  const int nearEnd = offset.Y + grid->ClientHeight() - ScrollBarSize - 4;
+  auto thumbAtEnd = [&] {
+    PaintControlTree(grid, &bitmap);
+    return bitmap.PixelColor(barX, nearEnd) == Rgb(clBtnFace) && bitmap.PixelColor(barX + 1, nearEnd) == Rgb(clBtnFace);
+  };
+  EXPECT_FALSE(thumbAtEnd()) << "the dotted track shows at first";
+  Key(VK_END, TShiftState{ssCtrl});
+  EXPECT_EQ(grid->TopRow(), 17);
+  EXPECT_TRUE(thumbAtEnd());
+}
+
 TEST(GridPaintTest, FixedCellsAreFaceColouredWithBlackLinesAndTheOthersShowTheirStrings) {
   Owned<TStringGrid> grid(Construct<TStringGrid>(nullptr));
   grid->SetScrollBars(ssNone);
@@ -146,6 +194,49 @@ end
   }
   grid->SetRowCount(1);
   EXPECT_EQ(grid->FixedRows(), 0) << "fewer rows leave one that scrolls";
+}
+
+// Sizes set one by one are stored as the platform stores them: a list
+// after the published properties, and only when one differs.
+TEST(GridStoredTest, ColWidthsAndRowHeightsAreStoredAsListsOnceOneDiffers) {
+  constexpr const char* layout = R"(object Grid: TStringGrid
+  Left = 0
+  Top = 0
+  Width = 200
+  Height = 100
+  ColCount = 3
+  RowCount = 2
+  TabOrder = 0
+  ColWidths = (
+    64
+    120
+    64
+  )
+end
+)";
+  TStringStream input(ObjectTextToBinary(layout));
+  Owned<TComponent> grid(input.ReadComponent(nullptr));
+  auto* read = static_cast<TStringGrid*>(grid.get());
+  EXPECT_EQ(read->ColWidths(1), 120);
+  EXPECT_EQ(read->RowHeights(1), 24);
+  TStringStream output;
+  output.WriteComponent(read);
+  EXPECT_EQ(ObjectBinaryToText(output.DataString()), layout);
+
+  // What a list holds past the grid's rows is left.
+  TStringStream longer(ObjectTextToBinary(R"(object Grid: TStringGrid
+  RowCount = 2
+  RowHeights = (
+    30
+    31
+    32
+  )
+end
+)"));
+  Owned<TComponent> other(longer.ReadComponent(nullptr));
+  auto* two = static_cast<TStringGrid*>(other.get());
+  EXPECT_EQ(two->RowHeights(1), 31);
+  EXPECT_EQ(two->RowCount(), 2);
 }
 
 }  // namespace
