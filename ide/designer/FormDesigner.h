@@ -111,6 +111,11 @@ class TFormDesigner {
   // Sets a kept property's value as text, as one change; EDesignError for
   // text that is no value.
   void SetKeptProperty(TComponent* component, const std::string& name, const std::string& value);
+  // Reads `text` as the whole layout, as one change (View as Text). Raises
+  // EParserError (with its line) for text that cannot be read, EDesignError
+  // for a root other than the module's or a handler the unit does not
+  // declare; the module then stays as it was.
+  void ReplaceLayout(std::string_view text);
   TUnitDesign UnitDesign() const;
   bool Modified() const { return modified_; }
   void MarkSaved() { modified_ = false; }

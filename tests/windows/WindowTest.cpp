@@ -399,9 +399,10 @@ TEST_F(WindowTest, EscapeAndTheCloseBoxWriteNothing) {
 // Standard page, a point of the design surface (the box's client point
 // (16, 16), where a button drops, past the object tree and inspector on the
 // left and the scroll box's edge), the surface's rows, and the Discard
-// button of the question on closing.
-constexpr int ButtonItemX = 213, ButtonItemY = 35;
-constexpr int SurfaceLeft = 260 + 2 + 8, SurfaceTop = 50 + 2 + 8;
+// button of the question on closing. The menu bar is above it all.
+constexpr int MenuBar = 19;
+constexpr int ButtonItemX = 213, ButtonItemY = MenuBar + 35;
+constexpr int SurfaceLeft = 260 + 2 + 8, SurfaceTop = MenuBar + 50 + 2 + 8;
 constexpr int SurfaceX = SurfaceLeft + 16, SurfaceY = SurfaceTop + 16;
 constexpr int SurfaceBottom = SurfaceTop + 240;
 constexpr int DiscardX = 169, DiscardY = 60;
