@@ -211,15 +211,25 @@ TWindowMessage KeyMessage(TMessageKind kind, Word key, TShiftState shift) {
   return m;
 }
 
-// A click, as the window system reports one, at a window point of what shows.
+TWindowMessage MouseMessage(TMessageKind kind, TPoint at, TMouseButton button) {
+  TWindowMessage m;
+  m.Kind = kind;
+  m.Point = at;
+  m.Button = button;
+  return m;
+}
+
+// A press and release, as the window system reports them, at a window point.
+void PressAt(TDesignerWindow& window, TPoint at, TMouseButton button) {
+  window.Dispatch(MouseMessage(TMessageKind::MouseMove, at, button));
+  window.Dispatch(MouseMessage(TMessageKind::MouseDown, at, button));
+  window.Dispatch(MouseMessage(TMessageKind::MouseUp, at, button));
+}
+
+// A click at the middle of what shows there.
 void ClickAt(TDesignerWindow& window, const TRect& r, const std::string& what) {
   if (r.Right <= r.Left) throw EDesignError(what + " does not show");
-  TWindowMessage m;
-  m.Point = TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-  for (TMessageKind kind : {TMessageKind::MouseMove, TMessageKind::MouseDown, TMessageKind::MouseUp}) {
-    m.Kind = kind;
-    window.Dispatch(m);
-  }
+  PressAt(window, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}, mbLeft);
 }
 
 void Pick(TDesignerWindow& window, const TDesignStep& step) {
@@ -231,20 +241,6 @@ void Pick(TDesignerWindow& window, const TDesignStep& step) {
     throw EDesignError(Format("The list of %s has no %s", {step.Name, step.Text}));
   }
   ClickAt(window, item, step.Text);
-}
-
-TWindowMessage MouseMessage(TMessageKind kind, TPoint at, TMouseButton button) {
-  TWindowMessage m;
-  m.Kind = kind;
-  m.Point = at;
-  m.Button = button;
-  return m;
-}
-
-void PressAt(TDesignerWindow& window, TPoint at, TMouseButton button) {
-  window.Dispatch(MouseMessage(TMessageKind::MouseMove, at, button));
-  window.Dispatch(MouseMessage(TMessageKind::MouseDown, at, button));
-  window.Dispatch(MouseMessage(TMessageKind::MouseUp, at, button));
 }
 
 // The item of that caption chosen from the innermost menu open, by a click on it.
