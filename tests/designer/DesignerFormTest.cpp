@@ -647,7 +647,9 @@ TEST_F(DesignerMenus, TheViewMenuShowsAndHidesThePanes) {
 // is the layout's order; each is one step of undo.
 TEST_F(DesignerMenus, ZOrderIsTheLayoutsOrderAndUndoable) {
   DropButtons(3);
-  Run("select Button1\nmenu Component|Bring to Front");
+  // Undone and redone, the buttons are in the text the designer edits, as
+  // in a layout read from a file.
+  Run("undo\nredo\nselect Button1\nmenu Component|Bring to Front");
   EXPECT_EQ(ChildOrder(), (std::vector<std::string>{"Button2", "Button3", "Button1"}));
   const std::string layout = designer_->LayoutText();
   EXPECT_LT(layout.find("Button3: TButton"), layout.find("Button1: TButton")) << layout;
@@ -718,7 +720,7 @@ TEST_F(DesignerMenus, TheOrderDialogsMoveNamesUpAndDown) {
   ClickAt(OnSurface(200, 150));
   ChooseOnPalette("System", "TTimer");
   ClickAt(OnSurface(240, 150));
-  Run("menu Component|Creation Order\nitem Items Timer2\nclick UpButton\nkey Enter");
+  Run("undo\nredo\nmenu Component|Creation Order\nitem Items Timer2\nclick UpButton\nkey Enter");
   EXPECT_EQ(CreationOrderNames(*designer_), (std::vector<std::string>{"Timer2", "Timer1"}));
   const std::string layout = designer_->LayoutText();
   EXPECT_LT(layout.find("Timer2: TTimer"), layout.find("Timer1: TTimer")) << layout;
