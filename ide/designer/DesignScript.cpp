@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "DesignerMenus.h"
 #include "InspectorView.h"
 #include "Messages.h"
 #include "PaletteView.h"
@@ -131,9 +132,32 @@ TDesignStep ParseLine(int line, std::string_view text) {
   } else if (SameText(verb, "key")) {
     step.Kind = TDesignVerb::Key;
     ReadKey(line, oneWord("a key"), step);
+    step.Input.Kind = TInputKind::Key;
+    step.Input.Key = step.Key;
+    step.Input.Shift = step.Shift;
   } else if (SameText(verb, "text")) {
     step.Kind = TDesignVerb::Text;
     step.Text = rest.empty() ? std::string() : std::string(rest.substr(1));
+    step.Input.Kind = TInputKind::Text;
+    step.Input.Text = step.Text;
+  } else if (SameText(verb, "click") || SameText(verb, "item")) {
+    step.Kind = SameText(verb, "click") ? TDesignVerb::Click : TDesignVerb::Item;
+    try {
+      step.Input = ParseInputEvent(text);
+    } catch (const Exception& e) {
+      BadLine(line, e.Message());
+    }
+  } else if (SameText(verb, "menu")) {
+    step.Kind = TDesignVerb::Menu;
+    step.Name = argument;
+    if (step.Name.find('|') == std::string::npos) BadLine(line, "a path such as Edit|Undo is needed");
+  } else if (SameText(verb, "rightclick")) {
+    step.Kind = TDesignVerb::RightClick;
+    step.From = Points(line, rest, 1)[0];
+  } else if (SameText(verb, "choose")) {
+    step.Kind = TDesignVerb::Choose;
+    step.Name = argument;
+    if (step.Name.empty()) BadLine(line, "an item is needed");
   } else if (SameText(verb, "save")) {
     step.Kind = TDesignVerb::Save;
     nothing();
@@ -174,7 +198,7 @@ TDesignStep ParseLine(int line, std::string_view text) {
     if (step.Names.empty()) BadLine(line, "component names are needed");
   } else {
     BadLine(line, "expected palette, at, drag, select, set, key, text, save, undo, redo, dblclick, edit, pick, "
-                  "tree, align, size or taborder");
+                  "tree, align, size, taborder, menu, rightclick, choose, click or item");
   }
   return step;
 }
@@ -187,15 +211,25 @@ TWindowMessage KeyMessage(TMessageKind kind, Word key, TShiftState shift) {
   return m;
 }
 
-// A click, as the window system reports one, at a window point of what shows.
+TWindowMessage MouseMessage(TMessageKind kind, TPoint at, TMouseButton button) {
+  TWindowMessage m;
+  m.Kind = kind;
+  m.Point = at;
+  m.Button = button;
+  return m;
+}
+
+// A press and release, as the window system reports them, at a window point.
+void PressAt(TDesignerWindow& window, TPoint at, TMouseButton button) {
+  window.Dispatch(MouseMessage(TMessageKind::MouseMove, at, button));
+  window.Dispatch(MouseMessage(TMessageKind::MouseDown, at, button));
+  window.Dispatch(MouseMessage(TMessageKind::MouseUp, at, button));
+}
+
+// A click at the middle of what shows there.
 void ClickAt(TDesignerWindow& window, const TRect& r, const std::string& what) {
   if (r.Right <= r.Left) throw EDesignError(what + " does not show");
-  TWindowMessage m;
-  m.Point = TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-  for (TMessageKind kind : {TMessageKind::MouseMove, TMessageKind::MouseDown, TMessageKind::MouseUp}) {
-    m.Kind = kind;
-    window.Dispatch(m);
-  }
+  PressAt(window, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}, mbLeft);
 }
 
 void Pick(TDesignerWindow& window, const TDesignStep& step) {
@@ -207,6 +241,52 @@ void Pick(TDesignerWindow& window, const TDesignStep& step) {
     throw EDesignError(Format("The list of %s has no %s", {step.Name, step.Text}));
   }
   ClickAt(window, item, step.Text);
+}
+
+// The item of that caption chosen from the innermost menu open, by a click on it.
+void ChooseOpenItem(TDesignerWindow& window, const std::string& caption) {
+  if (OpenPopups().empty()) throw EDesignError("No menu is open");
+  TPopupWindow* popup = OpenPopups().back();
+  TInputEvent click;
+  click.Kind = TInputKind::ItemClick;
+  click.Control = popup->Name();
+  for (int i = 0; i < popup->ItemCount() && click.ItemIndex < 0; ++i)
+    if (IsMenuCaption(popup->ItemText(i), caption)) click.ItemIndex = i;
+  if (click.ItemIndex < 0) {
+    CloseAllPopups();
+    throw EDesignError(Format("The menu has no item %s", {caption}));
+  }
+  DispatchInput(window.Form(), click);
+  // A disabled item leaves its menu open.
+  if (!OpenPopups().empty() && OpenPopups().back() == popup) {
+    CloseAllPopups();
+    throw EDesignError(Format("%s is not enabled now", {caption}));
+  }
+}
+
+// "Edit|Undo": a click on the bar's item, then on each item in the menu it opens.
+void ChooseFromMenuBar(TDesignerWindow& window, const std::string& path) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = path.find('|', start);
+    names.push_back(Trim(path.substr(start, bar - start)));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  TDesignerForm* form = window.Form();
+  TMainMenu* menu = form->Menu();
+  const TRect bar = form->MenuBarRect();
+  const std::vector<TRect> rects = MenuBarItemRects(menu, bar, form->Font());
+  for (int i = 0; i < menu->Items()->Count(); ++i) {
+    if (!IsMenuCaption(menu->Items()->Items(i)->Caption(), names.front())) continue;
+    CloseAllPopups();
+    const TPoint shown = WindowSurfaceRect(form).TopLeft();
+    const TRect& r = rects[std::size_t(i)];
+    PressAt(window, TPoint{(r.Left + r.Right) / 2 - shown.X, (r.Top + r.Bottom) / 2 - shown.Y}, mbLeft);
+    for (std::size_t k = 1; k < names.size(); ++k) ChooseOpenItem(window, names[k]);
+    return;
+  }
+  throw EDesignError(Format("The menu bar has no %s", {names.front()}));
 }
 
 void RunStep(const TDesignStep& step, TDesignerWindow& window) {
@@ -248,6 +328,14 @@ void RunStep(const TDesignStep& step, TDesignerWindow& window) {
     case TDesignVerb::Align: return AlignSelection(designer, step.Edge);
     case TDesignVerb::Size: return SizeSelection(designer, step.Side, step.SizeTo);
     case TDesignVerb::TabOrder: return SetTabOrder(designer, step.Names);
+    case TDesignVerb::Menu: return ChooseFromMenuBar(window, step.Name);
+    case TDesignVerb::RightClick: {
+      const TPoint origin = window.SurfaceOrigin();
+      return PressAt(window, TPoint{origin.X + step.From.X, origin.Y + step.From.Y}, mbRight);
+    }
+    case TDesignVerb::Choose: return ChooseOpenItem(window, step.Name);
+    case TDesignVerb::Click:
+    case TDesignVerb::Item: return DispatchInput(window.Form(), step.Input);
   }
 }
 
@@ -269,10 +357,21 @@ std::vector<TDesignStep> ParseDesignScript(std::string_view script) {
 }
 
 void RunDesignScript(const std::vector<TDesignStep>& steps, TDesignerWindow& window) {
-  for (const TDesignStep& step : steps) {
+  auto isInput = [](const TDesignStep& s) {
+    return s.Kind == TDesignVerb::Key || s.Kind == TDesignVerb::Text || s.Kind == TDesignVerb::Click ||
+           s.Kind == TDesignVerb::Item;
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const TDesignStep& step = steps[i];
     // What the window refuses shows as its message, which ends the script there.
     window.SetMessage({});
+    // A dialog the step opens takes its input from the queue: the input
+    // lines after the step, as many as it takes before it closes.
+    std::size_t posted = 0;
+    for (std::size_t k = i + 1; k < steps.size() && isInput(steps[k]); ++k, ++posted) InputQueue().Post(steps[k].Input);
     window.Take([&] { RunStep(step, window); });
+    i += posted - std::size_t(InputQueue().Count());
+    InputQueue().Clear();
     if (!window.Message().empty()) BadLine(step.Line, window.Message());
   }
 }

@@ -15,6 +15,13 @@
 //   align left|right|top|bottom|hcenter|vcenter|hspace|vspace
 //   size width|height largest|smallest
 //   taborder NAME NAME...       the tab order of one container's children
+//   menu PATH                   a menu item chosen from the menu bar ("Edit|Undo", "Component|Align...")
+//   rightclick X Y              a right click on the design surface: its context menu opens
+//   choose ITEM                 that item chosen from the menu open ("Bring to Front")
+//   click CONTROL [X Y]         a click on a control of the window or of the dialog open
+//   item CONTROL ITEM           a click on an item of a list, a radio group, a tree
+// A dialog that a step opens takes the key, text, click and item lines
+// after it as its input, until it closes.
 #pragma once
 
 #include <string>
@@ -23,27 +30,30 @@
 
 #include "DesignTools.h"
 #include "DesignerWindow.h"
+#include "Messages.h"
 
 // A line that cannot be read: "line <n>: <why>". The same for a line the
 // designer refuses while the script runs.
 DECLARE_EXCEPTION(EDesignScriptError, Exception)
 
 enum class TDesignVerb : std::uint8_t {
-  Palette, At, Drag, Select, Set, Key, Text, Save, Undo, Redo, DblClick, Edit, Pick, Tree, Align, Size, TabOrder
+  Palette, At, Drag, Select, Set, Key, Text, Save, Undo, Redo, DblClick, Edit, Pick, Tree, Align, Size, TabOrder,
+  Menu, RightClick, Choose, Click, Item
 };
 
 struct TDesignStep {
   TDesignVerb Kind = TDesignVerb::Palette;
   int Line = 0;
-  std::string Name;  // Palette: class; Select, Tree: component; Set, Edit, Pick: property
+  std::string Name;  // Palette: class; Select, Tree: component; Set, Edit, Pick: property; Menu: path; Choose: item
   std::string Text;  // Set, Pick: value; Text: characters
   std::vector<std::string> Names;  // TabOrder: the components in order
   TAlignEdge Edge = TAlignEdge::Left;
   TSizeSide Side = TSizeSide::Width;
   TSizeTo SizeTo = TSizeTo::Largest;
-  TPoint From, To;   // At: From; Drag: both
+  TPoint From, To;   // At, DblClick, RightClick: From; Drag: both
   Word Key = 0;
   TShiftState Shift;
+  TInputEvent Input;  // Key, Text, Click, Item: what a dialog open takes
 };
 
 // Reads every line first (blank lines and lines starting with '#' are

@@ -7,12 +7,28 @@
 
 namespace {
 
-std::vector<TControl*> SelectedControls(const TFormDesigner& designer) {
+std::vector<TControl*> SelectedControls(const TFormDesigner& designer, std::size_t atLeast = 2) {
   std::vector<TControl*> controls;
   for (TComponent* c : designer.Selection())
     if (auto* control = DynCast<TControl>(c); control && c != designer.Root()) controls.push_back(control);
-  if (controls.size() < 2) throw EDesignError("Select two or more controls first");
+  if (controls.size() < atLeast)
+    throw EDesignError(atLeast > 1 ? "Select two or more controls first" : "Select a control first");
   return controls;
+}
+
+bool CentresInWindow(TAlignEdge edge) { return edge == TAlignEdge::HWindowCenter || edge == TAlignEdge::VWindowCenter; }
+
+// Moves the controls as a whole to the middle of the first one's container.
+void CentreInWindow(const std::vector<TControl*>& controls, bool horizontally) {
+  TRect all = controls.front()->BoundsRect();
+  for (TControl* c : controls) UnionRect(all, all, c->BoundsRect());
+  const TRect client = controls.front()->Parent()->ClientRect();
+  const int by = horizontally ? (client.Width() - all.Width()) / 2 - all.Left
+                              : (client.Height() - all.Height()) / 2 - all.Top;
+  for (TControl* c : controls) {
+    if (horizontally) c->SetLeft(c->Left() + by);
+    else c->SetTop(c->Top() + by);
+  }
 }
 
 // Spreads the controls evenly along one axis between the outermost two:
@@ -42,43 +58,65 @@ TComponent* ComponentNamed(const TFormDesigner& designer, const std::string& nam
 
 }  // namespace
 
-void AlignSelection(TFormDesigner& designer, TAlignEdge edge) {
-  const std::vector<TControl*> controls = SelectedControls(designer);
+void AlignSelection(TFormDesigner& designer, const std::vector<TAlignEdge>& edges) {
+  if (edges.empty()) return;
+  const bool windowOnly = std::all_of(edges.begin(), edges.end(), CentresInWindow);
+  const std::vector<TControl*> controls = SelectedControls(designer, windowOnly ? 1 : 2);
   const TRect anchor = controls.front()->BoundsRect();
   designer.Change([&] {
-    switch (edge) {
-      case TAlignEdge::HSpace:
-        return Spread(controls, [](TControl* c) { return c->Left(); }, [](TControl* c, int v) { c->SetLeft(v); });
-      case TAlignEdge::VSpace:
-        return Spread(controls, [](TControl* c) { return c->Top(); }, [](TControl* c, int v) { c->SetTop(v); });
-      default: break;
-    }
-    for (TControl* c : controls) {
+    for (TAlignEdge edge : edges) {
       switch (edge) {
-        case TAlignEdge::Left: c->SetLeft(anchor.Left); break;
-        case TAlignEdge::Right: c->SetLeft(anchor.Right - c->Width()); break;
-        case TAlignEdge::Top: c->SetTop(anchor.Top); break;
-        case TAlignEdge::Bottom: c->SetTop(anchor.Bottom - c->Height()); break;
-        case TAlignEdge::HCenter: c->SetLeft((anchor.Left + anchor.Right - c->Width()) / 2); break;
-        case TAlignEdge::VCenter: c->SetTop((anchor.Top + anchor.Bottom - c->Height()) / 2); break;
+        case TAlignEdge::HSpace:
+          Spread(controls, [](TControl* c) { return c->Left(); }, [](TControl* c, int v) { c->SetLeft(v); });
+          continue;
+        case TAlignEdge::VSpace:
+          Spread(controls, [](TControl* c) { return c->Top(); }, [](TControl* c, int v) { c->SetTop(v); });
+          continue;
+        case TAlignEdge::HWindowCenter:
+        case TAlignEdge::VWindowCenter: CentreInWindow(controls, edge == TAlignEdge::HWindowCenter); continue;
         default: break;
+      }
+      for (TControl* c : controls) {
+        switch (edge) {
+          case TAlignEdge::Left: c->SetLeft(anchor.Left); break;
+          case TAlignEdge::Right: c->SetLeft(anchor.Right - c->Width()); break;
+          case TAlignEdge::Top: c->SetTop(anchor.Top); break;
+          case TAlignEdge::Bottom: c->SetTop(anchor.Bottom - c->Height()); break;
+          case TAlignEdge::HCenter: c->SetLeft((anchor.Left + anchor.Right - c->Width()) / 2); break;
+          case TAlignEdge::VCenter: c->SetTop((anchor.Top + anchor.Bottom - c->Height()) / 2); break;
+          default: break;
+        }
       }
     }
   });
 }
 
-void SizeSelection(TFormDesigner& designer, TSizeSide side, TSizeTo to) {
-  const std::vector<TControl*> controls = SelectedControls(designer);
-  auto extent = [side](const TControl* c) { return side == TSizeSide::Width ? c->Width() : c->Height(); };
-  auto [smallest, largest] = std::minmax_element(controls.begin(), controls.end(),
-                                                 [&](TControl* a, TControl* b) { return extent(a) < extent(b); });
-  const int size = extent(to == TSizeTo::Largest ? *largest : *smallest);
-  designer.Change([&] {
-    for (TControl* c : controls) {
-      if (side == TSizeSide::Width) c->SetWidth(size);
-      else c->SetHeight(size);
+void SizeSelection(TFormDesigner& designer, std::optional<TSizing> width, std::optional<TSizing> height) {
+  if (!width && !height) return;
+  auto given = [](const std::optional<TSizing>& s) { return !s || s->To == TSizeTo::Exactly; };
+  const std::vector<TControl*> controls = SelectedControls(designer, given(width) && given(height) ? 1 : 2);
+  // The size a side gets, from the controls as they are before any changes.
+  auto target = [&](const TSizing& sizing, TSizeSide side) {
+    if (sizing.To == TSizeTo::Exactly) {
+      if (sizing.Value < 0) throw EDesignError(Format("A size of %d is below 0", {sizing.Value}));
+      return sizing.Value;
     }
+    auto extent = [side](const TControl* c) { return side == TSizeSide::Width ? c->Width() : c->Height(); };
+    auto [smallest, largest] = std::minmax_element(controls.begin(), controls.end(),
+                                                   [&](TControl* a, TControl* b) { return extent(a) < extent(b); });
+    return extent(sizing.To == TSizeTo::Largest ? *largest : *smallest);
+  };
+  const std::optional<int> w = width ? std::optional<int>(target(*width, TSizeSide::Width)) : std::nullopt;
+  const std::optional<int> h = height ? std::optional<int>(target(*height, TSizeSide::Height)) : std::nullopt;
+  designer.Change([&] {
+    for (TControl* c : controls) c->SetBounds(c->Left(), c->Top(), w.value_or(c->Width()), h.value_or(c->Height()));
   });
+}
+
+void SizeSelection(TFormDesigner& designer, TSizeSide side, TSizeTo to) {
+  const std::optional<TSizing> sizing = TSizing{to};
+  if (side == TSizeSide::Width) SizeSelection(designer, sizing, std::nullopt);
+  else SizeSelection(designer, std::nullopt, sizing);
 }
 
 void SetTabOrder(TFormDesigner& designer, const std::vector<std::string>& names) {
@@ -95,6 +133,73 @@ void SetTabOrder(TFormDesigner& designer, const std::vector<std::string>& names)
   designer.Change([&] {
     for (std::size_t i = 0; i < controls.size(); ++i) controls[i]->SetTabOrder(TTabOrder(i));
   });
+}
+
+TWinControl* TabOrderContainer(const TFormDesigner& designer) {
+  TComponent* first = designer.Selection().front();
+  if (first == designer.Root()) return DynCast<TWinControl>(first);
+  auto* control = DynCast<TControl>(first);
+  return control ? control->Parent() : DynCast<TWinControl>(designer.Root());
+}
+
+std::vector<std::string> TabOrderNames(const TWinControl* container) {
+  std::vector<std::string> names;
+  if (container)
+    for (const TWinControl* c : container->TabList()) names.push_back(c->Name());
+  return names;
+}
+
+std::vector<std::string> CreationOrderNames(const TFormDesigner& designer) {
+  std::vector<std::string> names;
+  TComponent* root = designer.Root();
+  for (int i = 0; i < root->ComponentCount(); ++i)
+    if (!root->Components(i)->HasParent()) names.push_back(root->Components(i)->Name());
+  return names;
+}
+
+void SetCreationOrder(TFormDesigner& designer, const std::vector<std::string>& names) {
+  std::vector<TComponent*> components;
+  std::vector<int> places;  // the indexes they hold among the root's components, in order
+  for (const std::string& name : names) {
+    TComponent* c = ComponentNamed(designer, name);
+    if (!c || c == designer.Root()) throw EDesignError(Format("The module has no component named %s", {name}));
+    if (c->HasParent()) throw EDesignError(Format("%s is a control: its place is its tab order", {name}));
+    components.push_back(c);
+    places.push_back(c->ComponentIndex());
+  }
+  std::sort(places.begin(), places.end());
+  designer.Change([&] {
+    for (std::size_t i = 0; i < components.size(); ++i) components[i]->SetComponentIndex(places[i]);
+  });
+}
+
+void ChangeZOrder(TFormDesigner& designer, TZOrder to) {
+  std::vector<TControl*> controls = SelectedControls(designer, 1);
+  // In their present order, so that they keep it among themselves.
+  auto place = [](const TControl* c) {
+    const TWinControl* parent = c->Parent();
+    for (int i = 0; i < parent->ControlCount(); ++i)
+      if (parent->Controls(i) == c) return i;
+    return -1;
+  };
+  std::sort(controls.begin(), controls.end(), [&](TControl* a, TControl* b) { return place(a) < place(b); });
+  if (to == TZOrder::Back) std::reverse(controls.begin(), controls.end());
+  designer.Change([&] {
+    for (TControl* c : controls) {
+      if (to == TZOrder::Front) c->BringToFront();
+      else c->SendToBack();
+    }
+  });
+}
+
+void SelectAll(TFormDesigner& designer) {
+  TComponent* root = designer.Root();
+  designer.Select(root);
+  for (int i = 0; i < root->ComponentCount(); ++i) {
+    TComponent* c = root->Components(i);
+    auto* control = DynCast<TControl>(c);
+    if (!c->HasParent() || (control && control->Parent() == root)) designer.ToggleSelected(c);
+  }
 }
 
 void StepSelection(TFormDesigner& designer, bool forward) {

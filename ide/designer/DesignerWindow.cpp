@@ -1,10 +1,12 @@
 #include "DesignerWindow.h"
 #include "Placeholder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "DesignSurface.h"
 #include "DesignTools.h"
+#include "DesignerMenus.h"
 #include "InspectorView.h"
 #include "ObjectTree.h"
 #include "PaletteView.h"
@@ -84,10 +86,22 @@ void TDesignerWindow::Build(const std::string& moduleName) {
   inspectorView_->Attach(&inspector_, &designer_, this);
   inspectorView_->ReturnFocus = surface_;
   surface_->Attach(&designer_, this);
+  BuildMenus();
   form->SetActiveControl(surface_);
   // Shown from the start, headless too: the focus and the keys work as on a screen.
   form->Show();
   FocusSurface();
+}
+
+void TDesignerWindow::BuildMenus() {
+  menus_ = std::make_unique<TDesignerMenus>(*this, surface_);
+  form_->SetClientHeight(InitialHeight);  // the menu bar comes above the client area
+  // A right click on what is not selected selects it alone, as a click would.
+  surface_->OnContextMenu = [this](TPoint p) {
+    TComponent* at = designer_.ComponentAt(p);
+    const std::vector<TComponent*>& selection = designer_.Selection();
+    if (std::find(selection.begin(), selection.end(), at) == selection.end()) designer_.Select(at);
+  };
 }
 
 void TDesignerWindow::Take(const std::function<void()>& input) {
@@ -106,6 +120,7 @@ void TDesignerWindow::Refresh() {
   palette_->ShowChanges();
   tree_->Refresh();
   inspectorView_->Refresh();
+  menus_->Update();
   ShowStatus();
 }
 
@@ -131,14 +146,10 @@ bool TDesignerWindow::CloseDropDown() {
   return true;
 }
 
-bool TDesignerWindow::Shortcut(Word key, TShiftState shift) {
+bool TDesignerWindow::Shortcut(Word key, TShiftState) {
   if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return false;
   // A new key takes the last message away.
   SetMessage({});
-  if (shift.Contains(ssCtrl) && key == 'S') {
-    Take([this] { Save(); });
-    return true;
-  }
   // While a list is dropped the keys are its own: Escape closes it.
   if (inspectorView_->ListDropped()) {
     if (key == VK_ESCAPE) CloseDropDown();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ComCtrls.h"
@@ -22,6 +23,7 @@
 #include "SaveChangesDialog.h"
 
 class TDesignSurface;
+class TDesignerMenus;
 class TInspectorView;
 class TObjectTree;
 class TPaletteView;
@@ -50,6 +52,7 @@ class TDesignerWindow : public TDesignerInput {
   TPaletteView* PaletteView() const { return palette_; }
   TObjectTree* Tree() const { return tree_; }
   TStatusBar* StatusBar() const { return status_; }
+  TDesignerMenus* Menus() const { return menus_.get(); }
 
   // Runs one input of a view; what the designer refuses becomes the message.
   void Take(const std::function<void()>& input) override;
@@ -89,6 +92,7 @@ class TDesignerWindow : public TDesignerInput {
 
  private:
   void Build(const std::string& moduleName);
+  void BuildMenus();
   TRect InForm(const TControl* control, TRect r) const;
   void Refresh();
   void ShowStatus();
@@ -110,5 +114,6 @@ class TDesignerWindow : public TDesignerInput {
   TScrollBox* surfaceBox_ = nullptr;
   TDesignSurface* surface_ = nullptr;
   TStatusBar* status_ = nullptr;
+  std::unique_ptr<TDesignerMenus> menus_;
   int taking_ = 0;  // inputs being run; the views are brought up to date when the outermost ends
 };

@@ -193,6 +193,29 @@ void TFormDesigner::ReadLayout(std::string_view layoutText) {
   base_ = Written();
 }
 
+void TFormDesigner::ReplaceLayout(std::string_view text) {
+  const std::vector<TLayoutObject> objects = ObjectsIn(NormalizedLayout(text));
+  if (objects.empty() || !SameText(objects.front().Name, Root()->Name()) ||
+      !SameText(objects.front().ClassName, className_))
+    throw EDesignError(Format("The text's root must stay %s: %s", {Root()->Name(), className_}));
+  Change([&] {
+    selection_.clear();
+    drag_ = TDrag::None;
+    designer_->RecreateRoot();
+    ReadLayout(text);
+    for (const TEventBinding& e : events_)
+      if (!IsHandlerName(e.Handler))
+        throw EDesignError(Format("The unit declares no handler %s: add it on the Events page", {e.Handler}));
+    // Components gone leave the unit's fields; new ones follow the rest.
+    std::erase_if(creationOrder_, [&](const std::string& name) { return !Root()->FindComponent(name); });
+    for (int i = 0; i < Root()->ComponentCount(); ++i)
+      if (const std::string& name = Root()->Components(i)->Name();
+          std::none_of(creationOrder_.begin(), creationOrder_.end(), [&](const std::string& n) { return SameText(n, name); }))
+        creationOrder_.push_back(name);
+    selection_ = {Root()};
+  });
+}
+
 // ---------------------------------------------------------------------------
 // Changes and undo
 

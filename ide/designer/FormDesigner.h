@@ -116,6 +116,11 @@ class TFormDesigner {
   // Sets a kept property's value as text, as one change; EDesignError for
   // text that is no value.
   void SetKeptProperty(TComponent* component, const std::string& name, const std::string& value);
+  // Reads `text` as the whole layout, as one change (View as Text). Raises
+  // EParserError (with its line) for text that cannot be read, EDesignError
+  // for a root other than the module's or a handler the unit does not
+  // declare; the module then stays as it was.
+  void ReplaceLayout(std::string_view text);
   TUnitDesign UnitDesign() const;
   // Whether the ancestor made the component (or an inherited entry names
   // it): it cannot be deleted or renamed, and the unit declares no field for it.

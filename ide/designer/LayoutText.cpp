@@ -464,6 +464,30 @@ TObjectLines NoItems(const TObjectLines& object) {
   return empty;
 }
 
+// Children whose order changed (brought to front, sent back, created
+// earlier) take the order `after` gives them, in the places the source's
+// children of `after` hold; the rest stay where they are.
+void KeepChildOrder(TItems& items, const TItems& before, const TItems& after) {
+  auto childNames = [](const TItems& list) {
+    std::vector<std::string> names;
+    for (const TObjectLines::TItem& i : list)
+      if (i.Child) names.push_back(UpperCase(i.Child->Name));
+    return names;
+  };
+  const std::vector<std::string> was = childNames(before), now = childNames(after);
+  if (was == now) return;
+  std::vector<std::size_t> places;
+  std::vector<TObjectLines::TItem> moved;
+  for (const std::string& name : now) {
+    auto in = FindChild(items, name);
+    if (in == items.end()) continue;
+    places.push_back(std::size_t(in - items.begin()));
+    moved.push_back(std::move(*in));  // leaves a husk without a child until the places are filled again
+  }
+  std::sort(places.begin(), places.end());
+  for (std::size_t k = 0; k < places.size(); ++k) items[places[k]] = std::move(moved[k]);
+}
+
 void MergeObject(TObjectLines& source, const TObjectLines& before, const TObjectLines& after,
                  const TMergeRoots& roots) {
   TItems& items = source.Items;
@@ -511,6 +535,7 @@ void MergeObject(TObjectLines& source, const TObjectLines& before, const TObject
     if (in != items.end()) in->Lines = std::move(lines);
     else items.insert(PlaceFor(items, after.Items, k), {now.Property, std::move(lines), nullptr});
   }
+  KeepChildOrder(items, before.Items, after.Items);
 }
 
 }  // namespace

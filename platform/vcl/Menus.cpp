@@ -409,7 +409,9 @@ void TMenu::Notification(TComponent* component, TOperation operation) {
 }
 
 void TMenu::MenuChanged() {
-  if (shownBy_) shownBy_->Invalidate();
+  // A form shows only the bar of its menu.
+  if (auto* form = DynCast<TCustomForm>(shownBy_)) form->InvalidateBoundsRect(form->MenuBarRect());
+  else if (shownBy_) shownBy_->Invalidate();
   if (OnChange.Assigned() && !ComponentState().Contains(csLoading)) OnChange(this);
 }
 

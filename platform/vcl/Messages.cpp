@@ -906,6 +906,14 @@ int FindPopupItem(const TPopupWindow* popup, const TInputEvent& e) {
   return -1;
 }
 
+// A point of a list box's row `index` where it shows; none when it does not.
+std::optional<TPoint> ListItemPoint(const TCustomListBox* list, int index) {
+  const TRect client = list->ClientRect();
+  for (int y = client.Top; y < client.Bottom; ++y)
+    if (list->ItemAtPos(TPoint{client.Left + 2, y}) == index) return TPoint{client.Left + 2, y + list->ItemHeight() / 2};
+  return std::nullopt;
+}
+
 TMessages ItemClickMessages(TCustomForm* form, const TInputEvent& e) {
   TControl* c = TargetOf(form, e);
   if (auto* tree = DynCast<TCustomTreeView>(c)) {
@@ -919,6 +927,14 @@ TMessages ItemClickMessages(TCustomForm* form, const TInputEvent& e) {
     TRadioButton* button = FindRadioButton(group, e);
     if (!button) RaiseCannotTake(form, e, "the radio group has no such item");
     return ClickAt(button, CentreOf(button));
+  }
+  if (auto* list = DynCast<TCustomListBox>(c)) {
+    const int index = e.ItemIndex >= 0 ? e.ItemIndex : list->Items()->IndexOf(e.ItemText);
+    if (index < 0 || index >= list->Items()->Count()) RaiseCannotTake(form, e, "the list has no such item");
+    // The user scrolls to the item before clicking it.
+    if (std::optional<TPoint> at = ListItemPoint(list, index)) return ClickAt(list, *at);
+    list->SetTopIndex(index);
+    return ClickAt(list, ListItemPoint(list, index).value_or(TPoint{}));
   }
   if (auto* popup = DynCast<TPopupWindow>(c)) {
     const int index = FindPopupItem(popup, e);

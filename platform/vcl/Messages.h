@@ -28,7 +28,7 @@ inline constexpr Word VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT 
 
 enum class TInputKind : std::uint8_t {
   Click,        // a left click on a control, at its centre or at a point
-  ItemClick,    // a click on an item of a control: a tree node, a radio group's item
+  ItemClick,    // a click on an item of a control: a tree node, a radio group's or a list box's item
   Key,          // a key pressed and released, with shift keys held
   Text,         // characters typed
   Accelerator,  // Alt+letter

@@ -6,7 +6,9 @@
 // answers Enter, Escape and its buttons.
 #include <gtest/gtest.h>
 
+#include "DesignScript.h"
 #include "DesignSurface.h"
+#include "DesignerMenus.h"
 #include "DesignerWindow.h"
 #include "InspectorView.h"
 #include "PaletteView.h"
@@ -566,6 +568,193 @@ TEST_F(DesignerForm, TheSurfaceShowsOnlyWhatIsThere) {
   const std::string height = window_->Inspector().Row("Height")->Value;
   EXPECT_NE(designer_->LayoutText().find("Height = " + height), std::string::npos) << height;
   EXPECT_NE(height, "16") << "an edit box takes the height of its text";
+}
+
+// ---------------------------------------------------------------------------
+// The menus and the dialogs they open
+
+class DesignerMenus : public DesignerForm {
+ protected:
+  // Runs script lines on the window; a refusal fails with the script's message.
+  void Run(const std::string& script) { RunDesignScript(ParseDesignScript(script), *window_); }
+  TMenuItem* Item(const std::string& name) const { return static_cast<TMenuItem*>(Form()->FindComponent(name)); }
+  // The root's children in z-order, as the layout writes them.
+  std::vector<std::string> ChildOrder() const {
+    std::vector<std::string> names;
+    auto* root = static_cast<TWinControl*>(designer_->Root());
+    for (int i = 0; i < root->ControlCount(); ++i) names.push_back(root->Controls(i)->Name());
+    return names;
+  }
+  void DropButtons(int count) {
+    for (int i = 0; i < count; ++i) {
+      ChooseOnPalette("Standard", "TButton");
+      ClickAt(OnSurface(16 + 24 * i, 16 + 40 * i));
+    }
+  }
+};
+
+// The bar's menus show their short cuts, and an item is enabled as it
+// applies; while an inspector row is edited, the editing keys (Delete,
+// Ctrl+Z, ...) are the editor's, not the design's.
+TEST_F(DesignerMenus, ItemsApplyAsTheDesignAllowsAndLeaveTheEditorItsKeys) {
+  EXPECT_EQ(ShortCutToText(Item("SaveItem")->ShortCut()), "Ctrl+S");
+  EXPECT_EQ(ShortCutToText(Item("UndoItem")->ShortCut()), "Ctrl+Z");
+  EXPECT_FALSE(Item("UndoItem")->Enabled());
+  EXPECT_FALSE(Item("DeleteItem")->Enabled()) << "the root cannot be deleted";
+  EXPECT_FALSE(Item("PasteItem")->Enabled());
+  EXPECT_THROW(Run("menu Edit|Undo"), EDesignScriptError);
+  DropButtons(1);
+  EXPECT_TRUE(Item("UndoItem")->Enabled());
+  EXPECT_TRUE(Item("DeleteItem")->Enabled());
+
+  ClickAt(Centre(window_->InspectorRowRect("Caption")));
+  ASSERT_TRUE(window_->Inspector().Editing());
+  EXPECT_FALSE(Item("DeleteItem")->Enabled());
+  Key(VK_DELETE);
+  EXPECT_NE(Find("Button1"), nullptr) << "Delete in the editor deleted the button";
+  Key(VK_RETURN);
+  EXPECT_EQ(ControlNamed("Button1")->Caption(), "") << "Delete rubbed out the selected text";
+
+  Run("menu Edit|Copy\nmenu Edit|Paste");
+  EXPECT_NE(Find("Button2"), nullptr);
+  Run("menu Edit|Select All");
+  EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"Button1", "Button2"}));
+  Run("menu edit|delete");
+  EXPECT_EQ(ChildOrder(), std::vector<std::string>{});
+  Run("menu Edit|Undo\nmenu Edit|Undo");
+  EXPECT_EQ(ChildOrder(), std::vector<std::string>{"Button1"});
+  Key('S', TShiftState{ssCtrl});
+  EXPECT_EQ(saved_.size(), 1u) << "Ctrl+S is the Save item's";
+}
+
+TEST_F(DesignerMenus, TheViewMenuShowsAndHidesThePanes) {
+  TControl* side = window_->Tree()->Parent();
+  Run("menu View|Object Tree");
+  EXPECT_FALSE(window_->Tree()->Visible());
+  EXPECT_FALSE(Item("ObjectTreeItem")->Checked());
+  EXPECT_TRUE(Item("InspectorItem")->Checked());
+  EXPECT_GT(window_->InspectorView()->Height(), window_->Tree()->Height()) << "the inspector takes the tree's room";
+  Run("menu View|Inspector");
+  EXPECT_FALSE(side->Visible()) << "nothing left to show on the side";
+  EXPECT_EQ(window_->InspectorRowRect("Caption").Bottom, 0);
+  Key(VK_F10 + 1);  // F11
+  EXPECT_TRUE(side->Visible());
+  EXPECT_TRUE(window_->InspectorView()->Visible());
+  EXPECT_TRUE(ShowsThePicture());
+}
+
+// Bring to Front and Send to Back change the order among siblings, which
+// is the layout's order; each is one step of undo.
+TEST_F(DesignerMenus, ZOrderIsTheLayoutsOrderAndUndoable) {
+  DropButtons(3);
+  // Undone and redone, the buttons are in the text the designer edits, as
+  // in a layout read from a file.
+  Run("undo\nredo\nselect Button1\nmenu Component|Bring to Front");
+  EXPECT_EQ(ChildOrder(), (std::vector<std::string>{"Button2", "Button3", "Button1"}));
+  const std::string layout = designer_->LayoutText();
+  EXPECT_LT(layout.find("Button3: TButton"), layout.find("Button1: TButton")) << layout;
+  Run("select Button3\nmenu Component|Send to Back");
+  EXPECT_EQ(ChildOrder(), (std::vector<std::string>{"Button3", "Button2", "Button1"}));
+  Run("undo");
+  EXPECT_EQ(ChildOrder(), (std::vector<std::string>{"Button2", "Button3", "Button1"}));
+  Run("undo");
+  EXPECT_EQ(ChildOrder(), (std::vector<std::string>{"Button1", "Button2", "Button3"}));
+  Run("select Box1");
+  EXPECT_FALSE(Item("BringtoFrontItem")->Enabled());
+}
+
+// A right click opens the surface's context menu on what it hits, which
+// it selects first when it is not selected.
+TEST_F(DesignerMenus, TheContextMenuActsOnWhatTheRightClickHits) {
+  DropButtons(2);
+  Run("rightclick 20 20");
+  ASSERT_FALSE(OpenPopups().empty());
+  EXPECT_EQ(OpenPopups().back()->Name(), "SurfaceMenu");
+  EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Button1"});
+  Run("choose Delete");
+  EXPECT_TRUE(OpenPopups().empty());
+  EXPECT_EQ(ChildOrder(), std::vector<std::string>{"Button2"});
+  EXPECT_THROW(Run("rightclick 50 60\nchoose Paste"), EDesignScriptError) << "nothing was copied";
+  EXPECT_TRUE(OpenPopups().empty()) << "a refused choice leaves no menu open";
+}
+
+// The dialogs are answered through the input queue, as a script's lines
+// after the menu line answer them; each answer is one step of undo.
+TEST_F(DesignerMenus, TheAlignAndSizeDialogsAreAnsweredAndUndoable) {
+  DropButtons(2);
+  Run("select Button1\nShift+at 44 60");
+  Run("menu Component|Align...\nitem HorizontalGroup Left sides\nitem VerticalGroup Centers\nkey Enter");
+  EXPECT_EQ(ControlNamed("Button2")->Left(), 16);
+  EXPECT_EQ(ControlNamed("Button2")->Top(), 16);
+  Run("undo");
+  EXPECT_EQ(ControlNamed("Button2")->Left(), 40) << "both axes are one step";
+  EXPECT_EQ(ControlNamed("Button2")->Top(), 56);
+  Run("menu Component|Align\nitem HorizontalGroup Center in window\nkey Escape");
+  EXPECT_EQ(ControlNamed("Button2")->Left(), 40) << "Cancel aligns nothing";
+
+  Run("select Button2\nset Width 120\nselect Button1\nShift+at 44 60");
+  Run("menu Component|Size\nitem WidthGroup Shrink to smallest\nitem HeightGroup Height:\nclick HeightEdit\n"
+      "text 40\nkey Enter");
+  EXPECT_EQ(ControlNamed("Button2")->Width(), 75);
+  EXPECT_EQ(ControlNamed("Button1")->Height(), 40);
+  EXPECT_EQ(ControlNamed("Button2")->Height(), 40);
+  try {
+    Run("menu Component|Size\nitem WidthGroup Width:\nclick WidthEdit\ntext wide\nkey Enter");
+    ADD_FAILURE() << "a width that is no number";
+  } catch (const EDesignScriptError& e) {
+    EXPECT_EQ(e.Message(), "line 1: 'wide' is not a width");
+  }
+  EXPECT_EQ(ControlNamed("Button2")->Width(), 75);
+}
+
+TEST_F(DesignerMenus, TheOrderDialogsMoveNamesUpAndDown) {
+  DropButtons(3);
+  Run("menu Component|Tab Order\nitem Items Button3\nclick UpButton\nclick UpButton\nkey Enter");
+  auto tabOrder = [&](const char* name) { return static_cast<TWinControl*>(ControlNamed(name))->TabOrder(); };
+  EXPECT_EQ(tabOrder("Button3"), 0);
+  EXPECT_EQ(tabOrder("Button1"), 1);
+  Run("undo");
+  EXPECT_EQ(tabOrder("Button3"), 2);
+
+  ChooseOnPalette("System", "TTimer");
+  ClickAt(OnSurface(200, 150));
+  ChooseOnPalette("System", "TTimer");
+  ClickAt(OnSurface(240, 150));
+  Run("undo\nredo\nmenu Component|Creation Order\nitem Items Timer2\nclick UpButton\nkey Enter");
+  EXPECT_EQ(CreationOrderNames(*designer_), (std::vector<std::string>{"Timer2", "Timer1"}));
+  const std::string layout = designer_->LayoutText();
+  EXPECT_LT(layout.find("Timer2: TTimer"), layout.find("Timer1: TTimer")) << layout;
+  Run("undo");
+  EXPECT_EQ(CreationOrderNames(*designer_), (std::vector<std::string>{"Timer1", "Timer2"}));
+}
+
+// View as Text: the text typed over the layout (Enter breaks the lines)
+// becomes the design, as one step of undo; text that cannot be read keeps
+// the dialog open saying why and where.
+TEST_F(DesignerMenus, TheLayoutEditedAsTextIsAppliedOrRefusedWithItsLine) {
+  DropButtons(1);
+  const std::string typed = "text object Box1: TBox1\nkey Enter\ntext   Width = 300\nkey Enter\ntext   Height = 200\n"
+                            "key Enter\ntext end\n";
+  Run("menu View|As Text\n" + typed + "click OkButton");
+  EXPECT_EQ(Find("Button1"), nullptr);
+  EXPECT_EQ(static_cast<TControl*>(designer_->Root())->Width(), 300);
+  EXPECT_EQ(designer_->LayoutText(), "object Box1: TBox1\n  Width = 300\n  Height = 200\nend");
+  Run("undo");
+  EXPECT_NE(Find("Button1"), nullptr);
+
+  const std::string before = designer_->LayoutText();
+  try {
+    Run("rightclick 20 20\nchoose View as Text\ntext object Box1: TBox1\nkey Enter\ntext   Width = \nkey Enter\n"
+        "text end\nclick OkButton");
+    ADD_FAILURE() << "a value left out";
+  } catch (const EDesignScriptError& e) {
+    EXPECT_NE(e.Message().find("line 3"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(designer_->LayoutText(), before);
+  EXPECT_THROW(Run("menu View|As Text\ntext object Other: TBox1\nkey Enter\ntext end\nclick OkButton"),
+               EDesignScriptError);
+  EXPECT_EQ(designer_->LayoutText(), before) << "the root is the module's";
+  EXPECT_EQ(designer_->UndoCount(), 1u);
 }
 
 }  // namespace

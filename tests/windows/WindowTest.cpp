@@ -90,9 +90,10 @@ TEST_F(WindowTest, EscapeAndTheCloseBoxWriteNothing) {
 // Standard page, a point of the design surface (the box's client point
 // (16, 16), where a button drops, past the object tree and inspector on the
 // left and the scroll box's edge), the surface's rows, and the Discard
-// button of the question on closing.
-constexpr int ButtonItemX = 213, ButtonItemY = 35;
-constexpr int SurfaceLeft = 260 + 2 + 8, SurfaceTop = 50 + 2 + 8;
+// button of the question on closing. The menu bar is above it all.
+constexpr int MenuBar = 19;
+constexpr int ButtonItemX = 213, ButtonItemY = MenuBar + 35;
+constexpr int SurfaceLeft = 260 + 2 + 8, SurfaceTop = MenuBar + 50 + 2 + 8;
 constexpr int SurfaceX = SurfaceLeft + 16, SurfaceY = SurfaceTop + 16;
 constexpr int SurfaceBottom = SurfaceTop + 240;
 constexpr int DiscardX = 169, DiscardY = 60;
@@ -123,6 +124,14 @@ class DesignerWindowTest : public WindowTest {
       return false;
     };
     ASSERT_TRUE(dropped(WaitForPixels(window, dropped))) << "the drop never showed";
+  }
+  // The designer on the wizard's box unit, a button dropped on it; gives its window.
+  std::string DesignWithAButton() {
+    WriteBoxUnit();
+    StartHost({"design", "Unit1.pas", "--gui"});
+    const std::string window = WaitForWindow(DesignerTitle);
+    if (!window.empty()) DropButton(window);
+    return window;
   }
 
   std::string unit_, layout_;
@@ -233,6 +242,47 @@ TEST_F(DesignerWindowTest, AfterStayTheKeysAndCloseRequestsAreTheDesignersAgain)
   X({"xdotool", "key", "--delay", "20", "ctrl+s"});
   EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.dfm").find("object Button1: TButton") != std::string::npos; }))
       << "the save never came: " << HostErr();
+  RequestClose(window);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+}
+
+// Where the designer's menus are clicked: the bar's File item, and the
+// rows (19 pixels, 3 of frame) of File's Save and of the context menu's Delete.
+constexpr int DesignerFileX = 12, DesignerFileY = 9;
+constexpr int MenuRowX = 20, SaveRowY = 3 + 9, DeleteRowY = 3 + 3 * 19 + 9;
+
+TEST_F(DesignerWindowTest, TheMenuBarOpensWithTheMouseAndFileSaveSaves) {
+  const std::string window = DesignWithAButton();
+  ASSERT_FALSE(window.empty()) << HostErr();
+  Click(window, DesignerFileX, DesignerFileY);
+  const std::string menu = WaitForWindow("FileMenu");
+  ASSERT_FALSE(menu.empty()) << "the File menu never showed: " << HostErr();
+  Click(menu, MenuRowX, SaveRowY);
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.pas").find("    Button1: TButton;") != std::string::npos; }))
+      << "File|Save saved nothing: " << HostErr();
+  EXPECT_TRUE(WaitFor([&] { return FindWindow("FileMenu").empty(); })) << "choosing left the menu open";
+  RequestClose(window);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+}
+
+// A right click on a button that is not selected selects it and opens the
+// surface's context menu, whose Delete takes it out.
+TEST_F(DesignerWindowTest, TheContextMenuOpensOnARightClickAndDeletes) {
+  const std::string window = DesignWithAButton();
+  ASSERT_FALSE(window.empty()) << HostErr();
+  Keys(window, {"ctrl+s"});
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.pas").find("    Button1: TButton;") != std::string::npos; }))
+      << HostErr();
+  Click(window, SurfaceX + 200, SurfaceY + 150);  // the box itself
+  X({"xdotool", "mousemove", "--window", window, std::to_string(SurfaceX + 8), std::to_string(SurfaceY + 8), "click",
+     "3"});
+  const std::string menu = WaitForWindow("SurfaceMenu");
+  ASSERT_FALSE(menu.empty()) << "the right click opened nothing: " << HostErr();
+  Click(menu, MenuRowX, DeleteRowY);
+  ASSERT_TRUE(WaitFor([&] { return FindWindow("SurfaceMenu").empty(); })) << "choosing left the menu open";
+  Keys(window, {"ctrl+s"});
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.pas").find("Button1") == std::string::npos; }))
+      << "the button is still there: " << HostErr();
   RequestClose(window);
   EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
 }
