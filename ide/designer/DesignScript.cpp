@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "Forms.h"
 #include "InspectorView.h"
 #include "Messages.h"
 #include "PaletteView.h"
@@ -172,9 +173,17 @@ TDesignStep ParseLine(int line, std::string_view text) {
     std::string_view words = rest;
     for (std::string name = NextWord(words); !name.empty(); name = NextWord(words)) step.Names.push_back(name);
     if (step.Names.empty()) BadLine(line, "component names are needed");
+  } else if (SameText(verb, "open")) {
+    step.Kind = TDesignVerb::Open;
+    step.Name = oneWord("a property");
   } else {
-    BadLine(line, "expected palette, at, drag, select, set, key, text, save, undo, redo, dblclick, edit, pick, "
-                  "tree, align, size or taborder");
+    try {
+      step.Input = ParseInputEvent(text);
+      step.Kind = TDesignVerb::Input;
+    } catch (const EConvertError&) {
+      BadLine(line, "expected palette, at, drag, select, set, key, text, save, undo, redo, dblclick, edit, pick, "
+                    "tree, align, size, taborder, open, or an input line (click, item, alt, close)");
+    }
   }
   return step;
 }
@@ -198,16 +207,80 @@ void ClickAt(TDesignerWindow& window, const TRect& r, const std::string& what) {
   }
 }
 
+// A click on the item in the row's list, which drops in a pop-up window.
 void Pick(TDesignerWindow& window, const TDesignStep& step) {
   window.InspectorView()->DropChoices(step.Name);
-  window.InspectorView()->RevealListItem(step.Text);
-  const TRect item = window.ListItemRect(step.Text);
-  if (item.Right <= item.Left) {
+  TInspectorList* list = window.InspectorView()->List();
+  if (list->IndexOf(step.Text) < 0) {
     window.InspectorView()->CloseList();
     throw EDesignError(Format("The list of %s has no %s", {step.Name, step.Text}));
   }
-  ClickAt(window, item, step.Text);
+  window.InspectorView()->RevealListItem(step.Text);
+  TInputEvent click;
+  click.Kind = TInputKind::ItemClick;
+  click.Control = list->Name();
+  click.ItemText = step.Text;
+  DispatchInput(window.Form(), click);
 }
+
+// A step as the input queue gives it to a dialog.
+TInputEvent DialogInput(const TDesignStep& step) {
+  TInputEvent event;
+  switch (step.Kind) {
+    case TDesignVerb::Input: return step.Input;
+    case TDesignVerb::Key:
+      event.Kind = TInputKind::Key;
+      event.Key = step.Key;
+      event.Shift = step.Shift;
+      return event;
+    case TDesignVerb::Text:
+      event.Kind = TInputKind::Text;
+      event.Text = step.Text;
+      return event;
+    default: throw EDesignError("A dialog is open: it takes key, text, click, item, alt and close lines");
+  }
+}
+
+// While a step's dialog is open, the script's next lines are its input,
+// one a round, until it closes.
+class TScriptDialogInput : public TMessageSource {
+ public:
+  TScriptDialogInput(const std::vector<TDesignStep>& steps, std::size_t& next) : steps_(steps), next_(next) {}
+  void Run(TCustomForm* form) {
+    form_ = form;
+    RunModalLoopOver(*this, form);
+  }
+  void WaitAndHandle(std::optional<TMessageClock::time_point>) override {
+    if (next_ == steps_.size()) throw EDesignError(Format("The dialog '%s' is still open", {form_->Caption()}));
+    DispatchInput(form_, DialogInput(steps_[next_++]));
+  }
+
+ private:
+  const std::vector<TDesignStep>& steps_;
+  std::size_t& next_;
+  TCustomForm* form_ = nullptr;
+};
+
+TScriptDialogInput* dialogInput = nullptr;  // the script running, for the modal loop
+
+// Dialogs take their input from the script while it runs.
+class TScriptModalLoop {
+ public:
+  explicit TScriptModalLoop(TScriptDialogInput& input) : previous_(Application->ModalLoop), input_(dialogInput) {
+    dialogInput = &input;
+    Application->ModalLoop = [](TCustomForm* form) { dialogInput->Run(form); };
+  }
+  ~TScriptModalLoop() {
+    Application->ModalLoop = previous_;
+    dialogInput = input_;
+  }
+  TScriptModalLoop(const TScriptModalLoop&) = delete;
+  TScriptModalLoop& operator=(const TScriptModalLoop&) = delete;
+
+ private:
+  TModalLoopProc previous_;
+  TScriptDialogInput* input_;
+};
 
 void RunStep(const TDesignStep& step, TDesignerWindow& window) {
   TFormDesigner& designer = window.Designer();
@@ -248,6 +321,8 @@ void RunStep(const TDesignStep& step, TDesignerWindow& window) {
     case TDesignVerb::Align: return AlignSelection(designer, step.Edge);
     case TDesignVerb::Size: return SizeSelection(designer, step.Side, step.SizeTo);
     case TDesignVerb::TabOrder: return SetTabOrder(designer, step.Names);
+    case TDesignVerb::Open: return window.InspectorView()->OpenEditor(step.Name);
+    case TDesignVerb::Input: return DispatchInput(window.Form(), step.Input);
   }
 }
 
@@ -269,10 +344,15 @@ std::vector<TDesignStep> ParseDesignScript(std::string_view script) {
 }
 
 void RunDesignScript(const std::vector<TDesignStep>& steps, TDesignerWindow& window) {
-  for (const TDesignStep& step : steps) {
-    // What the window refuses shows as its message, which ends the script there.
+  std::size_t next = 0;
+  TScriptDialogInput dialogs(steps, next);
+  TScriptModalLoop loop(dialogs);
+  while (next < steps.size()) {
+    // What the window refuses shows as its message, which ends the script
+    // there (at the dialog's line, for a step whose dialog refused one).
     window.SetMessage({});
+    const TDesignStep& step = steps[next++];
     window.Take([&] { RunStep(step, window); });
-    if (!window.Message().empty()) BadLine(step.Line, window.Message());
+    if (!window.Message().empty()) BadLine(steps[next - 1].Line, window.Message());
   }
 }

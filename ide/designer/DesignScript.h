@@ -15,6 +15,10 @@
 //   align left|right|top|bottom|hcenter|vcenter|hspace|vspace
 //   size width|height largest|smallest
 //   taborder NAME NAME...       the tab order of one container's children
+//   open PROPERTY               a click on that inspector row's … button: its dialog
+//   click, item, alt, close     the input queue's lines, for a dialog a step opened
+// The lines after a step that opens a dialog are the dialog's input until
+// it closes: key, text, and the input queue's lines.
 #pragma once
 
 #include <string>
@@ -29,7 +33,8 @@
 DECLARE_EXCEPTION(EDesignScriptError, Exception)
 
 enum class TDesignVerb : std::uint8_t {
-  Palette, At, Drag, Select, Set, Key, Text, Save, Undo, Redo, DblClick, Edit, Pick, Tree, Align, Size, TabOrder
+  Palette, At, Drag, Select, Set, Key, Text, Save, Undo, Redo, DblClick, Edit, Pick, Tree, Align, Size, TabOrder,
+  Open, Input
 };
 
 struct TDesignStep {
@@ -44,6 +49,7 @@ struct TDesignStep {
   TPoint From, To;   // At: From; Drag: both
   Word Key = 0;
   TShiftState Shift;
+  TInputEvent Input;  // Input: the input queue's line
 };
 
 // Reads every line first (blank lines and lines starting with '#' are
