@@ -153,11 +153,6 @@ bool TDesignerWindow::Shortcut(Word key, TShiftState shift) {
     Take([this] { Save(); });
     return true;
   }
-  // While a list is dropped the keys are its own: Escape closes it.
-  if (inspectorView_->ListDropped()) {
-    if (key == VK_ESCAPE) CloseDropDown();
-    return true;
-  }
   return false;
 }
 
