@@ -628,6 +628,7 @@ TEST_F(DesignerForm, TheFontDialogListsTheInstalledFamiliesAndShowsTheSample) {
   EXPECT_EQ(dialog->FamilyList->Items()->Strings(dialog->FamilyList->ItemIndex()), "DejaVu Sans");
   dialog->StyleGroup->SetItemIndex(2);
   dialog->SizeEdit->SetText("20");
+  EXPECT_EQ(dialog->SizeList->Items()->Strings(dialog->SizeList->ItemIndex()), "20");
   EXPECT_EQ(dialog->Sample->Font()->Name(), "DejaVu Sans");
   EXPECT_EQ(dialog->Sample->Font()->Size(), 20);
   EXPECT_EQ(dialog->Sample->Font()->Style(), TFontStyles{fsBold});

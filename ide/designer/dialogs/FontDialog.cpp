@@ -67,7 +67,7 @@ void TDesignerFontDialog::Create(TComponent* owner) {
   FamilyEdit->OnChange = MakeEvent<TNotifyEvent, &TDesignerFontDialog::FamilyTyped>(this);
   FamilyList->OnClick = MakeEvent<TNotifyEvent, &TDesignerFontDialog::FamilyClicked>(this);
   SizeList->OnClick = MakeEvent<TNotifyEvent, &TDesignerFontDialog::SizeClicked>(this);
-  SizeEdit->OnChange = MakeEvent<TNotifyEvent, &TDesignerFontDialog::ShowSample>(this);
+  SizeEdit->OnChange = MakeEvent<TNotifyEvent, &TDesignerFontDialog::SizeTyped>(this);
   StyleGroup->OnClick = MakeEvent<TNotifyEvent, &TDesignerFontDialog::ShowSample>(this);
   UnderlineBox->OnClick = MakeEvent<TNotifyEvent, &TDesignerFontDialog::ShowSample>(this);
   StrikeOutBox->OnClick = MakeEvent<TNotifyEvent, &TDesignerFontDialog::ShowSample>(this);
@@ -97,11 +97,24 @@ TFontChoice TDesignerFontDialog::Choice(int fallbackSize) const {
   return choice;
 }
 
-// Typing a family highlights it in the list when the list has it.
+namespace {
+
+// What is typed is highlighted in the list beside it when the list has it.
+void HighlightTyped(TListBox* list, const TEdit* edit) {
+  const int at = list->Items()->IndexOf(Trim(edit->Text()));
+  list->SetItemIndex(at);
+  if (at >= 0) list->SetTopIndex(at);
+}
+
+}  // namespace
+
 void TDesignerFontDialog::FamilyTyped(TObject* sender) {
-  const int at = FamilyList->Items()->IndexOf(Trim(FamilyEdit->Text()));
-  FamilyList->SetItemIndex(at);
-  if (at >= 0) FamilyList->SetTopIndex(at);
+  HighlightTyped(FamilyList, FamilyEdit);
+  ShowSample(sender);
+}
+
+void TDesignerFontDialog::SizeTyped(TObject* sender) {
+  HighlightTyped(SizeList, SizeEdit);
   ShowSample(sender);
 }
 

@@ -1,7 +1,8 @@
 // FontDialog: the font dialog that the inspector's … button opens on a
 // Font, a stored layout of the host: the family (typed, or chosen from the
 // families fontconfig knows), the style, underline and strikeout, the size
-// (typed or chosen), a sample drawn in the font as chosen, OK and Cancel.
+// (typed or chosen; what is typed is highlighted in its list), a sample
+// drawn in the font as chosen, OK and Cancel.
 #pragma once
 
 #include <optional>
@@ -43,6 +44,7 @@ class TDesignerFontDialog : public TForm {
  private:
   void FamilyTyped(TObject* sender);
   void FamilyClicked(TObject* sender);
+  void SizeTyped(TObject* sender);
   void SizeClicked(TObject* sender);
   void ShowSample(TObject* sender);
   int shownSize_ = 8;
