@@ -246,6 +246,7 @@ void AddRows(const TFormDesigner& designer, TComponent* component, TObject* obje
         row.Value = OrdinalText(object, p);
         row.Choices = OrdinalChoices(p);
         row.ReadOnly = !p->SetOrd;
+        row.Colour = p->PropType == TypeInfo(TColor);
         if (row.Kind == tkSet) {
           row.Unfolds = true;
           rows.push_back(row);

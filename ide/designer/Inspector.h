@@ -28,6 +28,7 @@ struct TInspectorRow {
   // A member of a set ("Anchors.akLeft"): True or False.
   bool SetMember = false;
   TRowEditor Editor = TRowEditor::None;
+  bool Colour = false;  // its list shows each named colour's swatch
   // Kept as read: a property the layout gives and the class does not
   // publish (or a placeholder's). Shown greyed, edited as the text of its
   // value, written back in its place.

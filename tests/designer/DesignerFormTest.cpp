@@ -478,6 +478,13 @@ TEST_F(DesignerForm, ADropDownListSetsTheValueChosenFromIt) {
     // Scrolled, a notch at a time, towards the choice.
     for (int notches = 0; window_->ListItemRect(c.Choice).Bottom == 0 && notches < 50; ++notches)
       SendToList(TMessageKind::MouseWheel, TPoint{4, 4}, List()->IndexOf(c.Choice) < List()->TopIndex() ? 120 : -120);
+    if (std::string_view(c.Row) == "Color") {
+      // A named colour shows its swatch.
+      TBitmap list;
+      PaintControlTree(List(), &list);
+      const TRect item = window_->ListItemRect(c.Choice);
+      EXPECT_EQ(list.Canvas()->Pixels(item.Left + 12, Centre(item).Y), ColorToRGB(clRed));
+    }
     ClickInList(c.Choice);
     EXPECT_FALSE(window_->ListDropped()) << c.Row;
     EXPECT_EQ(window_->Inspector().Row(c.Row)->Value, c.Choice);

@@ -4,6 +4,10 @@
 
 DEFINE_PLAIN_CLASS(TInspectorList, "InspectorList")
 
+namespace {
+constexpr int SwatchWidth = 16;
+}
+
 void TInspectorList::Create(TComponent* owner) {
   inherited::Create(owner);
   SetName("InspectorList");
@@ -131,6 +135,15 @@ void TInspectorList::Paint() {
     canvas->Brush()->SetStyle(bsClear);
     canvas->Font()->SetColor(i == highlighted_ ? clHighlightText : clWindowText);
     const std::string& title = titles_.empty() ? items_[std::size_t(i)] : titles_[std::size_t(i)];
-    canvas->TextRect(r, r.Left + 4, r.Top + 1, title);
+    int textLeft = r.Left + 4;
+    if (std::int64_t colour = 0; Swatches && IdentToColor(items_[std::size_t(i)], colour)) {
+      const TRect swatch{textLeft, r.Top + 3, textLeft + SwatchWidth, r.Bottom - 3};
+      FillWithColor(canvas, swatch, TColor(colour));
+      canvas->Brush()->SetColor(clWindowText);
+      canvas->FrameRect(swatch);
+      canvas->Brush()->SetStyle(bsClear);
+      textLeft = swatch.Right + 4;
+    }
+    canvas->TextRect(r, textLeft, r.Top + 1, title);
   }
 }

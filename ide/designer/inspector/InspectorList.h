@@ -23,6 +23,8 @@ class TInspectorList : public TPopupWindow {
   // list's width, and what choosing an item does once the list has closed.
   void Fill(std::vector<std::string> items, std::vector<std::string> titles, int highlighted, int width,
             TChoose choose);
+  // Named colours show their swatch before their name.
+  bool Swatches = false;
 
   int ItemCount() const override { return int(items_.size()); }
   std::string ItemText(int i) const override { return items_[std::size_t(i)]; }

@@ -231,6 +231,7 @@ void TInspectorView::DropChoices(const std::string& name) {
   const std::string chosen = row->Name;
   DropList(std::move(items), {}, row->Value, TRect{nameWidth_, r.Top, r.Right, r.Bottom},
            [this, chosen](const std::string& item) { input_->Take([&] { inspector_->SetValue(chosen, item); }); });
+  list_->Swatches = row->Colour;
 }
 
 void TInspectorView::DropComponents() {
