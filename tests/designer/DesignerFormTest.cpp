@@ -641,6 +641,15 @@ TEST_F(DesignerForm, TheFontDialogListsTheInstalledFamiliesAndShowsTheSample) {
   EXPECT_EQ(dialog->Sample->Font()->Style(), TFontStyles{fsBold});
   dialog->SizeEdit->SetText("big");
   EXPECT_EQ(dialog->Sample->Font()->Size(), 20) << "a size that is no number keeps the last";
+
+  // A click on a list's first row names it in the box above (a family not installed scrolls no list).
+  InputQueue().PostScript("click FamilyList 20 10\nclick SizeList 20 10\nclick OkButton");
+  const std::optional<TFontChoice> chosen = ChooseFont(TFontChoice{"MS Sans Serif", 30, {fsItalic}});
+  EXPECT_TRUE(InputQueue().Empty());
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->Name, families.front());
+  EXPECT_EQ(chosen->Size, 8);
+  EXPECT_EQ(chosen->Style, TFontStyles{fsItalic});
 }
 
 // A set unfolds into one True/False row per member; a member chosen from
