@@ -166,6 +166,10 @@ class TOpenDesigner {
   std::optional<TFormDesigner> designer_;
 };
 
+TDesignerWindow::TLocateHandler HandlerLocator(const TDesignModule& module) {
+  return [&module](const TFormDesigner& d, const std::string& handler) { return module.HandlerPlace(d.UnitDesign(), handler); };
+}
+
 // What the read kept without understanding it, on the window's message line.
 void ShowNotes(TDesignerWindow& window, const TFormDesigner& designer) {
   std::string line;
@@ -186,6 +190,7 @@ void RunDesignerWindow(TPackageSession& session, const fs::path& unit, bool make
         LinkPackagesUsed(session, unit, design);
       },
       unit.filename().string());
+  window.LocateHandler = HandlerLocator(open.Module());
   ShowNotes(window, open.Designer());
   // The question on closing is a window of its own.
   TModalLoopOverride modal(&RunScreenModalLoop);
@@ -347,6 +352,7 @@ void RunDesign(const std::vector<std::string>& packages, const TDesignOptions& o
           saved = ModuleFilesToSave(session, open.Module(), d, *savedDesign);
         },
         unitPath.filename().string());
+    window.LocateHandler = HandlerLocator(open.Module());
     ShowNotes(window, open.Designer());
     RunDesignScript(steps, window);
     WriteModuleFiles(saved);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "DesignerMenus.h"
+#include "Forms.h"
 #include "InspectorView.h"
 #include "Messages.h"
 #include "PaletteView.h"
@@ -140,8 +141,8 @@ TDesignStep ParseLine(int line, std::string_view text) {
     step.Text = rest.empty() ? std::string() : std::string(rest.substr(1));
     step.Input.Kind = TInputKind::Text;
     step.Input.Text = step.Text;
-  } else if (SameText(verb, "click") || SameText(verb, "item")) {
-    step.Kind = SameText(verb, "click") ? TDesignVerb::Click : TDesignVerb::Item;
+  } else if (SameText(verb, "click") || SameText(verb, "item") || SameText(verb, "alt") || SameText(verb, "close")) {
+    step.Kind = TDesignVerb::Input;
     try {
       step.Input = ParseInputEvent(text);
     } catch (const Exception& e) {
@@ -196,9 +197,12 @@ TDesignStep ParseLine(int line, std::string_view text) {
     std::string_view words = rest;
     for (std::string name = NextWord(words); !name.empty(); name = NextWord(words)) step.Names.push_back(name);
     if (step.Names.empty()) BadLine(line, "component names are needed");
+  } else if (SameText(verb, "open")) {
+    step.Kind = TDesignVerb::Open;
+    step.Name = oneWord("a property");
   } else {
     BadLine(line, "expected palette, at, drag, select, set, key, text, save, undo, redo, dblclick, edit, pick, "
-                  "tree, align, size, taborder, menu, rightclick, choose, click or item");
+                  "tree, align, size, taborder, menu, rightclick, choose, open, click, item, alt or close");
   }
   return step;
 }
@@ -232,15 +236,20 @@ void ClickAt(TDesignerWindow& window, const TRect& r, const std::string& what) {
   PressAt(window, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}, mbLeft);
 }
 
+// A click on the item in the row's list, which drops in a pop-up window.
 void Pick(TDesignerWindow& window, const TDesignStep& step) {
   window.InspectorView()->DropChoices(step.Name);
-  window.InspectorView()->RevealListItem(step.Text);
-  const TRect item = window.ListItemRect(step.Text);
-  if (item.Right <= item.Left) {
+  TInspectorList* list = window.InspectorView()->List();
+  if (list->IndexOf(step.Text) < 0) {
     window.InspectorView()->CloseList();
     throw EDesignError(Format("The list of %s has no %s", {step.Name, step.Text}));
   }
-  ClickAt(window, item, step.Text);
+  window.InspectorView()->RevealListItem(step.Text);
+  TInputEvent click;
+  click.Kind = TInputKind::ItemClick;
+  click.Control = list->Name();
+  click.ItemText = step.Text;
+  DispatchInput(window.Form(), click);
 }
 
 // The item of that caption chosen from the innermost menu open, by a click on it.
@@ -289,6 +298,54 @@ void ChooseFromMenuBar(TDesignerWindow& window, const std::string& path) {
   throw EDesignError(Format("The menu bar has no %s", {names.front()}));
 }
 
+// A step as the input queue gives it to a dialog.
+TInputEvent DialogInput(const TDesignStep& step) {
+  if (step.Kind == TDesignVerb::Input || step.Kind == TDesignVerb::Key || step.Kind == TDesignVerb::Text)
+    return step.Input;
+  throw EDesignError("A dialog is open: it takes key, text, click, item, alt and close lines");
+}
+
+// While a step's dialog is open, the script's next lines are its input,
+// one a round, until it closes.
+class TScriptDialogInput : public TMessageSource {
+ public:
+  TScriptDialogInput(const std::vector<TDesignStep>& steps, std::size_t& next) : steps_(steps), next_(next) {}
+  void Run(TCustomForm* form) {
+    form_ = form;
+    RunModalLoopOver(*this, form);
+  }
+  void WaitAndHandle(std::optional<TMessageClock::time_point>) override {
+    if (next_ == steps_.size()) throw EDesignError(Format("The dialog '%s' is still open", {form_->Caption()}));
+    DispatchInput(form_, DialogInput(steps_[next_++]));
+  }
+
+ private:
+  const std::vector<TDesignStep>& steps_;
+  std::size_t& next_;
+  TCustomForm* form_ = nullptr;
+};
+
+TScriptDialogInput* dialogInput = nullptr;  // the script running, for the modal loop
+
+// Dialogs take their input from the script while it runs.
+class TScriptModalLoop {
+ public:
+  explicit TScriptModalLoop(TScriptDialogInput& input) : previous_(Application->ModalLoop), input_(dialogInput) {
+    dialogInput = &input;
+    Application->ModalLoop = [](TCustomForm* form) { dialogInput->Run(form); };
+  }
+  ~TScriptModalLoop() {
+    Application->ModalLoop = previous_;
+    dialogInput = input_;
+  }
+  TScriptModalLoop(const TScriptModalLoop&) = delete;
+  TScriptModalLoop& operator=(const TScriptModalLoop&) = delete;
+
+ private:
+  TModalLoopProc previous_;
+  TScriptDialogInput* input_;
+};
+
 void RunStep(const TDesignStep& step, TDesignerWindow& window) {
   TFormDesigner& designer = window.Designer();
   switch (step.Kind) {
@@ -334,8 +391,8 @@ void RunStep(const TDesignStep& step, TDesignerWindow& window) {
       return PressAt(window, TPoint{origin.X + step.From.X, origin.Y + step.From.Y}, mbRight);
     }
     case TDesignVerb::Choose: return ChooseOpenItem(window, step.Name);
-    case TDesignVerb::Click:
-    case TDesignVerb::Item: return DispatchInput(window.Form(), step.Input);
+    case TDesignVerb::Open: return window.InspectorView()->OpenEditor(step.Name);
+    case TDesignVerb::Input: return DispatchInput(window.Form(), step.Input);
   }
 }
 
@@ -357,21 +414,15 @@ std::vector<TDesignStep> ParseDesignScript(std::string_view script) {
 }
 
 void RunDesignScript(const std::vector<TDesignStep>& steps, TDesignerWindow& window) {
-  auto isInput = [](const TDesignStep& s) {
-    return s.Kind == TDesignVerb::Key || s.Kind == TDesignVerb::Text || s.Kind == TDesignVerb::Click ||
-           s.Kind == TDesignVerb::Item;
-  };
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const TDesignStep& step = steps[i];
-    // What the window refuses shows as its message, which ends the script there.
+  std::size_t next = 0;
+  TScriptDialogInput dialogs(steps, next);
+  TScriptModalLoop loop(dialogs);
+  while (next < steps.size()) {
+    // What the window refuses shows as its message, which ends the script
+    // there (at the dialog's line, for a step whose dialog refused one).
     window.SetMessage({});
-    // A dialog the step opens takes its input from the queue: the input
-    // lines after the step, as many as it takes before it closes.
-    std::size_t posted = 0;
-    for (std::size_t k = i + 1; k < steps.size() && isInput(steps[k]); ++k, ++posted) InputQueue().Post(steps[k].Input);
+    const TDesignStep& step = steps[next++];
     window.Take([&] { RunStep(step, window); });
-    i += posted - std::size_t(InputQueue().Count());
-    InputQueue().Clear();
-    if (!window.Message().empty()) BadLine(step.Line, window.Message());
+    if (!window.Message().empty()) BadLine(steps[next - 1].Line, window.Message());
   }
 }

@@ -18,10 +18,10 @@
 //   menu PATH                   a menu item chosen from the menu bar ("Edit|Undo", "Component|Align...")
 //   rightclick X Y              a right click on the design surface: its context menu opens
 //   choose ITEM                 that item chosen from the menu open ("Bring to Front")
-//   click CONTROL [X Y]         a click on a control of the window or of the dialog open
-//   item CONTROL ITEM           a click on an item of a list, a radio group, a tree
-// A dialog that a step opens takes the key, text, click and item lines
-// after it as its input, until it closes.
+//   open PROPERTY               a click on that inspector row's … button: its dialog
+//   click, item, alt, close     the input queue's lines: for a dialog a step opened, or the window's controls
+// The lines after a step that opens a dialog are the dialog's input until
+// it closes: key, text, and the input queue's lines.
 #pragma once
 
 #include <string>
@@ -38,7 +38,7 @@ DECLARE_EXCEPTION(EDesignScriptError, Exception)
 
 enum class TDesignVerb : std::uint8_t {
   Palette, At, Drag, Select, Set, Key, Text, Save, Undo, Redo, DblClick, Edit, Pick, Tree, Align, Size, TabOrder,
-  Menu, RightClick, Choose, Click, Item
+  Menu, RightClick, Choose, Open, Input
 };
 
 struct TDesignStep {
@@ -53,7 +53,7 @@ struct TDesignStep {
   TPoint From, To;   // At, DblClick, RightClick: From; Drag: both
   Word Key = 0;
   TShiftState Shift;
-  TInputEvent Input;  // Key, Text, Click, Item: what a dialog open takes
+  TInputEvent Input;  // Key, Text, Input: what a dialog open takes
 };
 
 // Reads every line first (blank lines and lines starting with '#' are

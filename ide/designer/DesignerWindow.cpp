@@ -105,13 +105,26 @@ void TDesignerWindow::BuildMenus() {
 }
 
 void TDesignerWindow::Take(const std::function<void()>& input) {
+  const std::vector<TUnitHandler> handlers = designer_.Handlers();
+  const std::size_t steps = designer_.UndoCount();
   ++taking_;
   try {
     input();
   } catch (const Exception& e) {
     SetMessage(e.Message());
   }
+  if (taking_ == 1) ShowAddedHandler(handlers, steps);
   if (--taking_ == 0) Refresh();
+}
+
+// A handler the input added shows where its body is, until another change.
+void TDesignerWindow::ShowAddedHandler(const std::vector<TUnitHandler>& before, std::size_t steps) {
+  for (const TUnitHandler& h : designer_.Handlers())
+    if (std::none_of(before.begin(), before.end(), [&](const TUnitHandler& b) { return SameText(b.Name, h.Name); })) {
+      handlerPlace_ = LocateHandler ? LocateHandler(designer_, h.Name) : std::string();
+      return;
+    }
+  if (designer_.UndoCount() != steps) handlerPlace_.clear();
 }
 
 void TDesignerWindow::Refresh() {
@@ -128,7 +141,7 @@ void TDesignerWindow::ShowStatus() {
   auto show = [this](int panel, const std::string& text) {
     if (status_->Panels()->Items(panel)->Text() != text) status_->Panels()->Items(panel)->SetText(text);
   };
-  show(0, moduleName_);
+  show(0, handlerPlace_.empty() ? moduleName_ : handlerPlace_);
   show(1, designer_.Modified() || inspector_.EditTyped() ? "Modified" : "");
   show(2, SelectionText(designer_));
   if (messageLine_->Caption() != message_) messageLine_->SetCaption(message_);
@@ -147,14 +160,9 @@ bool TDesignerWindow::CloseDropDown() {
 }
 
 bool TDesignerWindow::Shortcut(Word key, TShiftState) {
-  if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return false;
-  // A new key takes the last message away.
-  SetMessage({});
-  // While a list is dropped the keys are its own: Escape closes it.
-  if (inspectorView_->ListDropped()) {
-    if (key == VK_ESCAPE) CloseDropDown();
-    return true;
-  }
+  // A new key takes the last message away; the menus' short cuts and the
+  // pop-up lists take the keys that are theirs.
+  if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) SetMessage({});
   return false;
 }
 
@@ -228,9 +236,7 @@ TRect TDesignerWindow::InspectorPageTabRect(bool events) const {
                 inspectorView_->PageTabRect(events ? TInspectorView::TPage::Events : TInspectorView::TPage::Properties));
 }
 TRect TDesignerWindow::ComponentChooserRect() const { return InForm(inspectorView_, inspectorView_->ChooserRect()); }
-TRect TDesignerWindow::ListItemRect(const std::string& item) const {
-  return InForm(inspectorView_, inspectorView_->ListItemRect(item));
-}
+TRect TDesignerWindow::ListItemRect(const std::string& item) const { return inspectorView_->ListItemRect(item); }
 bool TDesignerWindow::ListDropped() const { return inspectorView_->ListDropped(); }
 
 TRect TDesignerWindow::TreeNodeRect(const std::string& name) const {

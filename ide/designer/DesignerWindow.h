@@ -54,6 +54,13 @@ class TDesignerWindow : public TDesignerInput {
   TStatusBar* StatusBar() const { return status_; }
   TDesignerMenus* Menus() const { return menus_.get(); }
 
+  // Where a handler's body is in the unit ("Unit1.pas(34)"), shown in the
+  // status bar when an input adds one; empty: not known.
+  using TLocateHandler = std::function<std::string(const TFormDesigner& designer, const std::string& handler)>;
+  TLocateHandler LocateHandler;
+  // The place of the handler an input added last; empty after another change.
+  const std::string& HandlerPlace() const { return handlerPlace_; }
+
   // Runs one input of a view; what the designer refuses becomes the message.
   void Take(const std::function<void()>& input) override;
   bool CloseDropDown() override;
@@ -82,6 +89,7 @@ class TDesignerWindow : public TDesignerInput {
   TRect InspectorDropButtonRect(const std::string& row) const;
   TRect InspectorPageTabRect(bool events) const;
   TRect ComponentChooserRect() const;
+  // The inspector's lists drop in a pop-up window: where the item shows in it.
   TRect ListItemRect(const std::string& item) const;
   bool ListDropped() const;
   TRect TreeNodeRect(const std::string& name) const;
@@ -96,6 +104,7 @@ class TDesignerWindow : public TDesignerInput {
   TRect InForm(const TControl* control, TRect r) const;
   void Refresh();
   void ShowStatus();
+  void ShowAddedHandler(const std::vector<TUnitHandler>& before, std::size_t steps);
   bool Shortcut(Word key, TShiftState shift);
   void QueryClose(TObject* sender, bool& canClose);
 
@@ -106,6 +115,7 @@ class TDesignerWindow : public TDesignerInput {
   TAskToSave ask_;
   std::string moduleName_;
   std::string message_;
+  std::string handlerPlace_;
   Owned<TDesignerForm> form_;
   TPaletteView* palette_ = nullptr;
   TObjectTree* tree_ = nullptr;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <span>
 
+#include "Graphics.h"
 #include "ObjectText.h"
 
 namespace {
@@ -90,7 +92,8 @@ void SetCollection(TComponent* component, const TPropInfo* p, const std::string&
   static_cast<TCollection*>(GetObjectProp(component, p))->Assign(static_cast<TCollection*>(GetObjectProp(scratch.get(), p)));
 }
 
-// A list of strings as the layout's text form writes one: ('One' 'Two').
+}  // namespace
+
 std::string QuotedList(const TStrings* strings) {
   std::string text = "(";
   for (int i = 0; i < strings->Count(); ++i)
@@ -98,7 +101,6 @@ std::string QuotedList(const TStrings* strings) {
   return text + ")";
 }
 
-// The strings of such a list (commas between them may be left out).
 bool ParseQuotedList(std::string_view typed, std::vector<std::string>& items) {
   const std::string trimmed = Trim(typed);
   std::string_view text = trimmed;
@@ -128,6 +130,8 @@ bool ParseQuotedList(std::string_view typed, std::vector<std::string>& items) {
   }
   return true;
 }
+
+namespace {
 
 std::vector<const TPropInfo*> SortedProperties(TClass cls) {
   std::vector<const TPropInfo*> props = GetPropList(cls);
@@ -220,6 +224,22 @@ TTarget Resolve(TComponent* component, const std::string& path) {
 
 namespace {
 
+// One row a member of the set, True when `value` holds it.
+void AddSetMemberRows(const TInspectorRow& set, std::int64_t value, PTypeInfo memberType,
+                      std::vector<TInspectorRow>& rows) {
+  const std::span<const char* const> members = memberType->Data.EnumNames;
+  for (std::size_t i = 0; i < members.size() && i < 32; ++i) {
+    TInspectorRow row;
+    row.Name = set.Name + "." + std::string(members[i]);
+    row.Value = value & (std::int64_t(1) << i) ? "True" : "False";
+    row.Kind = tkEnumeration;
+    row.Choices = {"False", "True"};
+    row.ReadOnly = set.ReadOnly;
+    row.SetMember = true;
+    rows.push_back(std::move(row));
+  }
+}
+
 void AddRows(const TFormDesigner& designer, TComponent* component, TObject* object, const std::string& prefix,
              std::vector<TInspectorRow>& rows) {
   for (const TPropInfo* p : SortedProperties(object->ClassType())) {
@@ -237,6 +257,13 @@ void AddRows(const TFormDesigner& designer, TComponent* component, TObject* obje
         row.Value = OrdinalText(object, p);
         row.Choices = OrdinalChoices(p);
         row.ReadOnly = !p->SetOrd;
+        row.Colour = p->PropType == TypeInfo(TColor);
+        if (row.Kind == tkSet) {
+          row.Unfolds = true;
+          rows.push_back(row);
+          AddSetMemberRows(row, GetOrdProp(object, p), p->PropType->Data.CompType, rows);
+          continue;
+        }
         break;
       case tkFloat:
         row.Value = FloatText(double(GetFloatProp(object, p)));
@@ -266,6 +293,7 @@ void AddRows(const TFormDesigner& designer, TComponent* component, TObject* obje
           const auto* strings = static_cast<const TStrings*>(GetObjectProp(object, p));
           if (!strings) continue;
           row.Value = QuotedList(strings);
+          row.Editor = TRowEditor::Strings;
         } else if (IsCollection(p->PropType)) {
           if (object != component || !GetObjectProp(object, p)) continue;  // collections of components only
           row.Value = CollectionText(designer, component, p->Name);
@@ -274,6 +302,8 @@ void AddRows(const TFormDesigner& designer, TComponent* component, TObject* obje
           if (!sub) continue;
           row.Value = "(" + std::string(sub->ClassName()) + ")";
           row.ReadOnly = true;
+          row.Unfolds = true;
+          if (sub->InheritsFrom(TFont::StaticClass())) row.Editor = TRowEditor::Font;
           rows.push_back(row);
           AddRows(designer, component, sub, row.Name + ".", rows);
           continue;
@@ -305,7 +335,9 @@ std::vector<TInspectorRow> TInspector::Rows() const {
   }
   if (selection.size() == 1)
     for (auto& [name, value] : designer_.KeptProperties(selection.front())) {
-      TInspectorRow row{name, value};
+      TInspectorRow row;
+      row.Name = name;
+      row.Value = value;
       row.Kept = true;
       rows.push_back(std::move(row));
     }
@@ -335,59 +367,98 @@ void TInspector::SelectComponent(const std::string& name) {
 // ---------------------------------------------------------------------------
 // Editing
 
-void TInspector::SetValue(const std::string& name, const std::string& text) {
+TInspectorRow TInspector::EditableRow(const std::string& name) const {
   const std::optional<TInspectorRow> row = Row(name);
   if (!row) throw EDesignError(Format("%s has no property %s", {designer_.Selection().front()->Name(), name}));
-  const std::vector<TComponent*> selection = designer_.Selection();
   // An inherited component's name is read-only; the designer says why.
-  if (SameText(row->Name, "Name")) return designer_.Rename(selection.front(), text);
-  if (row->ReadOnly) throw EDesignError(Format("%s cannot be set", {row->Name}));
-  if (row->Kept) return designer_.SetKeptProperty(selection.front(), row->Name, text);
-  if (row->Kind == tkMethod) {
-    for (TComponent* c : selection) designer_.SetHandler(c, row->Name, text);
+  if (row->ReadOnly && !SameText(row->Name, "Name")) throw EDesignError(Format("%s cannot be set", {row->Name}));
+  return *row;
+}
+
+void TInspector::SetValue(const std::string& name, const std::string& text) {
+  const TInspectorRow row = EditableRow(name);
+  const std::vector<TComponent*> selection = designer_.Selection();
+  if (SameText(row.Name, "Name")) return designer_.Rename(selection.front(), text);
+  if (row.Kept) return designer_.SetKeptProperty(selection.front(), row.Name, text);
+  if (row.Kind == tkMethod) {
+    for (TComponent* c : selection) designer_.SetHandler(c, row.Name, text);
     return;
   }
+  designer_.Change([&] { Apply(row, text); });
+}
+
+void TInspector::SetValues(const std::vector<std::pair<std::string, std::string>>& values) {
+  std::vector<TInspectorRow> rows;
+  for (const auto& [name, text] : values) {
+    rows.push_back(EditableRow(name));
+    if (rows.back().Kept || rows.back().Kind == tkMethod || SameText(name, "Name"))
+      throw EDesignError(Format("%s is not set with others", {name}));
+  }
   designer_.Change([&] {
-    for (TComponent* c : selection) {
-      const TTarget t = Resolve(c, row->Name);
-      if (!t.Prop) throw EDesignError(Format("%s has no property %s", {c->Name(), row->Name}));
-      switch (t.Prop->PropType->Kind) {
-        case tkFloat: {
-          double v = 0;
-          if (!ParseFloat(text, v)) Refuse(text, row->Name);
-          SetFloatProp(t.Object, t.Prop, v);
-          break;
-        }
-        case tkString:
-        case tkLString:
-        case tkWString: SetStrProp(t.Object, t.Prop, text); break;
-        case tkClass: {
-          if (IsCollection(t.Prop->PropType)) {
-            SetCollection(c, t.Prop, text, row->Name);
-            break;
-          }
-          if (IsStringList(t.Prop->PropType)) {
-            std::vector<std::string> items;
-            if (!ParseQuotedList(text, items)) Refuse(text, row->Name);
-            auto* strings = static_cast<TStrings*>(GetObjectProp(t.Object, t.Prop));
-            strings->BeginUpdate();
-            strings->Clear();
-            for (const std::string& item : items) strings->Add(item);
-            strings->EndUpdate();
-            break;
-          }
-          TComponent* root = designer_.Root();
-          TComponent* referenced = text.empty() ? nullptr : root->FindComponent(text);
-          if (!text.empty() && SameText(text, root->Name())) referenced = root;
-          if (!text.empty() && (!referenced || !referenced->InheritsFrom(t.Prop->PropType->Data.ClassType)))
-            Refuse(text, row->Name);
-          SetObjectProp(t.Object, t.Prop, referenced);
-          break;
-        }
-        default: SetOrdProp(t.Object, t.Prop, OrdinalValue(t.Prop, row->Name, text)); break;
-      }
-    }
+    for (std::size_t i = 0; i < rows.size(); ++i) Apply(rows[i], values[i].second);
   });
+}
+
+namespace {
+
+// A set member's row taken: only that member goes in or out, each
+// component keeping its other members.
+void SetMember(TComponent* component, const std::string& rowName, const std::string& text) {
+  const std::size_t dot = rowName.rfind('.');
+  const TTarget t = Resolve(component, rowName.substr(0, dot));
+  if (!t.Prop) throw EDesignError(Format("%s has no property %s", {component->Name(), rowName}));
+  const int member = GetEnumValue(t.Prop->PropType->Data.CompType, rowName.substr(dot + 1));
+  if (member < 0 || (!SameText(text, "True") && !SameText(text, "False"))) Refuse(text, rowName);
+  const std::int64_t bit = std::int64_t(1) << member, value = GetOrdProp(t.Object, t.Prop);
+  SetOrdProp(t.Object, t.Prop, SameText(text, "True") ? value | bit : value & ~bit);
+}
+
+}  // namespace
+
+void TInspector::Apply(const TInspectorRow& row, const std::string& text) {
+  for (TComponent* c : designer_.Selection()) {
+    if (row.SetMember) {
+      SetMember(c, row.Name, text);
+      continue;
+    }
+    const TTarget t = Resolve(c, row.Name);
+    if (!t.Prop) throw EDesignError(Format("%s has no property %s", {c->Name(), row.Name}));
+    switch (t.Prop->PropType->Kind) {
+      case tkFloat: {
+        double v = 0;
+        if (!ParseFloat(text, v)) Refuse(text, row.Name);
+        SetFloatProp(t.Object, t.Prop, v);
+        break;
+      }
+      case tkString:
+      case tkLString:
+      case tkWString: SetStrProp(t.Object, t.Prop, text); break;
+      case tkClass: {
+        if (IsCollection(t.Prop->PropType)) {
+          SetCollection(c, t.Prop, text, row.Name);
+          break;
+        }
+        if (IsStringList(t.Prop->PropType)) {
+          std::vector<std::string> items;
+          if (!ParseQuotedList(text, items)) Refuse(text, row.Name);
+          auto* strings = static_cast<TStrings*>(GetObjectProp(t.Object, t.Prop));
+          strings->BeginUpdate();
+          strings->Clear();
+          for (const std::string& item : items) strings->Add(item);
+          strings->EndUpdate();
+          break;
+        }
+        TComponent* root = designer_.Root();
+        TComponent* referenced = text.empty() ? nullptr : root->FindComponent(text);
+        if (!text.empty() && SameText(text, root->Name())) referenced = root;
+        if (!text.empty() && (!referenced || !referenced->InheritsFrom(t.Prop->PropType->Data.ClassType)))
+          Refuse(text, row.Name);
+        SetObjectProp(t.Object, t.Prop, referenced);
+        break;
+      }
+      default: SetOrdProp(t.Object, t.Prop, OrdinalValue(t.Prop, row.Name, text)); break;
+    }
+  }
 }
 
 void TInspector::BeginEdit(const std::string& name) {

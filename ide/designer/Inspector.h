@@ -3,11 +3,17 @@
 // values as the layout's text form writes them, and editing them as typed.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FormDesigner.h"
+
+// The dialog a row's … button opens.
+enum class TRowEditor : std::uint8_t { None, Strings, Font };
 
 struct TInspectorRow {
   std::string Name;   // "Caption"; a sub-property "Font.Style"
@@ -17,6 +23,12 @@ struct TInspectorRow {
   TTypeKind Kind = tkUnknown;
   std::vector<std::string> Choices;  // enumerations, Booleans, named colours, components, handlers
   bool ReadOnly = false;
+  // A sub-object or a set: its members' rows follow it, and it unfolds with +/-.
+  bool Unfolds = false;
+  // A member of a set ("Anchors.akLeft"): True or False.
+  bool SetMember = false;
+  TRowEditor Editor = TRowEditor::None;
+  bool Colour = false;  // its list shows each named colour's swatch
   // Kept as read: a property the layout gives and the class does not
   // publish (or a placeholder's). Shown greyed, edited as the text of its
   // value, written back in its place.
@@ -44,6 +56,8 @@ class TInspector {
   // and every property keeps its value. Naming a handler for an event adds
   // it (with an empty body) to the unit.
   void SetValue(const std::string& name, const std::string& text);
+  // Several property rows' values (a dialog's answer) taken as one change.
+  void SetValues(const std::vector<std::pair<std::string, std::string>>& values);
 
   // A row being edited as a person does: the row chosen, text typed, then
   // Enter (Commit) or Escape (Cancel).
@@ -66,6 +80,10 @@ class TInspector {
   std::string EditedText() const { return editing_ ? editing_->Text : std::string(); }
 
  private:
+  TInspectorRow EditableRow(const std::string& name) const;
+  // One property row's value for every selected component, inside a change.
+  void Apply(const TInspectorRow& row, const std::string& text);
+
   TFormDesigner& designer_;
   struct TEdit {
     std::string Row, Text;
@@ -73,3 +91,9 @@ class TInspector {
   };
   std::optional<TEdit> editing_;
 };
+
+// A list of strings as the layout's text form writes one: ('One' 'Two').
+std::string QuotedList(const TStrings* strings);
+// The strings of such a list (commas between them may be left out); false
+// for text that is none.
+bool ParseQuotedList(std::string_view typed, std::vector<std::string>& items);

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Classes.h"
@@ -121,6 +122,38 @@ std::vector<TModuleFile> TDesignModule::Save(TUnitDesign design, const std::stri
   else pascal_.emplace(files.back().Text);
   layout_ = layoutText;
   return files;
+}
+
+namespace {
+
+// The line that `at` lies on, from 1.
+int LineOf(const std::string& text, std::size_t at) {
+  return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n'));
+}
+
+}  // namespace
+
+std::string TDesignModule::HandlerPlace(TUnitDesign design, const std::string& handler) const {
+  design.FormerComponents = ComponentNames(layout_);
+  const std::string text = cpp_ ? cpp_->UpdatedSource(design) : pascal_->Updated(design);
+  // The body's heading names the class, as no declaration does; Pascal's names ignore case.
+  std::string heading = Declaration().ClassName + (cpp_ ? "::" : ".") + handler, searched = text;
+  if (!cpp_) {
+    heading = LowerCase(heading);
+    searched = LowerCase(text);
+  }
+  for (std::size_t at = searched.find(heading); at != std::string::npos; at = searched.find(heading, at + 1)) {
+    const std::size_t after = searched.find_first_not_of(" \t", at + heading.size());
+    if (after == std::string::npos || (searched[after] != '(' && searched[after] != ';')) continue;
+    const std::string opening = cpp_ ? "{" : "begin";
+    const std::size_t body = searched.find(opening, after);
+    if (body == std::string::npos) return {};
+    // A body on a line of its own ("begin", then the empty line) or on the opening's ("{}").
+    const std::size_t next = searched.find_first_not_of(" \t", body + opening.size());
+    const bool ownLine = next == std::string::npos || searched[next] == '\r' || searched[next] == '\n';
+    return Format("%s(%d)", {unitPath_.filename().string(), LineOf(text, body) + (ownLine ? 1 : 0)});
+  }
+  return {};
 }
 
 void WriteModuleFiles(const std::vector<TModuleFile>& files) {

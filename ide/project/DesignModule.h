@@ -41,6 +41,10 @@ class TDesignModule {
   // unit or the C++ source, in the order WriteModuleFiles gives them their
   // names. The module holds these texts from then on.
   std::vector<TModuleFile> Save(TUnitDesign design, const std::string& layoutText);
+  // Where the body of `handler` is in the unit as saving `design` would
+  // write it: "Unit1.pas(34)", the line inside its begin (or brace); empty
+  // when the unit has no such body.
+  std::string HandlerPlace(TUnitDesign design, const std::string& handler) const;
   // A C++ header that includes each of `units` ("#include \"Unit2.h\"",
   // before what the build makes of the layout): the header of a form that
   // uses components of a developer's package, whose classes the build does

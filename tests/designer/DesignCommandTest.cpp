@@ -111,6 +111,44 @@ TEST_F(DesignCommand, AScriptUsesTheInspectorsEditorsTheTreeAndTheTools) {
   EXPECT_NE(unit.find("procedure TBox1.Button1Click(Sender: TObject);"), std::string::npos) << unit;
 }
 
+// The dialogs of the inspector's … buttons take the script's next lines as
+// their input until they close; a line a dialog cannot take ends the
+// script at that line.
+TEST_F(DesignCommand, AScriptAnswersTheInspectorsDialogs) {
+  WriteFile(dir_ / "dialogs.script",
+            "palette TMemo\nat 16 16\n"
+            "open Lines\nkey Ctrl+A\ntext First\nkey Enter\ntext Second\nclick OkButton\n"
+            "open Font\ntext DejaVu Sans\nitem StyleGroup Bold\nkey Enter\n"
+            "pick Anchors.akBottom True\n"
+            "save\n");
+  TRun run = Design({"Unit1.pas", "--script", "dialogs.script"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string layout = ReadFile(dir_ / "Unit1.dfm");
+  for (const char* line : {"Lines.Strings = (\n      'First'\n      'Second'\n    )", "Font.Name = 'DejaVu Sans'",
+                           "Font.Style = [fsBold]", "Anchors = [akLeft, akTop, akBottom]"})
+    EXPECT_NE(layout.find(line), std::string::npos) << line << "\n" << layout;
+
+  const auto before = Files();
+  const struct {
+    const char* Script;
+    const char* Error;
+  } cases[] = {
+      {"open Lines\nclick NoSuchButton\nsave\n", "line 4: "},
+      {"open Lines\ntext still typing\n", "line 4: The dialog 'Memo2.Lines' is still open"},
+      {"open Lines\nundo\n", "line 4: A dialog is open"},
+      {"open Caption\n", "line 3: Caption has no editor"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(dir_ / "bad.script", std::string("palette TMemo\nat 16 100\n") + c.Script);
+    run = Design({"Unit1.pas", "--script", "bad.script"});
+    EXPECT_EQ(run.Status, 2) << c.Script;
+    EXPECT_NE(run.Err.find(c.Error), std::string::npos) << c.Script << ": " << run.Err;
+    auto after = Files();
+    after.erase("bad.script");
+    EXPECT_EQ(after, before) << c.Script;
+  }
+}
+
 TEST_F(DesignCommand, WhatTheScriptDidNotSaveIsNotWritten) {
   WriteFile(dir_ / "s.script", "palette TButton\nat 8 8\n");
   const auto before = Files();

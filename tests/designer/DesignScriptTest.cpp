@@ -53,8 +53,10 @@ TEST(DesignScript, ReadsTheWindowsToolsAndEditors) {
       "tree Panel1\n"
       "align VCenter\n"
       "size height smallest\n"
-      "taborder Edit1 Button1\n");
-  ASSERT_EQ(steps.size(), 7u);
+      "taborder Edit1 Button1\n"
+      "open Lines\n"
+      "item StyleGroup Bold Italic\n");
+  ASSERT_EQ(steps.size(), 9u);
   EXPECT_EQ(steps[0].Kind, TDesignVerb::DblClick);
   EXPECT_EQ(steps[0].From, (TPoint{4, 5}));
   EXPECT_EQ(steps[1].Name, "Font.Style");
@@ -65,6 +67,13 @@ TEST(DesignScript, ReadsTheWindowsToolsAndEditors) {
   EXPECT_EQ(steps[5].Side, TSizeSide::Height);
   EXPECT_EQ(steps[5].SizeTo, TSizeTo::Smallest);
   EXPECT_EQ(steps[6].Names, (std::vector<std::string>{"Edit1", "Button1"}));
+  EXPECT_EQ(steps[7].Kind, TDesignVerb::Open);
+  EXPECT_EQ(steps[7].Name, "Lines");
+  // The input queue's own lines, for a dialog.
+  EXPECT_EQ(steps[8].Kind, TDesignVerb::Input);
+  EXPECT_EQ(steps[8].Input.Kind, TInputKind::ItemClick);
+  EXPECT_EQ(steps[8].Input.Control, "StyleGroup");
+  EXPECT_EQ(steps[8].Input.ItemText, "Bold Italic");
 }
 
 TEST(DesignScript, NamesTheLineThatCannotBeRead) {
@@ -87,6 +96,7 @@ TEST(DesignScript, NamesTheLineThatCannotBeRead) {
       {"choose\n", "line 1: an item is needed"},
       {"item Items\n", "line 1: Bad input 'item Items': a control and an item are needed"},
       {"rightclick 1 2 3\n", "line 1: only 2 numbers are needed"},
+      {"open\n", "line 1: a property is needed"},
       {"align middle\n", "line 1: 'middle' is none of left, right, top, bottom, hcenter, vcenter, hspace, vspace"},
       {"size width\n", "line 1: '' is none of largest, smallest"},
       {"size width largest more\n", "line 1: 'size' takes a side and largest or smallest"},

@@ -6,10 +6,16 @@
 // answers Enter, Escape and its buttons.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "DesignModule.h"
 #include "DesignScript.h"
 #include "DesignSurface.h"
 #include "DesignerMenus.h"
 #include "DesignerWindow.h"
+#include "FontDialog.h"
 #include "InspectorView.h"
 #include "PaletteView.h"
 #include "Messages.h"
@@ -94,6 +100,22 @@ class DesignerForm : public DesignerTest {
     ClickAt(Centre(window_->InspectorRowRect(row)));
     Chars(text);
     Key(VK_RETURN);
+  }
+
+  // The inspector's dropped list, a pop-up window of its own, and input to
+  // it in its own coordinates.
+  TInspectorList* List() const { return window_->InspectorView()->List(); }
+  void SendToList(TMessageKind kind, TPoint p, int wheelDelta = 0) {
+    TWindowMessage m;
+    m.Kind = kind;
+    m.Point = p;
+    m.WheelDelta = wheelDelta;
+    DispatchMessage(List(), m);
+  }
+  void ClickInList(const std::string& item) {
+    const TPoint p = Centre(window_->ListItemRect(item));
+    for (TMessageKind kind : {TMessageKind::MouseMove, TMessageKind::MouseDown, TMessageKind::MouseUp})
+      SendToList(kind, p);
   }
 
   void DoubleClickAt(TPoint p) {
@@ -256,16 +278,19 @@ TEST_F(DesignerForm, TheComponentChooserSelectsWhatTheSurfaceCannotReach) {
   ASSERT_EQ(SelectedNames(), std::vector<std::string>{"Timer1"});
   surface_->Repaint();
 
-  // The chooser names the selection; a press drops the module's components over the rows.
+  // The chooser names the selection; a press drops the module's components
+  // in a pop-up window below it.
   ClickAt(Centre(window_->ComponentChooserRect()));
   ASSERT_TRUE(window_->ListDropped());
-  EXPECT_EQ(window_->InspectorRowRect("Name").Bottom, 0) << "the list covers the rows";
+  ASSERT_EQ(OpenPopups(), std::vector<TPopupWindow*>{List()});
+  const TPoint chooserBottom = window_->InspectorView()->ClientToScreen(
+      TPoint{window_->InspectorView()->ChooserRect().Left, window_->InspectorView()->ChooserRect().Bottom});
+  EXPECT_EQ(List()->BoundsRect().TopLeft(), chooserBottom);
   for (const char* name : {"Box1", "Button1", "Timer1"}) EXPECT_GT(window_->ListItemRect(name).Bottom, 0) << name;
-  surface_->Repaint();
-  EXPECT_GT(surface_->LastPaintedPixels(), 0);
+  EXPECT_EQ(List()->Highlighted(), List()->IndexOf("Timer1")) << "the selection is highlighted";
   EXPECT_TRUE(ShowsThePicture());
 
-  ClickAt(Centre(window_->ListItemRect("Button1")));
+  ClickInList("Button1");
   EXPECT_FALSE(window_->ListDropped());
   EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Button1"});
   EditRow("Left", "24");
@@ -452,14 +477,17 @@ TEST_F(DesignerForm, ADropDownListSetsTheValueChosenFromIt) {
     ClickAt(Centre(window_->InspectorDropButtonRect(c.Row)));
     ASSERT_TRUE(window_->ListDropped()) << c.Row;
     EXPECT_TRUE(ShowsThePicture()) << c.Row;
-    if (window_->ListItemRect(c.Choice).Bottom == 0) {
-      TWindowMessage wheel;
-      wheel.Kind = TMessageKind::MouseWheel;
-      wheel.Point = Centre(window_->ComponentChooserRect());
-      wheel.WheelDelta = -120 * 30;
-      window_->Dispatch(wheel);
+    // Scrolled, a notch at a time, towards the choice.
+    for (int notches = 0; window_->ListItemRect(c.Choice).Bottom == 0 && notches < 50; ++notches)
+      SendToList(TMessageKind::MouseWheel, TPoint{4, 4}, List()->IndexOf(c.Choice) < List()->TopIndex() ? 120 : -120);
+    if (std::string_view(c.Row) == "Color") {
+      // A named colour shows its swatch.
+      TBitmap list;
+      PaintControlTree(List(), &list);
+      const TRect item = window_->ListItemRect(c.Choice);
+      EXPECT_EQ(list.Canvas()->Pixels(item.Left + 12, Centre(item).Y), ColorToRGB(clRed));
     }
-    ClickAt(Centre(window_->ListItemRect(c.Choice)));
+    ClickInList(c.Choice);
     EXPECT_FALSE(window_->ListDropped()) << c.Row;
     EXPECT_EQ(window_->Inspector().Row(c.Row)->Value, c.Choice);
     EXPECT_NE(designer_->LayoutText().find(c.Saved), std::string::npos) << c.Saved;
@@ -512,6 +540,257 @@ TEST_F(DesignerForm, NestedRowsUnfoldAndSeveralSelectedShareTheirRows) {
   EditRow("Caption", "Same");
   EXPECT_EQ(ControlNamed("Button1")->Caption(), "Same");
   EXPECT_EQ(ControlNamed("Button2")->Caption(), "Same");
+}
+
+// The inspector's editors, each opened from its row as a person opens it.
+
+// The … button of a list of strings opens the string-list editor: Enter
+// starts a line, OK sets the lines on every selected component as one
+// change, Escape sets nothing.
+TEST_F(DesignerForm, TheStringListEditorSetsTheLinesOfEverySelectedComponent) {
+  ChooseOnPalette("Standard", "TMemo");
+  ClickAt(OnSurface(16, 16));
+  ChooseOnPalette("Standard", "TMemo");
+  ClickAt(OnSurface(16, 120));
+  ClickAt(OnSurface(20, 20), TShiftState{ssShift});
+  ASSERT_EQ(designer_->Selection().size(), 2u);
+  window_->InspectorView()->Reveal("Lines");
+  const std::size_t steps = designer_->UndoCount();
+  auto lines = [&](const char* memo) {
+    std::vector<std::string> shown;
+    const TStrings* strings = DynCast<TMemo>(Find(memo))->Lines();
+    for (int i = 0; i < strings->Count(); ++i) shown.push_back(strings->Strings(i));
+    return shown;
+  };
+  const std::vector<std::string> before = lines("Memo1");
+
+  InputQueue().PostScript("text Gone\nkey Escape");
+  ClickAt(Centre(window_->InspectorDropButtonRect("Lines")));  // the … button sits where a drop-down's would
+  EXPECT_TRUE(InputQueue().Empty());
+  EXPECT_EQ(lines("Memo1"), before);
+  EXPECT_EQ(designer_->UndoCount(), steps);
+
+  InputQueue().PostScript("key Ctrl+A\ntext One\nkey Enter\ntext Two's\nclick OkButton");
+  ClickAt(Centre(window_->InspectorDropButtonRect("Lines")));
+  EXPECT_TRUE(InputQueue().Empty());
+  EXPECT_TRUE(window_->Message().empty()) << window_->Message();
+  for (const char* memo : {"Memo1", "Memo2"})
+    EXPECT_EQ(lines(memo), (std::vector<std::string>{"One", "Two's"})) << memo;
+  EXPECT_NE(designer_->LayoutText().find("Lines.Strings = (\n      'One'\n      'Two''s'\n    )"), std::string::npos)
+      << designer_->LayoutText();
+  EXPECT_EQ(designer_->UndoCount(), steps + 1);
+  Key('Z', TShiftState{ssCtrl});
+  EXPECT_EQ(lines("Memo1"), before);
+}
+
+// The editor starts with the lines there are; Ctrl+Enter is OK.
+TEST_F(DesignerForm, TheStringListEditorStartsWithTheLines) {
+  ChooseOnPalette("Standard", "TListBox");
+  ClickAt(OnSurface(16, 16));
+  EditRow("Items", "('Alpha' 'Beta')");
+  window_->InspectorView()->Reveal("Items");
+  InputQueue().PostScript("key End\nkey Enter\ntext Gamma\nkey Ctrl+Enter");
+  ClickAt(Centre(window_->InspectorDropButtonRect("Items")));
+  EXPECT_TRUE(InputQueue().Empty());
+  EXPECT_EQ(window_->Inspector().Row("Items")->Value, "('Alpha' 'Beta' 'Gamma')");
+}
+
+// The font dialog lists the families fontconfig knows; OK sets the name,
+// size and style on every selected component as one change.
+TEST_F(DesignerForm, TheFontDialogSetsTheChosenFontOnEverySelectedComponent) {
+  ChooseOnPalette("Standard", "TLabel");
+  ClickAt(OnSurface(16, 16));
+  ChooseOnPalette("Standard", "TButton");
+  ClickAt(OnSurface(16, 64));
+  ClickAt(OnSurface(18, 18), TShiftState{ssShift});
+  ASSERT_EQ(designer_->Selection().size(), 2u);
+  window_->InspectorView()->Reveal("Font");
+  const std::size_t steps = designer_->UndoCount();
+  const TFontChoice before{ControlNamed("Label1")->Font()->Name(), ControlNamed("Label1")->Font()->Size(), {}};
+
+  InputQueue().PostScript("text DejaVu Serif\nitem StyleGroup Bold Italic\nclick UnderlineBox\nclick SizeEdit\n"
+                          "key Ctrl+A\nkey Backspace\ntext 14\nclick OkButton");
+  ClickAt(Centre(window_->InspectorDropButtonRect("Font")));
+  EXPECT_TRUE(InputQueue().Empty());
+  EXPECT_TRUE(window_->Message().empty()) << window_->Message();
+  for (const char* name : {"Label1", "Button1"}) {
+    TFont* font = ControlNamed(name)->Font();
+    EXPECT_EQ(font->Name(), "DejaVu Serif") << name;
+    EXPECT_EQ(font->Size(), 14) << name;
+    EXPECT_EQ(font->Style(), (TFontStyles{fsBold, fsItalic, fsUnderline})) << name;
+  }
+  EXPECT_EQ(designer_->UndoCount(), steps + 1);
+  Key('Z', TShiftState{ssCtrl});
+  EXPECT_EQ(ControlNamed("Button1")->Font()->Name(), before.Name);
+  EXPECT_EQ(ControlNamed("Button1")->Font()->Size(), before.Size);
+  EXPECT_EQ(ControlNamed("Button1")->Font()->Style(), TFontStyles{});
+}
+
+TEST_F(DesignerForm, TheFontDialogListsTheInstalledFamiliesAndShowsTheSample) {
+  Owned<TDesignerFontDialog> dialog(Construct<TDesignerFontDialog>(nullptr));
+  const std::vector<std::string> families = FontFamilies();
+  ASSERT_NE(std::find(families.begin(), families.end(), "DejaVu Sans"), families.end());
+  EXPECT_EQ(dialog->FamilyList->Items()->Count(), int(families.size()));
+  dialog->SetChoice(TFontChoice{"MS Sans Serif", 8, {}});
+  EXPECT_EQ(dialog->FamilyList->ItemIndex(), -1) << "a family not installed is kept as typed";
+  dialog->FamilyEdit->SetText("DejaVu Sans");
+  EXPECT_EQ(dialog->FamilyList->Items()->Strings(dialog->FamilyList->ItemIndex()), "DejaVu Sans");
+  dialog->StyleGroup->SetItemIndex(2);
+  dialog->SizeEdit->SetText("20");
+  EXPECT_EQ(dialog->SizeList->Items()->Strings(dialog->SizeList->ItemIndex()), "20");
+  EXPECT_EQ(dialog->Sample->Font()->Name(), "DejaVu Sans");
+  EXPECT_EQ(dialog->Sample->Font()->Size(), 20);
+  EXPECT_EQ(dialog->Sample->Font()->Style(), TFontStyles{fsBold});
+  dialog->SizeEdit->SetText("big");
+  EXPECT_EQ(dialog->Sample->Font()->Size(), 20) << "a size that is no number keeps the last";
+
+  // A click on a list's first row names it in the box above (a family not installed scrolls no list).
+  InputQueue().PostScript("click FamilyList 20 10\nclick SizeList 20 10\nclick OkButton");
+  const std::optional<TFontChoice> chosen = ChooseFont(TFontChoice{"MS Sans Serif", 30, {fsItalic}});
+  EXPECT_TRUE(InputQueue().Empty());
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->Name, families.front());
+  EXPECT_EQ(chosen->Size, 8);
+  EXPECT_EQ(chosen->Style, TFontStyles{fsItalic});
+}
+
+// A set unfolds into one True/False row per member; a member chosen from
+// its list goes in or out of each selected component's set, the others
+// keeping their own members.
+TEST_F(DesignerForm, ASetMemberIsToggledFromItsOwnRow) {
+  ChooseOnPalette("Standard", "TButton");
+  ClickAt(OnSurface(16, 16));
+  EditRow("Anchors", "[akLeft,akTop,akRight]");
+  ChooseOnPalette("Standard", "TButton");
+  ClickAt(OnSurface(16, 64));
+  ClickAt(OnSurface(20, 20), TShiftState{ssShift});
+  window_->InspectorView()->Reveal("Anchors");
+  EXPECT_EQ(window_->InspectorRowRect("Anchors.akBottom").Bottom, 0) << "folded at first";
+  const TRect anchors = window_->InspectorRowRect("Anchors");
+  ClickAt(TPoint{anchors.Left + 6, Centre(anchors).Y});
+  ASSERT_GT(window_->InspectorRowRect("Anchors.akBottom").Bottom, 0);
+  EXPECT_EQ(window_->Inspector().Row("Anchors.akLeft")->Value, "True");
+  EXPECT_EQ(window_->Inspector().Row("Anchors.akRight")->Value, "") << "the two differ";
+  const std::size_t steps = designer_->UndoCount();
+
+  ClickAt(Centre(window_->InspectorDropButtonRect("Anchors.akBottom")));
+  ASSERT_TRUE(window_->ListDropped());
+  EXPECT_EQ(List()->ItemCount(), 2);
+  ClickInList("True");
+  EXPECT_EQ(ControlNamed("Button1")->Anchors(), (TAnchors{akLeft, akTop, akRight, akBottom}));
+  EXPECT_EQ(ControlNamed("Button2")->Anchors(), (TAnchors{akLeft, akTop, akBottom}));
+  EXPECT_EQ(designer_->UndoCount(), steps + 1);
+
+  // Typed into its row, as any value.
+  EditRow("Anchors.akLeft", "False");
+  EXPECT_EQ(ControlNamed("Button2")->Anchors(), (TAnchors{akTop, akBottom}));
+  EditRow("Anchors.akTop", "maybe");
+  EXPECT_EQ(window_->Message(), "'maybe' is not a valid value for Anchors.akTop");
+  EXPECT_EQ(ControlNamed("Button2")->Anchors(), (TAnchors{akTop, akBottom}));
+  Key('Z', TShiftState{ssCtrl});
+  Key('Z', TShiftState{ssCtrl});
+  EXPECT_EQ(ControlNamed("Button1")->Anchors(), (TAnchors{akLeft, akTop, akRight}));
+}
+
+// The divider between names and values follows the mouse, and so do the
+// values and the editor.
+TEST_F(DesignerForm, TheDividerMovesWithTheMouse) {
+  ChooseOnPalette("Standard", "TButton");
+  ClickAt(OnSurface(16, 16));
+  TInspectorView* view = window_->InspectorView();
+  const int before = view->NameWidth();
+  const TRect caption = window_->InspectorRowRect("Caption");
+  const TPoint divider{caption.Left + before, Centre(caption).Y};
+  DragFromTo(divider, TPoint{divider.X + 40, divider.Y + 30});
+  EXPECT_EQ(view->NameWidth(), before + 40);
+  EXPECT_FALSE(window_->Inspector().Editing()) << "moving the divider edits no row";
+  ClickAt(Centre(window_->InspectorRowRect("Caption")));
+  EXPECT_EQ(view->Editor()->Left(), before + 40 + 3);
+  Key(VK_ESCAPE);
+  DragFromTo(TPoint{divider.X + 40, divider.Y}, TPoint{caption.Left - 100, divider.Y});
+  EXPECT_EQ(view->NameWidth(), 40) << "a name keeps some room";
+  EXPECT_TRUE(ShowsThePicture());
+}
+
+// A list longer than the pop-up scrolls: its bar, the wheel and the keys.
+TEST_F(DesignerForm, ALongListScrollsInItsPopUp) {
+  ChooseOnPalette("Standard", "TButton");
+  ClickAt(OnSurface(16, 16));
+  window_->InspectorView()->Reveal("Cursor");
+  ClickAt(Centre(window_->InspectorDropButtonRect("Cursor")));
+  ASSERT_TRUE(window_->ListDropped());
+  TInspectorList* list = List();
+  ASSERT_GT(list->ItemCount(), TInspectorList::MostRows);
+  ASSERT_TRUE(list->BarShown());
+  EXPECT_EQ(list->Height(), TInspectorList::MostRows * TInspectorList::RowHeight + 2);
+  const std::string last = list->ItemText(list->ItemCount() - 1);
+  EXPECT_EQ(window_->ListItemRect(last).Bottom, 0);
+
+  // The bar's lower arrow steps a row.
+  const TRect bar = list->BarRect();
+  const TPoint downArrow{Centre(bar).X, bar.Bottom - 4};
+  SendToList(TMessageKind::MouseDown, downArrow);
+  SendToList(TMessageKind::MouseUp, downArrow);
+  EXPECT_EQ(list->TopIndex(), 1);
+  EXPECT_TRUE(window_->ListDropped()) << "the bar chooses nothing";
+  SendToList(TMessageKind::MouseWheel, TPoint{4, 4}, -120 * 100);
+  EXPECT_EQ(list->TopIndex(), list->ItemCount() - TInspectorList::MostRows);
+  EXPECT_GT(window_->ListItemRect(last).Bottom, 0);
+
+  // Home and the arrows highlight (scrolled back into view), Enter chooses.
+  Key(VK_HOME);
+  EXPECT_EQ(list->TopIndex(), 0);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  const std::string third = list->ItemText(2);
+  Key(VK_RETURN);
+  EXPECT_FALSE(window_->ListDropped());
+  EXPECT_EQ(window_->Inspector().Row("Cursor")->Value, third);
+
+  // Escape closes it, choosing nothing.
+  ClickAt(Centre(window_->InspectorDropButtonRect("Cursor")));
+  Key(VK_END);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(window_->ListDropped());
+  EXPECT_EQ(window_->Inspector().Row("Cursor")->Value, third);
+}
+
+// After an input adds a handler, the status bar names the file and line of
+// its body as saving would write it, in a Pascal unit and in a C++ source,
+// until another change.
+TEST_F(DesignerForm, TheStatusBarNamesTheLineOfANewHandlersBody) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kalbrin-place-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const struct TRemoved {
+    std::filesystem::path Path;
+    ~TRemoved() { std::filesystem::remove_all(Path); }
+  } dir{pattern};
+  WriteFile(dir.Path / "Unit1.pas", ReadFixture("Unit1.pas"));
+  WriteFile(dir.Path / "Unit1.h", "class TBox1 : public TBox {\n};\n");
+  WriteFile(dir.Path / "Unit1.cpp", "#include \"Unit1.h\"\n");
+  WriteFile(dir.Path / "Unit1.dfm", ReadFixture("Unit1.dfm"));
+  const struct {
+    const char* Unit;
+    int Top;
+    const char* Place;
+  } cases[] = {
+      {"Unit1.pas", 16, "Unit1.pas(36)"},  // the empty line between begin and end
+      {"Unit1.h", 64, "Unit1.cpp(5)"},     // after Button1Click's: the body's braces
+  };
+  auto status = [&] { return window_->StatusBar()->Panels()->Items(0)->Text(); };
+  for (const auto& c : cases) {
+    const TDesignModule module(dir.Path / c.Unit, false);
+    window_->LocateHandler = [&](const TFormDesigner& d, const std::string& handler) {
+      return module.HandlerPlace(d.UnitDesign(), handler);
+    };
+    ChooseOnPalette("Standard", "TButton");
+    ClickAt(OnSurface(16, c.Top));
+    EXPECT_EQ(status(), "Unit1.pas") << c.Unit;
+    DoubleClickAt(OnSurface(20, c.Top + 4));
+    EXPECT_EQ(status(), c.Place) << c.Unit;
+    EditRow("Left", "24");
+    EXPECT_EQ(status(), "Unit1.pas") << c.Unit;
+  }
 }
 
 // The object tree holds the components, controls under their parents; a

@@ -266,4 +266,49 @@ TEST_F(Inspector, AnInheritedComponentsNameIsReadOnly) {
   EXPECT_EQ(design.Fields[0].Name, "NameEdit");
 }
 
+// A set's members follow its row, nested sets too (Font.Style), and each
+// row names the dialog its … button opens.
+TEST_F(Inspector, ASetsMembersAreRowsOfTheirOwnAndRowsNameTheirEditor) {
+  DropAt("TMemo", 16, 64);
+  const struct {
+    const char* Row;
+    const char* Value;
+    TRowEditor Editor;
+  } cases[] = {
+      {"Anchors.akLeft", "True", TRowEditor::None},  {"Anchors.akBottom", "False", TRowEditor::None},
+      {"Font.Style.fsBold", "False", TRowEditor::None}, {"Font", "(TFont)", TRowEditor::Font},
+      {"Lines", "('Memo1')", TRowEditor::Strings},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Value(c.Row), c.Value) << c.Row;
+    if (const auto row = inspector_->Row(c.Row)) {
+      EXPECT_EQ(row->Editor, c.Editor) << c.Row;
+    }
+  }
+  const auto member = inspector_->Row("Anchors.akRight");
+  ASSERT_TRUE(member);
+  EXPECT_TRUE(member->SetMember);
+  EXPECT_EQ(member->Choices, (std::vector<std::string>{"False", "True"}));
+  EXPECT_TRUE(inspector_->Row("Anchors")->Unfolds);
+  EXPECT_TRUE(inspector_->Row("Font")->Unfolds);
+
+  inspector_->SetValue("Font.Style.fsItalic", "true");
+  EXPECT_EQ(Value("Font.Style"), "[fsItalic]");
+  EXPECT_EQ(Value("Font.Style.fsItalic"), "True");
+  EXPECT_THROW(inspector_->SetValue("Font.Style.fsItalic", "1"), EDesignError);
+}
+
+// Several values taken as one change: all or none.
+TEST_F(Inspector, SeveralValuesAreOneChange) {
+  const std::size_t steps = designer_->UndoCount();
+  inspector_->SetValues({{"Font.Name", "DejaVu Serif"}, {"Font.Size", "12"}, {"Font.Style", "[fsBold]"}});
+  EXPECT_EQ(ControlNamed("Button1")->Font()->Name(), "DejaVu Serif");
+  EXPECT_EQ(ControlNamed("Button1")->Font()->Size(), 12);
+  EXPECT_EQ(designer_->UndoCount(), steps + 1);
+  EXPECT_THROW(inspector_->SetValues({{"Font.Size", "9"}, {"Font.Style", "bold"}}), EDesignError);
+  EXPECT_EQ(ControlNamed("Button1")->Font()->Size(), 12) << "a refused value takes the others back";
+  EXPECT_THROW(inspector_->SetValues({{"Name", "Other"}}), EDesignError);
+  EXPECT_EQ(designer_->UndoCount(), steps + 1);
+}
+
 }  // namespace

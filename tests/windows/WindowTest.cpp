@@ -200,6 +200,34 @@ TEST_F(DesignerWindowTest, ADoubleClickAddsTheDefaultHandler) {
   EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
 }
 
+// The inspector's drop-down list of a dropped button's Cursor row (its
+// button at the row's right end, the seventh row) opens in a pop-up window
+// of its own, as wide as the row's value and ten rows high with its scroll
+// bar; a click on its second row chooses crNone and closes it.
+constexpr int CursorDropX = 252, CursorDropY = 335;
+constexpr int ListWidth = 260 - 110, ListHeight = 10 * 16 + 2, SecondRowX = 40, SecondRowY = 1 + 16 + 8;
+
+TEST_F(DesignerWindowTest, AnInspectorListOpensInAPopUpWindowAndIsChosenWithTheMouse) {
+  WriteBoxUnit();
+  StartHost({"design", "Unit1.pas", "--gui"});
+  const std::string window = WaitForWindow(DesignerTitle);
+  ASSERT_FALSE(window.empty()) << HostErr();
+  DropButton(window);
+  Click(window, CursorDropX, CursorDropY);
+  const std::string list = WaitForWindow("InspectorList");
+  ASSERT_FALSE(list.empty()) << "the list never dropped: " << HostErr();
+  const TPixels shown = WaitForPixels(list, [](const TPixels& p) { return p.Width == ListWidth; });
+  EXPECT_EQ(shown.Width, ListWidth);
+  EXPECT_EQ(shown.Height, ListHeight);
+  Click(list, SecondRowX, SecondRowY);
+  EXPECT_TRUE(WaitFor([&] { return FindWindow("InspectorList").empty(); })) << "choosing left the list open";
+  Keys(window, {"ctrl+s"});
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.dfm").find("Cursor = crNone") != std::string::npos; }))
+      << ReadFile(Project() / "Unit1.dfm") << HostErr();
+  RequestClose(window);
+  EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+}
+
 TEST_F(DesignerWindowTest, ClosingWithUnsavedChangesAsksEscapeStaysAndDiscardWritesNothing) {
   WriteBoxUnit();
   StartHost({"design", "Unit1.pas", "--gui"});

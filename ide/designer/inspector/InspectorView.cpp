@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "DesignTools.h"
+#include "FontDialog.h"
 #include "Messages.h"
+#include "StringsEditorDialog.h"
 
 DEFINE_PLAIN_CLASS(TInspectorView, "InspectorView")
 
@@ -16,7 +18,8 @@ constexpr int WheelRows = 3;  // what a notch of the wheel scrolls
 constexpr int FoldWidth = 10;  // the +/- before a sub-object's name
 
 bool IsEvent(const TInspectorRow& row) { return row.Kind == tkMethod; }
-bool IsSubObject(const TInspectorRow& row) { return row.Kind == tkClass && row.ReadOnly && row.Value.starts_with('('); }
+bool HasDropDown(const TInspectorRow& row) { return !row.Choices.empty() && !row.ReadOnly; }
+bool HasEditor(const TInspectorRow& row) { return row.Editor != TRowEditor::None; }
 
 // "Font.Style" lies under "Font"; "Font" under nothing.
 std::string ParentOf(const std::string& row) {
@@ -59,7 +62,7 @@ void TInspectorView::ShowPage(TPage page) {
   if (inspector_->Editing()) inspector_->Leave();
   page_ = page;
   firstRow_ = 0;
-  listed_.clear();
+  CloseList();
 }
 
 void TInspectorView::Unfold(const std::string& row, bool open) {
@@ -83,9 +86,7 @@ int TInspectorView::RowsTop() const { return ChooserHeight + PagesHeight; }
 int TInspectorView::ShownRowCount() const { return std::max(0, (Height() - RowsTop()) / RowHeight); }
 
 void TInspectorView::Scroll(int rows) {
-  int& first = listed_.empty() ? firstRow_ : firstListed_;
-  const std::size_t count = listed_.empty() ? ShownRows().size() : listed_.size();
-  first = std::clamp(first + rows, 0, std::max(0, int(count) - ShownRowCount()));
+  firstRow_ = std::clamp(firstRow_ + rows, 0, std::max(0, int(ShownRows().size()) - ShownRowCount()));
   PlaceEditor();
   ShowChanges();
 }
@@ -112,7 +113,6 @@ TRect TInspectorView::ShownRect(int index) const {
 }
 
 TRect TInspectorView::RowRect(const std::string& row) const {
-  if (!listed_.empty()) return {};
   const std::vector<TInspectorRow> rows = ShownRows();
   for (int i = firstRow_; i < int(rows.size()) && i < firstRow_ + ShownRowCount(); ++i)
     if (SameText(rows[std::size_t(i)].Name, row)) return ShownRect(i - firstRow_);
@@ -126,9 +126,7 @@ TRect TInspectorView::DropButtonRect(const std::string& row) const {
 }
 
 TRect TInspectorView::ListItemRect(const std::string& item) const {
-  for (int i = firstListed_; i < int(listed_.size()) && i < firstListed_ + ShownRowCount(); ++i)
-    if (SameText(listed_[std::size_t(i)], item)) return ShownRect(i - firstListed_);
-  return {};
+  return list_ ? list_->ItemRect(list_->IndexOf(item)) : TRect{};
 }
 
 namespace {
@@ -163,10 +161,7 @@ void TInspectorView::Reveal(const std::string& name) {
 }
 
 void TInspectorView::RevealListItem(const std::string& item) {
-  for (int i = 0; i < int(listed_.size()); ++i)
-    if (SameText(listed_[std::size_t(i)], item) && (i < firstListed_ || i >= firstListed_ + ShownRowCount()))
-      firstListed_ = i;
-  Scroll(0);
+  if (list_) list_->Highlight(list_->IndexOf(item));
 }
 
 bool TInspectorView::Edit(const std::string& name) {
@@ -192,7 +187,7 @@ void TInspectorView::PlaceEditor() {
     return;
   }
   const std::optional<TInspectorRow> row = inspector_->Row(inspector_->EditedRow());
-  const int right = row && !row->Choices.empty() ? r.Right - RowHeight : r.Right - 2;
+  const int right = row && (HasDropDown(*row) || HasEditor(*row)) ? r.Right - RowHeight : r.Right - 2;
   editor_->SetBounds(nameWidth_ + 3, r.Top + 1, std::max(1, right - nameWidth_ - 3), RowHeight - 2);
   editor_->SetVisible(true);
 }
@@ -227,14 +222,98 @@ void TInspectorView::EditorKeyDown(TObject*, Word& key, TShiftState) {
 
 void TInspectorView::DropChoices(const std::string& name) {
   const std::optional<TInspectorRow> row = inspector_->Row(name);
-  if (!row || row->Choices.empty() || row->ReadOnly)
-    throw EDesignError(Format("%s has no list of values", {name}));
+  if (!row || !HasDropDown(*row)) throw EDesignError(Format("%s has no list of values", {name}));
   if (inspector_->Editing()) inspector_->Leave();
-  listed_ = row->Choices;
-  if (IsEvent(*row) || row->Kind == tkClass) listed_.insert(listed_.begin(), "");  // none
-  listRow_ = row->Name;
-  firstListed_ = 0;
-  ShowChanges();
+  if (RowRect(row->Name).Bottom == 0) Reveal(row->Name);  // the list drops below its row
+  std::vector<std::string> items = row->Choices;
+  if (IsEvent(*row) || row->Kind == tkClass) items.insert(items.begin(), "");  // none
+  const TRect r = RowRect(row->Name);
+  const std::string chosen = row->Name;
+  DropList(std::move(items), {}, row->Value, TRect{nameWidth_, r.Top, r.Right, r.Bottom},
+           [this, chosen](const std::string& item) { input_->Take([&] { inspector_->SetValue(chosen, item); }); });
+  list_->Swatches = row->Colour;
+}
+
+void TInspectorView::DropComponents() {
+  if (inspector_->Editing()) inspector_->Leave();
+  std::vector<std::string> names = inspector_->ComponentNames(), titles;
+  TComponent* root = designer_->Root();
+  for (const std::string& name : names)
+    titles.push_back(ComponentTitle(*designer_, SameText(name, root->Name()) ? root : root->FindComponent(name)));
+  const std::vector<TComponent*>& selection = designer_->Selection();
+  DropList(std::move(names), std::move(titles), selection.size() == 1 ? selection.front()->Name() : std::string(),
+           ChooserRect(),
+           [this](const std::string& item) { input_->Take([&] { inspector_->SelectComponent(item); }); });
+}
+
+// Opens the list in a pop-up below `below` (in the view's coordinates), as wide.
+void TInspectorView::DropList(std::vector<std::string> items, std::vector<std::string> titles,
+                              const std::string& chosen, const TRect& below, TInspectorList::TChoose choose) {
+  CloseList();
+  auto* list = Construct<TInspectorList>(nullptr);
+  SetFollowedComponent(this, list_, list);
+  const auto at = std::find(items.begin(), items.end(), chosen);
+  const int highlighted = at == items.end() ? -1 : int(at - items.begin());
+  list->Fill(std::move(items), std::move(titles), highlighted, below.Width(), std::move(choose));
+  const TPoint origin = ClientToScreen(TPoint{below.Left, below.Top});
+  list->PopupBeside(this, Bounds(origin.X, origin.Y, below.Width(), below.Height()), TPopupSide::Below);
+}
+
+void TInspectorView::CloseList() {
+  if (list_) list_->ClosePopup();
+}
+
+void TInspectorView::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  if (operation == opRemove && component == list_) list_ = nullptr;
+}
+
+void TInspectorView::OpenEditor(const std::string& name) {
+  const std::optional<TInspectorRow> row = inspector_->Row(name);
+  if (!row || !HasEditor(*row)) throw EDesignError(Format("%s has no editor", {name}));
+  if (inspector_->Editing()) inspector_->Leave();
+  CloseList();
+  if (row->Editor == TRowEditor::Strings) EditStrings(*row);
+  else EditFont(*row);
+  // The dialog had the focus: the keys are the designer's again.
+  if (ReturnFocus && ReturnFocus->CanFocus()) ReturnFocus->SetFocus();
+}
+
+// Several selected whose lines differ show a blank value: the editor starts empty.
+void TInspectorView::EditStrings(const TInspectorRow& row) {
+  std::vector<std::string> lines;
+  ParseQuotedList(row.Value, lines);
+  const std::vector<TComponent*>& selection = designer_->Selection();
+  const std::string owner = selection.size() == 1 ? selection.front()->Name() + "." : std::string();
+  if (const auto edited = EditStringList(owner + row.Name, lines)) {
+    Owned<TStringList> strings(new TStringList);
+    for (const std::string& line : *edited) strings->Add(line);
+    inspector_->SetValue(row.Name, QuotedList(strings.get()));
+  }
+}
+
+// The font's name, size and style are set together, as one change.
+void TInspectorView::EditFont(const TInspectorRow& row) {
+  const auto value = [&](const char* sub) {
+    const std::optional<TInspectorRow> r = inspector_->Row(row.Name + "." + sub);
+    return r ? r->Value : std::string();
+  };
+  TFontChoice initial;
+  initial.Name = value("Name");
+  // Several selected whose fonts differ show blanks: the dialog starts from its defaults there.
+  try {
+    initial.Size = int(StrToInt(value("Size")));
+  } catch (const Exception&) {
+  }
+  try {
+    initial.Style = TFontStyles(StringToSet(TypeInfo(TFontStyles), value("Style")));
+  } catch (const Exception&) {
+  }
+  const std::optional<TFontChoice> chosen = ChooseFont(initial);
+  if (!chosen) return;
+  inspector_->SetValues({{row.Name + ".Name", chosen->Name},
+                         {row.Name + ".Size", IntToStr(chosen->Size)},
+                         {row.Name + ".Style", SetToString(TypeInfo(TFontStyles), chosen->Style.Bits())}});
 }
 
 // ---------------------------------------------------------------------------
@@ -245,14 +324,7 @@ void TInspectorView::MouseDown(TMouseButton button, TShiftState shift, int x, in
   if (button != mbLeft || !inspector_) return;
   const TPoint p{x, y};
   input_->Take([&] {
-    if (!listed_.empty()) return PressList(p);
-    if (PtInRect(ChooserRect(), p)) {
-      if (inspector_->Editing()) inspector_->Leave();
-      listed_ = inspector_->ComponentNames();
-      listRow_.clear();
-      firstListed_ = 0;
-      return;
-    }
+    if (PtInRect(ChooserRect(), p)) return DropComponents();
     for (TPage page : {TPage::Properties, TPage::Events})
       if (PtInRect(PageTabRect(page), p)) return ShowPage(page);
     if (std::abs(x - nameWidth_) <= 2 && y >= RowsTop()) {
@@ -267,25 +339,16 @@ void TInspectorView::MouseDown(TMouseButton button, TShiftState shift, int x, in
 
 void TInspectorView::PressRow(const std::string& name, TPoint p, TShiftState shift) {
   const std::optional<TInspectorRow> row = inspector_->Row(name);
-  if (IsSubObject(*row) && p.X < nameWidth_) return Unfold(row->Name, !unfolded_.contains(row->Name));
+  if (row->Unfolds && p.X < nameWidth_) return Unfold(row->Name, !unfolded_.contains(row->Name));
   if (IsEvent(*row) && shift.Contains(ssDouble)) {
     inspector_->Cancel();
     AddHandler(*designer_, designer_->Selection().front(), row->Name);
     return;
   }
-  if (!row->Choices.empty() && !row->ReadOnly && PtInRect(DropButtonRect(row->Name), p)) return DropChoices(row->Name);
+  if (HasEditor(*row) && PtInRect(EditorButtonRect(row->Name), p)) return OpenEditor(row->Name);
+  if (HasDropDown(*row) && PtInRect(DropButtonRect(row->Name), p)) return DropChoices(row->Name);
   if (inspector_->Editing() && SameText(inspector_->EditedRow(), row->Name)) return;
   if (!Edit(row->Name) && inspector_->Editing()) inspector_->Leave();
-}
-
-void TInspectorView::PressList(TPoint p) {
-  // A press off the list only closes it.
-  const int at = ItemAt(p.Y, RowsTop(), firstListed_, listed_.size(), ShownRowCount());
-  const std::vector<std::string> listed = std::exchange(listed_, {});
-  if (at < 0) return;
-  const std::string& item = listed[std::size_t(at)];
-  if (listRow_.empty()) return inspector_->SelectComponent(item);
-  inspector_->SetValue(listRow_, item);
 }
 
 void TInspectorView::MouseMove(TShiftState shift, int x, int y) {
@@ -312,7 +375,6 @@ void TInspectorView::Draw(TCanvas* canvas) {
   const std::vector<TInspectorRow> rows = ShownRows();
   for (int i = firstRow_; i < int(rows.size()) && i < firstRow_ + ShownRowCount(); ++i)
     PaintRow(canvas, rows[std::size_t(i)], ShownRect(i - firstRow_));
-  if (!listed_.empty()) PaintList(canvas);
 }
 
 namespace {
@@ -322,6 +384,13 @@ void DrawDropButton(TCanvas* canvas, const TRect& button) {
   DrawButtonFace(canvas, button);
   const int middle = (button.Left + button.Right) / 2, top = (button.Top + button.Bottom) / 2 - 2;
   for (int i = 0; i < 4; ++i) FillWithColor(canvas, TRect{middle - 3 + i, top + i, middle + 4 - i, top + i + 1}, clBtnText);
+}
+
+// The … button of a row with an editor.
+void DrawEditorButton(TCanvas* canvas, const TRect& button) {
+  DrawButtonFace(canvas, button);
+  const int middle = (button.Left + button.Right) / 2, bottom = button.Bottom - 5;
+  for (int dot = -1; dot <= 1; ++dot) FillWithColor(canvas, TRect{middle + dot * 3 - 1, bottom, middle + dot * 3 + 1, bottom + 2}, clBtnText);
 }
 
 }  // namespace
@@ -358,30 +427,11 @@ void TInspectorView::PaintRow(TCanvas* canvas, const TInspectorRow& row, const T
   canvas->Brush()->SetStyle(bsClear);
   canvas->Font()->SetColor(clBtnText);
   const int indent = 4 + Depth(row.Name) * FoldWidth;
-  if (IsSubObject(row)) canvas->TextOut(indent, r.Top + 1, unfolded_.contains(row.Name) ? "-" : "+");
+  if (row.Unfolds) canvas->TextOut(indent, r.Top + 1, unfolded_.contains(row.Name) ? "-" : "+");
   const std::string shortName = row.Name.substr(row.Name.rfind('.') == std::string::npos ? 0 : row.Name.rfind('.') + 1);
   canvas->TextRect(TRect{0, r.Top, nameWidth_ - 1, r.Bottom}, indent + FoldWidth, r.Top + 1, shortName);
   canvas->Font()->SetColor(IsEvent(row) ? clNavy : clWindowText);
   canvas->TextRect(value, value.Left + 2, r.Top + 1, row.Value);
-  if (!row.Choices.empty() && !row.ReadOnly) DrawDropButton(canvas, DropButtonRect(row.Name));
-}
-
-void TInspectorView::PaintList(TCanvas* canvas) {
-  const std::vector<TComponent*>& selection = designer_->Selection();
-  TComponent* root = designer_->Root();
-  const int shown = std::min(ShownRowCount(), int(listed_.size()) - firstListed_);
-  for (int i = 0; i < shown; ++i) {
-    const std::string& item = listed_[std::size_t(firstListed_ + i)];
-    const TComponent* c = SameText(item, root->Name()) ? root : root->FindComponent(item);
-    const bool chosen = listRow_.empty() ? selection.size() == 1 && selection.front() == c
-                                         : inspector_->Row(listRow_) && inspector_->Row(listRow_)->Value == item;
-    const TRect r = ShownRect(i);
-    FillWithColor(canvas, r, chosen ? clHighlight : clWindow);
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->Font()->SetColor(chosen ? clHighlightText : clWindowText);
-    canvas->TextRect(r, r.Left + 4, r.Top + 1, listRow_.empty() && c ? ComponentTitle(*designer_, c) : item);
-  }
-  if (shown <= 0) return;
-  canvas->Brush()->SetColor(clWindowFrame);
-  canvas->FrameRect(TRect{0, RowsTop(), Width(), RowsTop() + shown * RowHeight});
+  if (HasEditor(row)) DrawEditorButton(canvas, EditorButtonRect(row.Name));
+  else if (HasDropDown(row)) DrawDropButton(canvas, DropButtonRect(row.Name));
 }

@@ -4,8 +4,10 @@
 // Events pages, then the grid of names and values with a divider that the
 // mouse moves. A press on a value edits it in place, starting with the
 // current value selected; a row with choices has a drop-down button whose
-// list sets the value; a sub-object's row unfolds with +/-; a double click
-// on an event adds its handler.
+// list (a pop-up window of its own) sets the value; a row with an editor
+// has a … button that opens it (the string-list editor, the font dialog);
+// a sub-object's or a set's row unfolds with +/-; a double click on an
+// event adds its handler.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "CachedView.h"
 #include "DesignerInput.h"
 #include "Inspector.h"
+#include "InspectorList.h"
 #include "StdCtrls.h"
 
 class TInspectorView : public TCachedView {
@@ -31,9 +34,9 @@ class TInspectorView : public TCachedView {
 
   TPage Page() const { return page_; }
   void ShowPage(TPage page);
-  // Scrolls the rows (or the dropped list) by that many, as far as there are.
+  // Scrolls the rows by that many, as far as there are.
   void Scroll(int rows);
-  // Opens or closes a sub-object's rows.
+  // Opens or closes a sub-object's or a set's rows.
   void Unfold(const std::string& row, bool open);
 
   // The in-place editor: shown on the row being edited.
@@ -44,16 +47,25 @@ class TInspectorView : public TCachedView {
   bool Edit(const std::string& row);
   // Drops the list of a row's choices (the value chosen from it is set).
   void DropChoices(const std::string& row);
-  bool ListDropped() const { return !listed_.empty(); }
-  void CloseList() { listed_.clear(); }
-  // Scrolls the dropped list to show that item.
+  // Drops the list of the module's components (the one chosen is selected).
+  void DropComponents();
+  // The dropped list; null when none is.
+  TInspectorList* List() const { return list_; }
+  bool ListDropped() const { return list_ != nullptr; }
+  void CloseList();
+  // Highlights that item of the dropped list, scrolled into view.
   void RevealListItem(const std::string& item);
+  // The row's … button: its dialog, modal; what it answers is set, as one
+  // change, on every selected component. EDesignError for a row without one.
+  void OpenEditor(const std::string& row);
 
   // In the view's coordinates; empty when not shown.
   TRect ChooserRect() const;
   TRect PageTabRect(TPage page) const;
   TRect RowRect(const std::string& row) const;
   TRect DropButtonRect(const std::string& row) const;
+  TRect EditorButtonRect(const std::string& row) const { return DropButtonRect(row); }
+  // In the dropped list's own window.
   TRect ListItemRect(const std::string& item) const;
   int NameWidth() const { return nameWidth_; }
 
@@ -66,6 +78,7 @@ class TInspectorView : public TCachedView {
 
  protected:
   void Draw(TCanvas* canvas) override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   std::vector<TInspectorRow> ShownRows() const;  // of the page, unfolded ones only
@@ -74,7 +87,10 @@ class TInspectorView : public TCachedView {
   std::string RowAt(TPoint p) const;
   TRect ShownRect(int index) const;  // the index-th row from the first shown
   void PressRow(const std::string& row, TPoint p, TShiftState shift);
-  void PressList(TPoint p);
+  void DropList(std::vector<std::string> items, std::vector<std::string> titles, const std::string& chosen,
+                const TRect& below, TInspectorList::TChoose choose);
+  void EditStrings(const TInspectorRow& row);
+  void EditFont(const TInspectorRow& row);
   void EndEdit(bool take);
   void PlaceEditor();
   void EditorKeyDown(TObject* sender, Word& key, TShiftState shift);
@@ -84,7 +100,6 @@ class TInspectorView : public TCachedView {
   void PaintChooser(TCanvas* canvas);
   void PaintPages(TCanvas* canvas);
   void PaintRow(TCanvas* canvas, const TInspectorRow& row, const TRect& r);
-  void PaintList(TCanvas* canvas);
 
   TInspector* inspector_ = nullptr;
   TFormDesigner* designer_ = nullptr;
@@ -96,7 +111,5 @@ class TInspectorView : public TCachedView {
   bool movingDivider_ = false;
   bool settingEditor_ = false;  // the editor's text set to the row's value, not typed
   int firstRow_ = 0;
-  std::vector<std::string> listed_;  // the dropped list: components, or a row's choices
-  std::string listRow_;  // the row whose choices are listed; empty for the components
-  int firstListed_ = 0;
+  TInspectorList* list_ = nullptr;  // followed: it frees itself when it closes
 };
