@@ -161,11 +161,10 @@ TMenuItem* TDesignerMenus::AddItem(TMenuItem* parent, const std::string& name, c
 void TDesignerMenus::Update() {
   for (const auto& [item, command] : commands_) {
     const bool enabled = Enabled(command);
-    auto* changing = const_cast<TMenuItem*>(item);
-    if (changing->Enabled() != enabled) changing->SetEnabled(enabled);
+    if (item->Enabled() != enabled) item->SetEnabled(enabled);
     const bool checked = (command == TCommand::ObjectTree && window_.Tree()->Visible()) ||
                          (command == TCommand::Inspector && window_.InspectorView()->Visible());
-    if (changing->Checked() != checked) changing->SetChecked(checked);
+    if (item->Checked() != checked) item->SetChecked(checked);
   }
 }
 

@@ -41,7 +41,7 @@ class TDesignerMenus : public TObject {
   TDesignerWindow& window_;
   TMainMenu* main_ = nullptr;
   TPopupMenu* context_ = nullptr;
-  std::map<const TMenuItem*, TCommand> commands_;
+  std::map<TMenuItem*, TCommand> commands_;
 };
 
 // Whether a menu item's caption is the one a menu path names: accelerator

@@ -978,7 +978,7 @@ TEST_F(DesignerMenus, TheAlignAndSizeDialogsAreAnsweredAndUndoable) {
   EXPECT_EQ(ControlNamed("Button1")->Height(), 40);
   EXPECT_EQ(ControlNamed("Button2")->Height(), 40);
   try {
-    Run("menu Component|Size\nitem WidthGroup Width:\nclick WidthEdit\ntext wide\nkey Enter");
+    Run("menu Component|Size\nclick WidthEdit\ntext wide\nkey Enter");  // typing chooses the size typed
     ADD_FAILURE() << "a width that is no number";
   } catch (const EDesignScriptError& e) {
     EXPECT_EQ(e.Message(), "line 1: 'wide' is not a width");

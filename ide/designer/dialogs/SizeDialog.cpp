@@ -13,12 +13,14 @@ struct TSizeDialog::Published {
 DEFINE_CLASS(TSizeDialog, "SizeDialog")
 
 namespace {
+constexpr int TypedSize = 3;  // the groups' item for the size typed
+
 // A group's choice: its items are no change, smallest, largest, and the size typed.
 std::optional<TSizing> SizingOf(const TRadioGroup* group, const TEdit* edit, const char* side) {
   switch (group->ItemIndex()) {
     case 1: return TSizing{TSizeTo::Smallest};
     case 2: return TSizing{TSizeTo::Largest};
-    case 3: {
+    case TypedSize: {
       const std::string text = Trim(edit->Text());
       if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
         throw EDesignError(Format("'%s' is not a %s", {text, side}));
@@ -28,6 +30,15 @@ std::optional<TSizing> SizingOf(const TRadioGroup* group, const TEdit* edit, con
   }
 }
 }  // namespace
+
+void TSizeDialog::Loaded() {
+  inherited::Loaded();
+  WidthEdit->OnChange = MakeEvent<TNotifyEvent, &TSizeDialog::WidthTyped>(this);
+  HeightEdit->OnChange = MakeEvent<TNotifyEvent, &TSizeDialog::HeightTyped>(this);
+}
+
+void TSizeDialog::WidthTyped(TObject*) { WidthGroup->SetItemIndex(TypedSize); }
+void TSizeDialog::HeightTyped(TObject*) { HeightGroup->SetItemIndex(TypedSize); }
 
 TSizeChoice TSizeDialog::Choice() const {
   return TSizeChoice{SizingOf(WidthGroup, WidthEdit, "width"), SizingOf(HeightGroup, HeightEdit, "height")};

@@ -1,6 +1,6 @@
 // SizeDialog: how to size the selection, a stored layout of the host: for
 // the width and the height each, no change, the smallest's, the largest's,
-// or a size typed beside it. OK (Enter) and Cancel (Escape).
+// or a size typed below it (typing it chooses it). OK (Enter) and Cancel (Escape).
 #pragma once
 
 #include <optional>
@@ -24,8 +24,14 @@ class TSizeDialog : public TForm {
   TButton* OkButton = nullptr;
   TButton* CancelButton = nullptr;
 
+  void Loaded() override;
   // What is chosen; EDesignError for a size typed that is no number.
   TSizeChoice Choice() const;
+
+ private:
+  // Typing a size chooses it.
+  void WidthTyped(TObject* sender);
+  void HeightTyped(TObject* sender);
 };
 
 // Asks how to size, modally; nothing when cancelled.
