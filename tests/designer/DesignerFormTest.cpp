@@ -490,6 +490,11 @@ TEST_F(DesignerForm, ADropDownListSetsTheValueChosenFromIt) {
     ClickInList(c.Choice);
     EXPECT_FALSE(window_->ListDropped()) << c.Row;
     EXPECT_EQ(window_->Inspector().Row(c.Row)->Value, c.Choice);
+    if (std::string_view(c.Row) == "Color") {
+      const TRect row = window_->InspectorRowRect(c.Row);
+      EXPECT_EQ(PixelAt(TPoint{row.Left + window_->InspectorView()->NameWidth() + 12, Centre(row).Y}), ColorToRGB(clRed))
+          << "the row shows the colour's swatch too";
+    }
     EXPECT_NE(designer_->LayoutText().find(c.Saved), std::string::npos) << c.Saved;
   }
   Key('Z', TShiftState{ssCtrl});

@@ -4,8 +4,16 @@
 
 DEFINE_PLAIN_CLASS(TInspectorList, "InspectorList")
 
-namespace {
-constexpr int SwatchWidth = 16;
+int DrawColourSwatch(TCanvas* canvas, int left, const TRect& r, const std::string& name) {
+  constexpr int SwatchWidth = 16;
+  std::int64_t colour = 0;
+  if (!IdentToColor(name, colour)) return left;
+  const TRect swatch{left, r.Top + 3, left + SwatchWidth, r.Bottom - 3};
+  FillWithColor(canvas, swatch, TColor(colour));
+  canvas->Brush()->SetColor(clWindowText);
+  canvas->FrameRect(swatch);
+  canvas->Brush()->SetStyle(bsClear);
+  return swatch.Right + 4;
 }
 
 void TInspectorList::Create(TComponent* owner) {
@@ -135,15 +143,7 @@ void TInspectorList::Paint() {
     canvas->Brush()->SetStyle(bsClear);
     canvas->Font()->SetColor(i == highlighted_ ? clHighlightText : clWindowText);
     const std::string& title = titles_.empty() ? items_[std::size_t(i)] : titles_[std::size_t(i)];
-    int textLeft = r.Left + 4;
-    if (std::int64_t colour = 0; Swatches && IdentToColor(items_[std::size_t(i)], colour)) {
-      const TRect swatch{textLeft, r.Top + 3, textLeft + SwatchWidth, r.Bottom - 3};
-      FillWithColor(canvas, swatch, TColor(colour));
-      canvas->Brush()->SetColor(clWindowText);
-      canvas->FrameRect(swatch);
-      canvas->Brush()->SetStyle(bsClear);
-      textLeft = swatch.Right + 4;
-    }
+    const int textLeft = Swatches ? DrawColourSwatch(canvas, r.Left + 4, r, items_[std::size_t(i)]) : r.Left + 4;
     canvas->TextRect(r, textLeft, r.Top + 1, title);
   }
 }

@@ -12,6 +12,10 @@
 
 #include "Messages.h"
 
+// A named colour's swatch drawn at `left` in the row `r`; gives where its
+// name goes (`left` itself for a name that is no colour's).
+int DrawColourSwatch(TCanvas* canvas, int left, const TRect& r, const std::string& name);
+
 class TInspectorList : public TPopupWindow {
   DECLARE_CLASS(TInspectorList, TPopupWindow)
  public:

@@ -431,7 +431,8 @@ void TInspectorView::PaintRow(TCanvas* canvas, const TInspectorRow& row, const T
   const std::string shortName = row.Name.substr(row.Name.rfind('.') == std::string::npos ? 0 : row.Name.rfind('.') + 1);
   canvas->TextRect(TRect{0, r.Top, nameWidth_ - 1, r.Bottom}, indent + FoldWidth, r.Top + 1, shortName);
   canvas->Font()->SetColor(IsEvent(row) ? clNavy : clWindowText);
-  canvas->TextRect(value, value.Left + 2, r.Top + 1, row.Value);
+  const int valueLeft = row.Colour ? DrawColourSwatch(canvas, value.Left + 2, r, row.Value) : value.Left + 2;
+  canvas->TextRect(value, valueLeft, r.Top + 1, row.Value);
   if (HasEditor(row)) DrawEditorButton(canvas, EditorButtonRect(row.Name));
   else if (HasDropDown(row)) DrawDropButton(canvas, DropButtonRect(row.Name));
 }
