@@ -151,7 +151,7 @@ class TOpenDesigner {
                                  [containers](const std::string& name) { return containers.Find(name) != nullptr; });
     TAncestry ancestry = search.Find(declaration.AncestorName, declaration.ClassName);
     TClass ancestor = ancestry.Base.empty() ? nullptr : containers.Find(ancestry.Base);
-    if (!ancestor && IsInheritedLayout(PlainLayout(module_.LayoutText()))) ancestor = TForm::StaticClass();
+    if (!ancestor && IsInheritedLayout(module_.LayoutText())) ancestor = TForm::StaticClass();
     if (!ancestor)
       throw EUnknownContainer(Format("%s descends from %s, which is no registered container class",
                                      {declaration.ClassName, declaration.AncestorName}));
