@@ -1022,14 +1022,14 @@ constexpr TPropInfo Visible() {
       "Visible", TypeInfo(Boolean), true, "IsVisibleStored");
 }
 
-#define KALBRIN_PUBLISH_EVENT(Cls, Name, Type) \
-  constexpr TPropInfo Name() { return EventProperty<&Cls::Name>(#Name, TypeInfo(Type)); }
 #if KALBRIN_FLAVOUR == 100
 constexpr TPropInfo Padding() {
   return ClassProperty<&TWinControl::Padding, &TWinControl::SetPadding>("Padding", &TPadding_ClassTypeInfo);
 }
 #endif
 
+#define KALBRIN_PUBLISH_EVENT(Cls, Name, Type) \
+  constexpr TPropInfo Name() { return EventProperty<&Cls::Name>(#Name, TypeInfo(Type)); }
 constexpr TPropInfo OnClick() {
   return EventProperty<&TControl::OnClick, &TControl::OnClick, &TControl::IsOnClickStored>(
       "OnClick", TypeInfo(TNotifyEvent), "IsOnClickStored");

@@ -1,6 +1,6 @@
 // Controls: alignment and anchors, how a windowed control lays out its
-// children, the margins kept around an aligned control and the padding kept
-// inside its parent.
+// children, the margins kept around an aligned control and the padding a
+// windowed control keeps around the children it aligns.
 #include "Controls.h"
 
 #include <algorithm>
