@@ -345,6 +345,27 @@ int TPageControl::TabRowCount() const {
   return rows;
 }
 
+namespace {
+// Moves the edge of `r` on `side` by `n` pixels towards its middle.
+void MoveEdgeIn(TRect& r, TTabPosition side, int n) {
+  switch (side) {
+    case tpBottom: r.Bottom -= n; break;
+    case tpLeft: r.Left += n; break;
+    case tpRight: r.Right -= n; break;
+    default: r.Top += n; break;
+  }
+}
+
+TTabPosition Opposite(TTabPosition side) {
+  switch (side) {
+    case tpBottom: return tpTop;
+    case tpLeft: return tpRight;
+    case tpRight: return tpLeft;
+    default: return tpBottom;
+  }
+}
+}  // namespace
+
 // Along and across the tabs' side (across counted inwards from the
 // control's edge), turned to that side.
 TRect TPageControl::SideRect(int along, int length, int across, int thickness) const {
@@ -367,27 +388,16 @@ TRect TPageControl::TabRect(int tabIndex) const {
 // The frame of the pages: all the control but the tabs' rows.
 TRect TPageControl::FrameRect() const {
   TRect frame{0, 0, Width(), Height()};
-  const int strip = TabRowCount() * TabRowHeight() + 2;
-  switch (tabPosition_) {
-    case tpBottom: frame.Bottom -= strip; break;
-    case tpLeft: frame.Left += strip; break;
-    case tpRight: frame.Right -= strip; break;
-    default: frame.Top += strip; break;
-  }
+  MoveEdgeIn(frame, tabPosition_, TabRowCount() * TabRowHeight() + 2);
   return frame;
 }
 
 TRect TPageControl::DisplayRect() const {
-  const TRect frame = FrameRect();
+  TRect r = FrameRect();
   const int inset = style_ == tsTabs ? 4 : 0;
-  TRect r{frame.Left + inset, frame.Top + inset, frame.Right - inset, frame.Bottom - inset};
+  InflateRect(r, -inset, -inset);
   // On the tabs' side the pages begin two pixels inside the frame.
-  switch (tabPosition_) {
-    case tpBottom: r.Bottom = frame.Bottom - 2; break;
-    case tpLeft: r.Left = frame.Left + 2; break;
-    case tpRight: r.Right = frame.Right - 2; break;
-    default: r.Top = frame.Top + 2; break;
-  }
+  MoveEdgeIn(r, tabPosition_, 2 - inset);
   return TRect{r.Left, r.Top, std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
 }
 
@@ -564,12 +574,7 @@ void PaintTurnedCaption(TCanvas* canvas, const TRect& r, const std::string& capt
 // into the frame, over the frame's edge.
 TRect ActiveTabRect(TRect r, TTabPosition side) {
   InflateRect(r, 2, 2);
-  switch (side) {
-    case tpBottom: r.Top += 1; break;
-    case tpLeft: r.Right -= 1; break;
-    case tpRight: r.Left += 1; break;
-    default: r.Bottom -= 1; break;
-  }
+  MoveEdgeIn(r, Opposite(side), 1);
   return r;
 }
 }  // namespace

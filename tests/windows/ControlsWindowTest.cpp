@@ -147,8 +147,16 @@ TEST_F(ControlsWindowTest, TheFileDialogReturnsAFileChosenByTheMouseOrTypedAndIt
   EXPECT_TRUE(Printed("opened " + (Folder() / "sub" / "inner.txt").string())) << HostOut() << HostErr();
   EXPECT_TRUE(Gone("Open"));
 
+  // Escape: Execute returns false.
+  dialog = ClickOpening(window, OpenX, OpenY, "Open");
+  ASSERT_FALSE(dialog.empty()) << HostErr();
+  Keys(dialog, {"Escape"});
+  EXPECT_TRUE(Printed("cancelled")) << HostOut() << HostErr();
+
   // All files: the list shows notes.md after the text files, and a double
-  // click on it opens it.
+  // click on it opens it. Last: the dialog closes on the second press, and
+  // the window system may drop the next press of the button whose release
+  // the closed window never saw.
   dialog = ClickOpening(window, OpenX, OpenY, "Open");
   ASSERT_FALSE(dialog.empty()) << HostErr();
   // Painted: the row after the text files is empty.
@@ -167,11 +175,6 @@ TEST_F(ControlsWindowTest, TheFileDialogReturnsAFileChosenByTheMouseOrTypedAndIt
   EXPECT_TRUE(Printed("opened " + (Folder() / "notes.md").string())) << HostOut() << HostErr();
   EXPECT_TRUE(Gone("Open"));
 
-  // Escape: Execute returns false.
-  dialog = ClickOpening(window, OpenX, OpenY, "Open");
-  ASSERT_FALSE(dialog.empty()) << HostErr();
-  Keys(dialog, {"Escape"});
-  EXPECT_TRUE(Printed("cancelled")) << HostOut() << HostErr();
   Close(window);
 }
 
