@@ -111,8 +111,7 @@ class DesignerForm : public DesignerTest {
     surface_->Repaint();
     TBitmap shown, expected;
     surface_->CopyShown(shown);
-    for (TCachedView* view : std::initializer_list<TCachedView*>{window_->PaletteView(), window_->InspectorView(),
-                                                                 window_->Surface()})
+    for (TCachedView* view : std::initializer_list<TCachedView*>{window_->InspectorView(), window_->Surface()})
       view->ShowChanges();
     window_->Paint(expected);
     if (shown.Width() != expected.Width() || shown.Height() != expected.Height())

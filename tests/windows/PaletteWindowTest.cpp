@@ -1,0 +1,82 @@
+// The designer's palette and panes on a real X server: resting the pointer
+// on a palette button opens its hint in a window of its own, and a
+// splitter dragged with the mouse resizes the panes beside it.
+#include "WindowTest.h"
+
+namespace {
+
+// The designer's window over the unit `new --base TBox` writes (as
+// `design --png` paints it): the Button's speed button on the Standard
+// page, a row of the work space below the box, and the splitter between
+// the side panel and the surface.
+constexpr int ButtonItemX = 4 + 5 * 28 + 14, ButtonItemY = 26 + 16;
+constexpr int WorkSpaceRow = 400;
+constexpr int SideSplitterX = 261;
+
+class PaletteWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    TProcess run({KALBRIN_IDE, "new", "--base", "TBox"}, HostEnvironment(false), dir_ / "new.out", dir_ / "new.err",
+                 Project());
+    ASSERT_EQ(run.WaitForExit(), 0) << ReadFile(dir_ / "new.err");
+    StartHost({"design", "Unit1.pas", "--gui"});
+    window_ = WaitForWindow("Unit1.pas - Designer");
+    ASSERT_FALSE(window_.empty()) << HostErr();
+  }
+  void TearDown() override {
+    if (!window_.empty() && !host_->Poll()) {
+      RequestClose(window_);
+      EXPECT_EQ(host_->WaitForExit(), 0) << HostErr();
+    }
+    WindowTest::TearDown();
+  }
+  void MoveTo(int x, int y) {
+    X({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+  }
+
+  std::string window_;
+};
+
+std::uint32_t At(const TPixels& p, int x, int y) { return p.Rgb[std::size_t(y * p.Width + x)]; }
+
+// The first column of the row, from the left, that shows the surface's work space.
+int WorkSpaceStart(const TPixels& p, std::uint32_t workSpace) {
+  for (int x = 0; x < p.Width; ++x)
+    if (At(p, x, WorkSpaceRow) == workSpace) return x;
+  return -1;
+}
+
+TEST_F(PaletteWindowTest, RestingOnAPaletteButtonOpensItsHintBelowThePointer) {
+  MoveTo(ButtonItemX, ButtonItemY);
+  const std::string hint = WaitForWindow("HintWindow");
+  ASSERT_FALSE(hint.empty()) << "no hint opened: " << HostErr();
+  // The hint's face, with its text in the hint colour on it.
+  constexpr std::uint32_t InfoBk = 0xFFFFE1, InfoText = 0x000000;
+  const TPixels shown = WaitForPixels(hint, [](const TPixels& p) {
+    return p.Width > 20 && At(p, p.Width - 2, 2) == InfoBk &&
+           std::count(p.Rgb.begin(), p.Rgb.end(), InfoText) > 2 * p.Height + 2 * p.Width;
+  });
+  EXPECT_GT(shown.Width, 20) << "the hint never showed its text";
+  // A press takes it away.
+  X({"xdotool", "click", "1"});
+  EXPECT_TRUE(WaitFor([&] { return FindWindow("HintWindow").empty(); })) << HostErr();
+}
+
+TEST_F(PaletteWindowTest, TheSideSplitterDraggedWithTheMouseWidensTheSidePanel) {
+  const std::optional<TPixels> before = Screenshot(window_);
+  ASSERT_TRUE(before);
+  const std::uint32_t workSpace = At(*before, before->Width - 20, WorkSpaceRow);
+  const int start = WorkSpaceStart(*before, workSpace);
+  ASSERT_GT(start, SideSplitterX);
+  MoveTo(SideSplitterX, WorkSpaceRow);
+  X({"xdotool", "mousedown", "1"});
+  MoveTo(SideSplitterX + 40, WorkSpaceRow);
+  MoveTo(SideSplitterX + 80, WorkSpaceRow);
+  X({"xdotool", "mouseup", "1"});
+  const TPixels after =
+      WaitForPixels(window_, [&](const TPixels& p) { return WorkSpaceStart(p, workSpace) == start + 80; });
+  EXPECT_EQ(WorkSpaceStart(after, workSpace), start + 80) << HostErr();
+}
+
+}  // namespace
