@@ -9,9 +9,11 @@ namespace {
 // `design --png` paints it): the Button's speed button on the Standard
 // page, a row of the work space below the box, and the splitter between
 // the side panel and the surface.
-constexpr int ButtonItemX = 4 + 5 * 28 + 14, ButtonItemY = 26 + 16;
+constexpr int ButtonItemX = 4 + 2 + 5 * 28 + 14, ButtonItemY = 26 + 2 + 14;
 constexpr int WorkSpaceRow = 400;
 constexpr int SideSplitterX = 261;
+// The hint's colours as the platform resolves them.
+constexpr std::uint32_t InfoBk = 0xFFFFE1, InfoText = 0x000000;
 
 class PaletteWindowTest : public WindowTest {
  protected:
@@ -40,10 +42,14 @@ class PaletteWindowTest : public WindowTest {
 
 std::uint32_t At(const TPixels& p, int x, int y) { return p.Rgb[std::size_t(y * p.Width + x)]; }
 
-// The first column of the row, from the left, that shows the surface's work space.
+// Where the row first shows the surface's work space, from the left: a run
+// of its colour longer than any line the inspector draws in it.
 int WorkSpaceStart(const TPixels& p, std::uint32_t workSpace) {
-  for (int x = 0; x < p.Width; ++x)
-    if (At(p, x, WorkSpaceRow) == workSpace) return x;
+  constexpr int Run = 20;
+  for (int x = 0, run = 0; x < p.Width; ++x) {
+    run = At(p, x, WorkSpaceRow) == workSpace ? run + 1 : 0;
+    if (run == Run) return x - Run + 1;
+  }
   return -1;
 }
 
@@ -52,7 +58,6 @@ TEST_F(PaletteWindowTest, RestingOnAPaletteButtonOpensItsHintBelowThePointer) {
   const std::string hint = WaitForWindow("HintWindow");
   ASSERT_FALSE(hint.empty()) << "no hint opened: " << HostErr();
   // The hint's face, with its text in the hint colour on it.
-  constexpr std::uint32_t InfoBk = 0xFFFFE1, InfoText = 0x000000;
   const TPixels shown = WaitForPixels(hint, [](const TPixels& p) {
     return p.Width > 20 && At(p, p.Width - 2, 2) == InfoBk &&
            std::count(p.Rgb.begin(), p.Rgb.end(), InfoText) > 2 * p.Height + 2 * p.Width;
@@ -64,10 +69,14 @@ TEST_F(PaletteWindowTest, RestingOnAPaletteButtonOpensItsHintBelowThePointer) {
 }
 
 TEST_F(PaletteWindowTest, TheSideSplitterDraggedWithTheMouseWidensTheSidePanel) {
-  const std::optional<TPixels> before = Screenshot(window_);
-  ASSERT_TRUE(before);
-  const std::uint32_t workSpace = At(*before, before->Width - 20, WorkSpaceRow);
-  const int start = WorkSpaceStart(*before, workSpace);
+  // Once painted, the work space starts right of the splitter.
+  auto workSpaceOf = [](const TPixels& p) { return At(p, p.Width - 20, WorkSpaceRow); };
+  const TPixels before = WaitForPixels(window_, [&](const TPixels& p) {
+    return p.Height > WorkSpaceRow && WorkSpaceStart(p, workSpaceOf(p)) > SideSplitterX;
+  });
+  ASSERT_GT(before.Height, WorkSpaceRow) << HostErr();
+  const std::uint32_t workSpace = workSpaceOf(before);
+  const int start = WorkSpaceStart(before, workSpace);
   ASSERT_GT(start, SideSplitterX);
   MoveTo(SideSplitterX, WorkSpaceRow);
   X({"xdotool", "mousedown", "1"});
