@@ -39,13 +39,7 @@ class DesignerForm : public DesignerTest {
   }
   TDesignerForm* Form() const { return window_->Form(); }
 
-  void Send(TMessageKind kind, TPoint p, TShiftState shift = {}) {
-    TWindowMessage m;
-    m.Kind = kind;
-    m.Point = p;
-    m.Shift = shift;
-    window_->Dispatch(m);
-  }
+  void Send(TMessageKind kind, TPoint p, TShiftState shift = {}) { SendMouse(*window_, kind, p, shift); }
   void ClickAt(TPoint p, TShiftState shift = {}) {
     Send(TMessageKind::MouseMove, p, shift);
     Send(TMessageKind::MouseDown, p, shift);

@@ -52,13 +52,7 @@ class DesignerPanes : public DesignerTest {
     window_ = std::make_unique<TDesignerWindow>(*designer_, Palette(), [](const TFormDesigner&) {});
   }
 
-  void Send(TMessageKind kind, TPoint p, TShiftState shift = {}) {
-    TWindowMessage m;
-    m.Kind = kind;
-    m.Point = p;
-    m.Shift = shift;
-    window_->Dispatch(m);
-  }
+  void Send(TMessageKind kind, TPoint p, TShiftState shift = {}) { SendMouse(*window_, kind, p, shift); }
   void ClickAt(TPoint p) {
     Send(TMessageKind::MouseMove, p);
     Send(TMessageKind::MouseDown, p);

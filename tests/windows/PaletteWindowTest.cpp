@@ -15,6 +15,10 @@ constexpr int SideSplitterX = 261;
 // The hint's colours as the platform resolves them.
 constexpr std::uint32_t InfoBk = 0xFFFFE1, InfoText = 0x000000;
 
+struct TPoint2 {
+  int X = 0, Y = 0;
+};
+
 class PaletteWindowTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -35,6 +39,17 @@ class PaletteWindowTest : public WindowTest {
   }
   void MoveTo(int x, int y) {
     X({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+  }
+
+  // Where xdotool reports a window's top-left corner on the screen.
+  TPoint2 WindowPosition(const std::string& window) {
+    std::istringstream geometry(X({"xdotool", "getwindowgeometry", window}));
+    TPoint2 at;
+    std::string word;
+    while (geometry >> word && word != "Position:") {}
+    char comma = 0;
+    geometry >> at.X >> comma >> at.Y;
+    return at;
   }
 
   std::string window_;
@@ -58,11 +73,17 @@ TEST_F(PaletteWindowTest, RestingOnAPaletteButtonOpensItsHintBelowThePointer) {
   const std::string hint = WaitForWindow("HintWindow");
   ASSERT_FALSE(hint.empty()) << "no hint opened: " << HostErr();
   // The hint's face, with its text in the hint colour on it.
-  const TPixels shown = WaitForPixels(hint, [](const TPixels& p) {
-    return p.Width > 20 && At(p, p.Width - 2, 2) == InfoBk &&
-           std::count(p.Rgb.begin(), p.Rgb.end(), InfoText) > 2 * p.Height + 2 * p.Width;
-  });
-  EXPECT_GT(shown.Width, 20) << "the hint never showed its text";
+  auto showsText = [](const TPixels& p) {
+    if (p.Width <= 20 || At(p, 0, 0) != InfoText || At(p, p.Width - 2, 2) != InfoBk) return false;
+    int inked = 0;  // inside the frame
+    for (int y = 1; y + 1 < p.Height; ++y)
+      for (int x = 1; x + 1 < p.Width; ++x) inked += At(p, x, y) != InfoBk;
+    return inked > 20;
+  };
+  EXPECT_TRUE(showsText(WaitForPixels(hint, showsText))) << "the hint never showed its text";
+  const TPoint2 hintAt = WindowPosition(hint), windowAt = WindowPosition(window_);
+  EXPECT_GT(hintAt.Y, windowAt.Y + ButtonItemY) << "below the pointer";
+  EXPECT_NEAR(hintAt.X, windowAt.X + ButtonItemX, 4) << "at the pointer";
   // A press takes it away.
   X({"xdotool", "click", "1"});
   EXPECT_TRUE(WaitFor([&] { return FindWindow("HintWindow").empty(); })) << HostErr();
