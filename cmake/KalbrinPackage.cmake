@@ -1,5 +1,5 @@
 # kalbrin_package(<name> DESCRIPTION <text> REQUIRES <package>...
-#                 UNITS <unit>... [LAYOUTS <file.dfm>...])
+#                 UNITS <unit>... [LAYOUTS <file.dfm>...] [BITMAPS <file.bmp>...])
 # A developer's package, from its units and layouts alone; its flavour is
 # that of the packages it requires (rtl70 ... kalbrin70, or rtl100 ...
 # kalbrinD2007). Each unit is <unit>.cpp beside the calling CMakeLists.txt,
@@ -14,11 +14,13 @@
 # TMyBox needs to read it — the macro TMyBox_LAYOUT, for the class body,
 # declares the layout's components as fields and its handlers, and
 # TMyBox_LayoutTable<TMyBox> is the published table that TMyBox::Published
-# derives from. Each required package is linked, as
+# derives from. Each bitmap <Name>.bmp becomes the bitmap resource <Name>
+# (the IDE's palette shows a class's bitmap of its name, 24×24, as its
+# icon). Each required package is linked, as
 # Kalbrin::<package> when that target exists (an installed Kalbrin) and as
 # <package> otherwise (inside the tree).
 function(kalbrin_package name)
-  cmake_parse_arguments(ARG "" "DESCRIPTION" "REQUIRES;UNITS;LAYOUTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESCRIPTION" "REQUIRES;UNITS;LAYOUTS;BITMAPS" ${ARGN})
   if(NOT ARG_UNITS)
     message(FATAL_ERROR "kalbrin_package(${name}): no UNITS")
   endif()
@@ -61,7 +63,14 @@ extern "C" void Register() {
   endforeach()
   set(resources "")
   if(ARG_LAYOUTS)
-    set(resources RESOURCES FORMS ${ARG_LAYOUTS})
+    list(APPEND resources FORMS ${ARG_LAYOUTS})
+  endif()
+  foreach(bitmap ${ARG_BITMAPS})
+    get_filename_component(bitmap_name ${bitmap} NAME_WE)
+    list(APPEND resources BITMAP ${bitmap_name} ${bitmap})
+  endforeach()
+  if(resources)
+    list(PREPEND resources RESOURCES)
   endif()
   kalbrin_compile_layouts(${name} layout_dir layout_headers UNITS ${ARG_UNITS} LAYOUTS ${ARG_LAYOUTS})
   kalbrin_add_package(${name} SOURCES ${sources} ${layout_headers} LINK ${links} ${resources})

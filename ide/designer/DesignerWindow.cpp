@@ -16,6 +16,7 @@ namespace {
 constexpr int SideWidth = 260;
 constexpr int TreeHeight = 140;
 constexpr int MessageHeight = 20;
+constexpr int SplitterThickness = 3;
 
 template <class T>
 T* AddControl(TWinControl* parent, const char* name, TAlign align) {
@@ -24,6 +25,15 @@ T* AddControl(TWinControl* parent, const char* name, TAlign align) {
   control->SetAlign(align);
   control->SetParent(parent);
   return control;
+}
+
+// Resizes the pane before it; neither pane can be dragged away to nothing.
+TSplitter* AddSplitter(TWinControl* parent, const char* name, TAlign align) {
+  auto* splitter = AddControl<TSplitter>(parent, name, align);
+  splitter->SetAutoSnap(false);
+  if (align == alTop || align == alBottom) splitter->SetHeight(SplitterThickness);
+  else splitter->SetWidth(SplitterThickness);
+  return splitter;
 }
 
 // "Button1: TButton", or how many are selected.
@@ -69,6 +79,7 @@ void TDesignerWindow::Build(const std::string& moduleName) {
   side->SetCaption("");
   tree_ = AddControl<TObjectTree>(side, "ObjectTree", alTop);
   tree_->SetHeight(TreeHeight);
+  AddSplitter(side, "TreeSplitter", alTop)->SetTop(TreeHeight);
   messageLine_ = AddControl<TPanel>(side, "MessageLine", alBottom);
   messageLine_->SetHeight(MessageHeight);
   messageLine_->SetBevelOuter(bvNone);
@@ -77,6 +88,7 @@ void TDesignerWindow::Build(const std::string& moduleName) {
   messageLine_->Font()->SetColor(clMaroon);
   messageLine_->SetCaption("");
   inspectorView_ = AddControl<TInspectorView>(side, "Inspector", alClient);
+  AddSplitter(form, "SideSplitter", alLeft)->SetLeft(SideWidth);
   surfaceBox_ = AddControl<TScrollBox>(form, "SurfaceBox", alClient);
   surfaceBox_->SetColor(clAppWorkSpace);
   surface_ = AddControl<TDesignSurface>(surfaceBox_, "Surface", alNone);
@@ -130,7 +142,7 @@ void TDesignerWindow::ShowAddedHandler(const std::vector<TUnitHandler>& before, 
 void TDesignerWindow::Refresh() {
   surface_->FitToRoot();
   surface_->ShowChanges();
-  palette_->ShowChanges();
+  palette_->ShowChoice();
   tree_->Refresh();
   inspectorView_->Refresh();
   menus_->Update();

@@ -34,7 +34,7 @@ class TDesignerWindow : public TDesignerInput {
  public:
   // Saving (Ctrl+S) hands the designer to `save`, which writes what it holds.
   using TSave = std::function<void(const TFormDesigner& designer)>;
-  static constexpr int InitialWidth = 900, InitialHeight = 600;
+  static constexpr int InitialWidth = 900, InitialHeight = 616;
 
   // The form titled "<moduleName> - Designer"; `ask` answers a close
   // request while there are unsaved changes.

@@ -298,7 +298,10 @@ TRect TFormDesigner::SurfaceRect(const TComponent* component) const {
 }
 
 TRect TFormDesigner::HandleRect(const TControl* control, THandle handle) const {
-  const TRect r = SurfaceRect(control);
+  return GrabHandleRect(SurfaceRect(control), handle);
+}
+
+TRect GrabHandleRect(const TRect& r, THandle handle) {
   const int midX = (r.Left + r.Right) / 2, midY = (r.Top + r.Bottom) / 2;
   TPoint at;
   switch (handle) {
@@ -314,6 +317,8 @@ TRect TFormDesigner::HandleRect(const TControl* control, THandle handle) const {
   const int half = GrabHandleSize / 2;
   return TRect{at.X - half, at.Y - half, at.X - half + GrabHandleSize, at.Y - half + GrabHandleSize};
 }
+
+TPoint SnappedToGrid(TPoint p) { return TPoint{int(Snap(p.X)), int(Snap(p.Y))}; }
 
 TComponent* TFormDesigner::ComponentAt(TPoint p) const {
   TComponent* root = Root();
@@ -469,6 +474,13 @@ void TFormDesigner::CheckUnitOf(TClass cls) const {
                               {cls->ClassName(), unitName_}));
 }
 
+TWinControl* TFormDesigner::DropParentAt(TPoint p) const {
+  TComponent* root = Root();
+  for (TComponent* c = ComponentAt(p); c && c != root; c = DynCast<TControl>(c) ? DynCast<TControl>(c)->Parent() : nullptr)
+    if (TWinControl* holder = DropParent(c)) return holder;
+  return DynCast<TWinControl>(root);
+}
+
 TComponent* TFormDesigner::Drop(TComponentClass cls, TPoint from, TPoint to) {
   if (!cls) throw EDesignError("No palette item is chosen");
   CheckUnitOf(cls);
@@ -480,18 +492,11 @@ TComponent* TFormDesigner::Drop(TComponentClass cls, TPoint from, TPoint to) {
   const bool click = std::abs(to.X - from.X) < 2 && std::abs(to.Y - from.Y) < 2;
   if (auto* control = DynCast<TControl>(component.get())) {
     // The innermost container under the point where the drop started.
-    auto* parent = DynCast<TWinControl>(root);
+    TWinControl* parent = DropParentAt(from);
     if (!parent) throw EDesignError(Format("%s cannot hold a control", {className_}));
-    for (TComponent* c = ComponentAt(from); c; c = DynCast<TControl>(c) ? DynCast<TControl>(c)->Parent() : nullptr) {
-      if (c == root) break;
-      if (TWinControl* holder = DropParent(c)) {
-        parent = holder;
-        break;
-      }
-    }
-    const TPoint start{int(Snap(from.X)), int(Snap(from.Y))};
+    const TPoint start = SnappedToGrid(from);
     TRect r = click ? TRect{start.X, start.Y, start.X + control->Width(), start.Y + control->Height()}
-                    : Normalized(start, TPoint{int(Snap(to.X)), int(Snap(to.Y))});
+                    : Normalized(start, SnappedToGrid(to));
     if (r.Right <= r.Left) r.Right = r.Left + DesignGrid;
     if (r.Bottom <= r.Top) r.Bottom = r.Top + DesignGrid;
     const TPoint origin = ClientOrigin(parent);

@@ -27,6 +27,10 @@ inline constexpr std::size_t UndoLimit = 100;  // the steps undo (and redo) go b
 
 // The eight grab handles, clockwise from the top-left corner.
 enum class THandle : std::uint8_t { TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left };
+// The square of a handle on the edge of `r`.
+TRect GrabHandleRect(const TRect& r, THandle handle);
+// The grid point nearest `p`, where a drop there starts.
+TPoint SnappedToGrid(TPoint p);
 
 class TFormDesigner {
  public:
@@ -70,6 +74,9 @@ class TFormDesigner {
   // What a click at `p` reaches: a non-visual component's icon, else the
   // innermost control shown there, else the root.
   TComponent* ComponentAt(TPoint p) const;
+  // The container a control dropped at `p` goes into: the innermost one
+  // there; null when the root holds no controls.
+  TWinControl* DropParentAt(TPoint p) const;
   // The rectangle being dragged out (rubber band or a new component); empty
   // when none is.
   TRect DragRect() const;

@@ -453,6 +453,109 @@ void TPopupWindow::Notification(TComponent* component, TOperation operation) {
 }
 
 // ---------------------------------------------------------------------------
+// Hints
+
+DEFINE_PLAIN_CLASS(THintWindow, "Messages")
+
+namespace {
+constexpr int HintBelowPointer = 20;  // the pointer's own height
+constexpr int HintPadding = 3;
+}  // namespace
+
+void THintWindow::Create(TComponent* owner) {
+  inherited::Create(owner);
+  SetColor(clInfoBk);
+}
+
+void THintWindow::ActivateHint(TControl* opener, TPoint at, const std::string& text) {
+  text_ = text;
+  TCanvas measure;
+  measure.Font()->Assign(Font());
+  const TSize extent = measure.TextExtent(text);
+  SetBounds(Left(), Top(), extent.cx + 2 * HintPadding + 2, extent.cy + 2 * HintPadding);
+  PopupAt(opener, at);
+}
+
+void THintWindow::Paint() {
+  TCanvas* canvas = Canvas();
+  const TRect r{0, 0, Width(), Height()};
+  FillWithColor(canvas, r, clInfoBk);
+  canvas->Brush()->SetColor(clInfoText);
+  canvas->FrameRect(r);
+  canvas->Font()->Assign(Font());
+  canvas->Font()->SetColor(clInfoText);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->TextOut(HintPadding + 1, HintPadding, text_);
+}
+
+namespace {
+
+// The control the pointer rests over, for its hint. It follows that control
+// and the hint it opened, so that either freed meanwhile is forgotten.
+class THintTracker : public TComponent {
+  DECLARE_CLASS(THintTracker, TComponent)
+ public:
+  void Create(TComponent* owner) override {
+    inherited::Create(owner);
+    timer_ = Construct<TTimer>(this);
+    timer_->SetEnabled(false);
+    timer_->SetInterval(HintPause);
+    timer_->OnTimer = MakeEvent<TNotifyEvent, &THintTracker::Rested>(this);
+  }
+  THintWindow* Shown() const { return hint_; }
+
+  // The pointer at a screen point over `c`: a control of its own restarts the wait.
+  void Track(TControl* c, TPoint screenPoint) {
+    pointer_ = screenPoint;
+    TControl* hinted = c && c->ShowHint() && !c->Hint().empty() ? c : nullptr;
+    if (hinted == control_) return;
+    Cancel();
+    SetFollowedComponent<TControl>(this, control_, hinted);
+    timer_->SetEnabled(hinted != nullptr);
+  }
+  // Closes the hint; the control keeps it closed until the pointer leaves it.
+  void Cancel() {
+    timer_->SetEnabled(false);
+    if (hint_) hint_->ClosePopup();
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    inherited::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == control_) {
+      control_ = nullptr;
+      timer_->SetEnabled(false);
+    }
+    if (component == hint_) hint_ = nullptr;
+  }
+
+ private:
+  void Rested(TObject*) {
+    timer_->SetEnabled(false);
+    if (!control_ || !OpenPopups().empty() || !control_->Showing()) return;
+    SetFollowedComponent<THintWindow>(this, hint_, Construct<THintWindow>(nullptr));
+    hint_->SetName("HintWindow");  // the desktop's window is titled after it
+    hint_->ActivateHint(control_, TPoint{pointer_.X, pointer_.Y + HintBelowPointer}, control_->Hint());
+  }
+
+  TTimer* timer_ = nullptr;
+  TControl* control_ = nullptr;
+  THintWindow* hint_ = nullptr;
+  TPoint pointer_;
+};
+DEFINE_PLAIN_CLASS(THintTracker, "Messages")
+
+THintTracker& HintTracker() {
+  static THintTracker* tracker = Construct<THintTracker>(nullptr);  // lives as long as the library
+  return *tracker;
+}
+
+}  // namespace
+
+THintWindow* ShownHint() { return HintTracker().Shown(); }
+
+// ---------------------------------------------------------------------------
 // Dispatching window messages
 
 namespace {
@@ -576,6 +679,7 @@ void MouseMoveMessage(TWinControl* window, const TWindowMessage& m) {
   TControl* c = Capture().Control;
   if (c && window->ContainsControl(c)) p = m.Point - WindowOffsetOf(c, window);
   else c = ControlAtWindowPoint(window, m.Point, p);
+  HintTracker().Track(Usable(c) ? c : nullptr, c ? c->ClientToScreen(p) : TPoint{});
   if (Usable(c)) c->MouseMove(m.Shift, p.X, p.Y);
 }
 
@@ -775,6 +879,8 @@ void ReleaseMouseCapture() {
 
 namespace {
 void HandleMessage(TWinControl* window, const TWindowMessage& message) {
+  // Any input but the pointer's moves takes the hint away first.
+  if (message.Kind != TMessageKind::MouseMove && message.Kind != TMessageKind::KeyUp) HintTracker().Cancel();
   switch (message.Kind) {
     case TMessageKind::MouseDown: return MouseDownMessage(window, message);
     case TMessageKind::MouseUp: return MouseUpMessage(window, message);

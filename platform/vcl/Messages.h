@@ -208,6 +208,33 @@ extern TPopupWindowHooks PopupWindowHooks;
 TWinControl* TopWindowOf(TControl* control);
 
 // ---------------------------------------------------------------------------
+// Hints
+
+// A control's Hint, in a small pop-up below the pointer. It opens once the
+// pointer has rested HintPause milliseconds (the timers tell) over a control
+// whose ShowHint is set and whose Hint is not empty, while no other pop-up
+// is open; it closes when the pointer moves onto another control, and on a
+// press, a key or the wheel, which then go on as they would without it.
+class THintWindow : public TPopupWindow {
+  DECLARE_CLASS(THintWindow, TPopupWindow)
+ public:
+  void Create(TComponent* owner) override;
+  // Sized to `text` and opened at a screen point.
+  void ActivateHint(TControl* opener, TPoint at, const std::string& text);
+  const std::string& Text() const { return text_; }
+
+ protected:
+  void Paint() override;
+
+ private:
+  std::string text_;
+};
+
+inline constexpr Cardinal HintPause = 500;
+// The hint that shows; null when none does.
+THintWindow* ShownHint();
+
+// ---------------------------------------------------------------------------
 // The application's queue of named input
 
 // The application's one queue.

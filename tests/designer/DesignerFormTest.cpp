@@ -47,13 +47,7 @@ class DesignerForm : public DesignerTest {
   }
   TDesignerForm* Form() const { return window_->Form(); }
 
-  void Send(TMessageKind kind, TPoint p, TShiftState shift = {}) {
-    TWindowMessage m;
-    m.Kind = kind;
-    m.Point = p;
-    m.Shift = shift;
-    window_->Dispatch(m);
-  }
+  void Send(TMessageKind kind, TPoint p, TShiftState shift = {}) { SendMouse(*window_, kind, p, shift); }
   void ClickAt(TPoint p, TShiftState shift = {}) {
     Send(TMessageKind::MouseMove, p, shift);
     Send(TMessageKind::MouseDown, p, shift);
@@ -135,8 +129,7 @@ class DesignerForm : public DesignerTest {
     surface_->Repaint();
     TBitmap shown, expected;
     surface_->CopyShown(shown);
-    for (TCachedView* view : std::initializer_list<TCachedView*>{window_->PaletteView(), window_->InspectorView(),
-                                                                 window_->Surface()})
+    for (TCachedView* view : std::initializer_list<TCachedView*>{window_->InspectorView(), window_->Surface()})
       view->ShowChanges();
     window_->Paint(expected);
     if (shown.Width() != expected.Width() || shown.Height() != expected.Height())

@@ -15,6 +15,14 @@ void DesignerTest::SetUpTestSuite() {
   if (Palette().Entries().empty()) RegisterStandardComponents(Palette());
 }
 
+void SendMouse(TDesignerWindow& window, TMessageKind kind, TPoint p, TShiftState shift) {
+  TWindowMessage m;
+  m.Kind = kind;
+  m.Point = p;
+  m.Shift = shift;
+  window.Dispatch(m);
+}
+
 void DesignerTest::SetUp() { Open(ReadFixture("Unit1.pas"), ReadFixture("Unit1.dfm")); }
 
 void DesignerTest::Open(const std::string& unit, const std::string& layout) {

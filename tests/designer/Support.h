@@ -13,6 +13,8 @@
 #include "TextFiles.h"
 
 std::string ReadFixture(const std::string& name);
+// A mouse message at a point of the window's form, as the window system reports it.
+void SendMouse(TDesignerWindow& window, TMessageKind kind, TPoint p, TShiftState shift = {});
 
 class DesignerTest : public ::testing::Test {
  protected:

@@ -92,8 +92,8 @@ TEST_F(WindowTest, EscapeAndTheCloseBoxWriteNothing) {
 // left and the scroll box's edge), the surface's rows, and the Discard
 // button of the question on closing. The menu bar is above it all.
 constexpr int MenuBar = 19;
-constexpr int ButtonItemX = 213, ButtonItemY = MenuBar + 35;
-constexpr int SurfaceLeft = 260 + 2 + 8, SurfaceTop = MenuBar + 50 + 2 + 8;
+constexpr int ButtonItemX = 4 + 2 + 5 * 28 + 14, ButtonItemY = MenuBar + 26 + 2 + 14;
+constexpr int SurfaceLeft = 260 + 3 + 2 + 8, SurfaceTop = MenuBar + 60 + 2 + 8;
 constexpr int SurfaceX = SurfaceLeft + 16, SurfaceY = SurfaceTop + 16;
 constexpr int SurfaceBottom = SurfaceTop + 240;
 constexpr int DiscardX = 169, DiscardY = 60;

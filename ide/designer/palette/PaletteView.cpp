@@ -1,114 +1,125 @@
 #include "PaletteView.h"
 
+#include "PaletteIcons.h"
+
+#include <algorithm>
+
 DEFINE_PLAIN_CLASS(TPaletteView, "PaletteView")
+
+namespace {
+
+constexpr int Gap = 2;  // around and between the buttons
+constexpr int PaletteGroup = 1;
+
+}  // namespace
 
 void TPaletteView::Create(TComponent* owner) {
   inherited::Create(owner);
-  SetHeight(PaletteHeight);
+  // The keys stay with the surface: a tab chosen here takes no focus.
+  SetTabStop(false);
 }
 
 void TPaletteView::Attach(const TComponentPalette* palette, TFormDesigner* designer, TDesignerInput* input) {
   palette_ = palette;
   designer_ = designer;
   input_ = input;
-  const std::vector<std::string> pages = palette_->Pages();
-  page_ = pages.empty() ? std::string() : pages.front();
-  ShowChanges();
+  for (const std::string& page : palette_->Pages()) AddPage(page);
+  // As tall as the tabs and one row of buttons.
+  SetHeight(Height() - DisplayRect().Height() + ButtonSize + 2 * Gap);
+  ShowChoice();
 }
 
-void TPaletteView::ShowPage(const std::string& page) {
-  if (page == page_) return;
-  page_ = page;
-  // The items of another page: the whole strip again, nothing of the last page left.
-  ShowChanges();
+void TPaletteView::AddPage(const std::string& page) {
+  auto* sheet = Construct<TTabSheet>(this);
+  sheet->SetCaption(page);
+  sheet->SetPageControl(this);
+  AddButton(sheet, nullptr);
+  for (TComponentClass cls : palette_->ClassesOn(page)) AddButton(sheet, cls);
 }
+
+TSpeedButton* TPaletteView::AddButton(TTabSheet* sheet, TComponentClass cls) {
+  auto* button = Construct<TSpeedButton>(this);
+  const int count = int(std::count_if(buttons_.begin(), buttons_.end(),
+                                      [&](const TItemButton& b) { return b.Button->Parent() == sheet; }));
+  button->SetBounds(Gap + count * ButtonSize, Gap, ButtonSize, ButtonSize);
+  button->SetFlat(true);
+  button->SetGroupIndex(PaletteGroup);
+  button->SetAllowAllUp(true);  // the chosen one clicked again: the selection tool
+  TBitmap icon;
+  if (cls) LoadPaletteIcon(cls, &icon);
+  else LoadPaletteArrow(&icon);
+  button->SetGlyph(&icon);
+  button->SetHint(cls ? std::string(cls->Name) : "Select");
+  button->SetShowHint(true);
+  button->OnClick = MakeEvent<TNotifyEvent, &TPaletteView::ButtonClick>(this);
+  button->SetParent(sheet);
+  buttons_.push_back({button, cls});
+  return button;
+}
+
+void TPaletteView::ButtonClick(TObject* sender) {
+  if (!designer_) return;
+  auto clicked = std::find_if(buttons_.begin(), buttons_.end(), [&](const TItemButton& b) { return b.Button == sender; });
+  if (clicked == buttons_.end()) return;
+  const TComponentClass cls = clicked->Class;
+  // A press while a list is dropped only closes it.
+  if (input_->CloseDropDown()) return ShowChoice();
+  input_->Take([&] { designer_->ChoosePaletteClass(cls == designer_->PaletteChoice() ? nullptr : cls); });
+  ShowChoice();
+}
+
+void TPaletteView::ShowChoice() {
+  const TComponentClass chosen = designer_ ? designer_->PaletteChoice() : nullptr;
+  for (const TItemButton& b : buttons_)
+    if (b.Button->Down() != (b.Class == chosen)) b.Button->SetDown(b.Class == chosen);
+}
+
+std::string TPaletteView::Page() const { return ActivePage() ? ActivePage()->Caption() : std::string(); }
 
 void TPaletteView::ChooseItem(const std::string& className) {
-  for (const TPaletteEntry& entry : palette_->Entries())
-    if (entry.ComponentClass->ClassNameIs(className)) {
-      ShowPage(entry.Page);
-      designer_->ChoosePaletteClass(entry.ComponentClass);
-      ShowChanges();
+  for (const TItemButton& b : buttons_)
+    if (b.Class && b.Class->ClassNameIs(className)) {
+      SetActivePage(static_cast<TTabSheet*>(b.Button->Parent()));
+      designer_->ChoosePaletteClass(b.Class);
+      ShowChoice();
       return;
     }
   throw EDesignError(Format("The palette has no %s", {className}));
 }
 
-std::vector<TPaletteView::TItem> TPaletteView::Tabs() const {
-  TCanvas measuring;
-  std::vector<TItem> tabs;
-  int x = 4;
-  for (const std::string& page : palette_->Pages()) {
-    const int w = measuring.TextWidth(page) + 12;
-    tabs.push_back({page, TRect{x, 2, x + w, TabsHeight}});
-    x += w + 2;
-  }
-  return tabs;
+const TPaletteView::TItemButton* TPaletteView::ShownItem(const std::function<bool(const TItemButton&)>& which) const {
+  for (const TItemButton& b : buttons_)
+    if (b.Button->Parent() == ActivePage() && which(b)) return &b;
+  return nullptr;
 }
 
-std::vector<TPaletteView::TItem> TPaletteView::Items() const {
-  TCanvas measuring;
-  std::vector<TItem> items;
-  int x = 4;
-  for (TComponentClass cls : palette_->ClassesOn(page_)) {
-    const std::string text = ClassNameWithoutT(cls->Name);
-    items.push_back({text, TRect{x, TabsHeight + 3, x + measuring.TextWidth(text) + 12, PaletteHeight - 3}});
-    x = items.back().Bounds.Right + 2;
-  }
-  return items;
+TSpeedButton* TPaletteView::ItemButton(const std::string& className) const {
+  const TItemButton* b = ShownItem([&](const TItemButton& i) { return i.Class && i.Class->ClassNameIs(className); });
+  return b ? b->Button : nullptr;
+}
+
+TSpeedButton* TPaletteView::ArrowButton() const {
+  const TItemButton* b = ShownItem([](const TItemButton& i) { return !i.Class; });
+  return b ? b->Button : nullptr;
 }
 
 TRect TPaletteView::TabRect(const std::string& page) const {
-  for (const TItem& tab : Tabs())
-    if (SameText(tab.Text, page)) return tab.Bounds;
+  for (int i = 0; i < PageCount(); ++i)
+    if (SameText(Pages(i)->Caption(), page) && Pages(i)->TabIndex() >= 0) return inherited::TabRect(Pages(i)->TabIndex());
   return {};
 }
 
 TRect TPaletteView::ItemRect(const std::string& className) const {
-  const std::vector<TComponentClass> classes = palette_->ClassesOn(page_);
-  const std::vector<TItem> items = Items();
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (classes[i]->ClassNameIs(className)) return items[i].Bounds;
-  return {};
+  const TSpeedButton* button = ItemButton(className);
+  if (!button) return {};
+  TRect r = button->BoundsRect();
+  OffsetRect(r, ActivePage()->Left(), ActivePage()->Top());
+  return r;
 }
 
 void TPaletteView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  inherited::MouseDown(button, shift, x, y);
-  if (button != mbLeft || !palette_ || input_->CloseDropDown()) return;
-  const TPoint p{x, y};
-  input_->Take([&] {
-    for (const TItem& tab : Tabs())
-      if (PtInRect(tab.Bounds, p)) return ShowPage(tab.Text);
-    const std::vector<TComponentClass> classes = palette_->ClassesOn(page_);
-    const std::vector<TItem> items = Items();
-    for (std::size_t i = 0; i < items.size(); ++i)
-      if (PtInRect(items[i].Bounds, p)) {
-        designer_->ChoosePaletteClass(classes[i] == designer_->PaletteChoice() ? nullptr : classes[i]);
-        ShowChanges();
-      }
-  });
-}
-
-void TPaletteView::Draw(TCanvas* canvas) {
-  FillWithColor(canvas, TRect{0, 0, Width(), Height()}, clBtnFace);
-  if (!palette_) return;
-  canvas->Font()->SetColor(clBtnText);
-  for (const TItem& tab : Tabs()) {
-    if (SameText(tab.Text, page_)) DrawRaisedFace(canvas, tab.Bounds);
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->TextOut(tab.Bounds.Left + 6, 4, tab.Text);
-  }
-  const std::vector<TComponentClass> classes = palette_->ClassesOn(page_);
-  const std::vector<TItem> items = Items();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const TRect& item = items[i].Bounds;
-    if (classes[i] == designer_->PaletteChoice()) {
-      FillWithColor(canvas, item, clBtnHighlight);
-      DrawClientEdge(canvas, item);
-    } else {
-      DrawButtonFace(canvas, item);
-    }
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->TextOut(item.Left + 6, item.Top + 6, items[i].Text);
-  }
+  if (button != mbLeft || (input_ && input_->CloseDropDown())) return;
+  const int tab = IndexOfTabAt(x, y);
+  if (tab >= 0 && tab != TabIndex()) SetTabIndex(tab);
+  TControl::MouseDown(button, shift, x, y);
 }

@@ -2,6 +2,7 @@
 #include "Placeholder.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "DesignTools.h"
 #include "Messages.h"
@@ -12,6 +13,8 @@ namespace {
 
 TRect Offset(TRect r, TPoint by) { return TRect{r.Left + by.X, r.Top + by.Y, r.Right + by.X, r.Bottom + by.Y}; }
 
+// The root stays where it is on the surface: its handles only resize it.
+constexpr THandle RootHandles[] = {THandle::Right, THandle::BottomRight, THandle::Bottom};
 
 }  // namespace
 
@@ -56,6 +59,13 @@ void TDesignSurface::MouseDown(TMouseButton button, TShiftState shift, int x, in
     return;
   }
   if (button != mbLeft) return;
+  for (THandle h : RootHandles)
+    if (PtInRect(RootHandleRect(h), TPoint{x, y})) {
+      rootHandle_ = h;
+      rootDragStart_ = rootDragNow_ = TPoint{x, y};
+      return;
+    }
+  Hover(std::nullopt);
   if (shift.Contains(ssDouble)) {
     input_->Take([&] { AddDefaultHandler(*designer_, designer_->ComponentAt(p)); });
     return;
@@ -73,14 +83,72 @@ void TDesignSurface::MouseDown(TMouseButton button, TShiftState shift, int x, in
 
 void TDesignSurface::MouseMove(TShiftState shift, int x, int y) {
   inherited::MouseMove(shift, x, y);
-  if (!pressed_ || !shift.Contains(ssLeft)) return;
+  if (!designer_) return;
+  if (rootHandle_) {
+    rootDragNow_ = TPoint{x, y};
+    return ShowChanges();
+  }
+  if (!pressed_) return Hover(designer_->PaletteChoice() ? std::optional(OnRoot(x, y)) : std::nullopt);
+  if (!shift.Contains(ssLeft)) return;
   input_->Take([&] { designer_->MouseMove(OnRoot(x, y), shift); });
 }
 
 void TDesignSurface::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   inherited::MouseUp(button, shift, x, y);
-  if (button != mbLeft || !std::exchange(pressed_, false)) return;
+  if (button != mbLeft) return;
+  if (rootHandle_) {
+    input_->Take([&] { ResizeRoot(TPoint{x, y}); });
+    rootHandle_.reset();
+    return ShowChanges();
+  }
+  if (!std::exchange(pressed_, false)) return;
   input_->Take([&] { designer_->MouseUp(OnRoot(x, y), shift); });
+}
+
+// ---------------------------------------------------------------------------
+// The root's own handles
+
+TRect TDesignSurface::RootBounds() const {
+  auto* root = DynCast<TControl>(designer_->Root());
+  return root ? TRect{Margin, Margin, Margin + root->Width(), Margin + root->Height()} : TRect{};
+}
+
+TRect TDesignSurface::RootHandleRect(THandle handle) const {
+  const std::vector<TComponent*>& selection = designer_->Selection();
+  const bool rootAlone = selection.size() == 1 && selection.front() == designer_->Root();
+  if (!rootAlone || !Is<TControl>(designer_->Root()) ||
+      std::find(std::begin(RootHandles), std::end(RootHandles), handle) == std::end(RootHandles))
+    return {};
+  return GrabHandleRect(RootBounds(), handle);
+}
+
+// Never smaller than its frame and a grid step of client area.
+TRect TDesignSurface::ResizedRoot(TPoint to) const {
+  const auto* root = static_cast<const TControl*>(designer_->Root());
+  TRect r = RootBounds();
+  const int minWidth = root->Width() - root->ClientWidth() + DesignGrid;
+  const int minHeight = root->Height() - root->ClientHeight() + DesignGrid;
+  if (rootHandle_ != THandle::Bottom) r.Right = r.Left + std::max(minWidth, r.Width() + to.X - rootDragStart_.X);
+  if (rootHandle_ != THandle::Right) r.Bottom = r.Top + std::max(minHeight, r.Height() + to.Y - rootDragStart_.Y);
+  return r;
+}
+
+void TDesignSurface::ResizeRoot(TPoint to) {
+  auto* root = static_cast<TControl*>(designer_->Root());
+  const TRect r = ResizedRoot(to);
+  if (r.Width() == root->Width() && r.Height() == root->Height()) return;
+  // The root's class writes its size as the layout keeps it: Width and
+  // Height, or ClientWidth and ClientHeight (a form that does not scroll).
+  designer_->Change([&] { root->SetBounds(root->Left(), root->Top(), r.Width(), r.Height()); });
+}
+
+// ---------------------------------------------------------------------------
+// Where a drop would go
+
+void TDesignSurface::Hover(std::optional<TPoint> at) {
+  if (hover_ == at) return;
+  hover_ = at;
+  ShowChanges();
 }
 
 void TDesignSurface::KeyDown(Word& key, TShiftState shift) {
@@ -113,8 +181,27 @@ void TDesignSurface::Draw(TCanvas* canvas) {
   PaintGrid(canvas, client);
   PaintIcons(canvas);
   PaintHandles(canvas, client);
+  PaintDropTarget(canvas);
   const TRect band = designer_->DragRect();
   if (band.Right > band.Left || band.Bottom > band.Top) canvas->DrawFocusRect(Offset(band, origin));
+  if (rootHandle_) canvas->DrawFocusRect(ResizedRoot(rootDragNow_));
+}
+
+// The container a control would go into, framed, and the grid point a
+// drop starts at, as a cross.
+void TDesignSurface::PaintDropTarget(TCanvas* canvas) {
+  const TComponentClass chosen = designer_->PaletteChoice();
+  if (!hover_ || !chosen) return;
+  const TPoint origin = RootOrigin();
+  if (chosen->InheritsFrom(TControl::StaticClass()))
+    if (const TWinControl* container = designer_->DropParentAt(*hover_)) {
+      TRect frame = Offset(designer_->SurfaceRect(container), origin);
+      canvas->Brush()->SetColor(clHighlight);
+      for (int i = 0; i < 2; ++i, InflateRect(frame, -1, -1)) canvas->FrameRect(frame);
+    }
+  const TPoint grid = SnappedToGrid(*hover_), at{origin.X + grid.X, origin.Y + grid.Y};
+  FillWithColor(canvas, TRect{at.X - 4, at.Y, at.X + 5, at.Y + 1}, clHighlight);
+  FillWithColor(canvas, TRect{at.X, at.Y - 4, at.X + 1, at.Y + 5}, clHighlight);
 }
 
 // Grid dots where no control of the root covers it.
@@ -152,6 +239,7 @@ void TDesignSurface::PaintHandles(TCanvas* canvas, const TRect& client) {
   const TColor color = selection.size() == 1 ? clBlack : clGray;
   const TPoint origin = RootOrigin();
   TComponent* root = designer_->Root();
+  for (THandle h : RootHandles) FillWithColor(canvas, RootHandleRect(h), clBlack);
   for (const TComponent* c : selection) {
     if (c == root) continue;
     auto* control = DynCast<TControl>(c);

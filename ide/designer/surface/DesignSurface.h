@@ -3,8 +3,14 @@
 // nothing covers it, non-visual components as icons, the selection's grab
 // handles (clipped to what shows of the root) and the band being dragged.
 // The mouse goes to the form designer in the root's client coordinates; a
-// double click adds the default event handler of what it hits.
+// double click adds the default event handler of what it hits. The root,
+// selected, has handles of its own on its right and bottom edges, by which
+// the mouse resizes it (one change). With a palette class chosen, the
+// pointer shows where a drop would go: the container under it framed, the
+// grid point marked.
 #pragma once
+
+#include <optional>
 
 #include "CachedView.h"
 #include "DesignerInput.h"
@@ -21,6 +27,10 @@ class TDesignSurface : public TCachedView {
   void FitToRoot();
   // Where the root's client area starts on the surface.
   TPoint RootOrigin() const;
+  // The root's handles, on the surface: Right, BottomRight and Bottom
+  // while the root alone is selected; empty for the others, and for a root
+  // that is no control.
+  TRect RootHandleRect(THandle handle) const;
 
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
@@ -35,11 +45,20 @@ class TDesignSurface : public TCachedView {
 
  private:
   TPoint OnRoot(int x, int y) const;
+  TRect RootBounds() const;  // the whole root, frame and all, on the surface
+  // The root's bounds with the handle being dragged moved to `to`.
+  TRect ResizedRoot(TPoint to) const;
+  void ResizeRoot(TPoint to);
+  void Hover(std::optional<TPoint> at);
   void PaintGrid(TCanvas* canvas, const TRect& client);
   void PaintIcons(TCanvas* canvas);
   void PaintHandles(TCanvas* canvas, const TRect& client);
+  void PaintDropTarget(TCanvas* canvas);
 
   TFormDesigner* designer_ = nullptr;
   TDesignerInput* input_ = nullptr;
   bool pressed_ = false;  // a press on the surface, until its release
+  std::optional<THandle> rootHandle_;  // the root's handle being dragged
+  TPoint rootDragStart_, rootDragNow_;
+  std::optional<TPoint> hover_;  // the pointer, on the root, while a palette class is chosen
 };
