@@ -215,6 +215,32 @@ struct TActionList::Published {
 };
 DEFINE_CLASS(TActionList, "ActnList")
 
+// ---------------------------------------------------------------------------
+// TValuesActionLink
+
+namespace {
+bool IsLoading(const TComponent* c) {
+  return c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csReading);
+}
+}  // namespace
+
+void TValuesActionLink::ActionChanged() {
+  auto* a = DynCast<TCustomAction>(Action());
+  if (!a) {
+    given_.reset();
+    return;
+  }
+  const TActionValues now{a->Caption(),    a->Hint(),       a->Enabled(),    a->Visible(),  a->Checked(),
+                          a->HelpContext(), a->ImageIndex(), a->GroupIndex(), a->ShortCut(), a->AutoCheck()};
+  Take(TActionChange{now, Given(), IsLoading(client_) || IsLoading(a)});
+  given_ = now;
+}
+
+void TValuesActionLink::Unlink() {
+  SetAction(nullptr);
+  given_.reset();
+}
+
 namespace {
 const bool ActnListClassesRegistered =
     (RegisterClasses({TActionList::StaticClass(), TAction::StaticClass()}), true);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,26 @@ class TCustomActionList : public TComponent {
 
 class TActionList : public TCustomActionList {
   DECLARE_CLASS(TActionList, TCustomActionList)
+};
+
+// A client's link that remembers what the action gave the client last, so
+// that a change reaches only what the client still shows of the action.
+class TValuesActionLink : public TBasicActionLink {
+ public:
+  explicit TValuesActionLink(TComponent* client) : client_(client) {}
+  // What the action gave the client last; null without an action that has values.
+  const TActionValues* Given() const { return given_ && Action() ? &*given_ : nullptr; }
+  void ActionChanged() override;
+  // Leaves the action; what it gave is the client's own from now on.
+  void Unlink();
+
+ protected:
+  // The client takes the values that follow the action.
+  virtual void Take(const TActionChange& change) = 0;
+
+ private:
+  TComponent* client_;
+  std::optional<TActionValues> given_;
 };
 
 // Every action list's UpdateActions (what the message loop does when idle).

@@ -187,34 +187,15 @@ DEFINE_CLASS(TControl, "Controls")
 
 // What a control takes from its action; a value taken is the action's, not
 // the control's, so it is not stored.
-class TControl::TActionLink : public TBasicActionLink {
+class TControl::TActionLink : public TValuesActionLink {
  public:
-  explicit TActionLink(TControl* control) : control_(control) {}
-  // What the action gave the control last; null without an action that has them.
-  const TActionValues* Given() const { return given_ && Action() ? &*given_ : nullptr; }
-  void ActionChanged() override {
-    auto* a = DynCast<TCustomAction>(Action());
-    if (!a) {
-      given_.reset();
-      return;
-    }
-    const TActionValues now{a->Caption(), a->Hint(), a->Enabled(), a->Visible(), a->Checked(), a->HelpContext(),
-                            a->ImageIndex(), a->GroupIndex()};
-    const bool loading = IsLoading(control_) || IsLoading(a);
-    control_->ActionChange(TActionChange{now, Given(), loading});
-    given_ = now;
-  }
-  void Unlink() {
-    SetAction(nullptr);
-    given_.reset();
-  }
+  explicit TActionLink(TControl* control) : TValuesActionLink(control), control_(control) {}
+
+ protected:
+  void Take(const TActionChange& change) override { control_->ActionChange(change); }
 
  private:
-  static bool IsLoading(const TComponent* c) {
-    return c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csReading);
-  }
   TControl* control_;
-  std::optional<TActionValues> given_;
 };
 
 void TControl::ActionChange(const TActionChange& change) {

@@ -79,7 +79,16 @@ struct TActionValues {
   THelpContext HelpContext = 0;
   std::int32_t ImageIndex = -1;
   int GroupIndex = 0;
+  TShortCut ShortCut = 0;
+  bool AutoCheck = false;
 };
+
+// Whether `own` is the client's own value, not what the action gave it
+// (`given`, null without a linked action), and so stored with the client.
+template <class T>
+bool IsOwnActionValue(const TActionValues* given, const T& own, T TActionValues::*value) {
+  return !given || !(given->*value == own);
+}
 
 // A change of a linked action as a control takes it: a value follows the
 // action while the control still shows what the action gave it before (a
@@ -479,8 +488,7 @@ class TControl : public TComponent {
   // so stored with the control.
   template <class T>
   bool IsOwnValue(const T& own, T TActionValues::*value) const {
-    const TActionValues* given = LinkedValues();
-    return !given || !(given->*value == own);
+    return IsOwnActionValue(LinkedValues(), own, value);
   }
 
   // Actions of the user, raising the events.

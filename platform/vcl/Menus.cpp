@@ -95,27 +95,29 @@ char GetHotkey(std::string_view caption) {
 
 // What an item takes from its action; a value taken is the action's, not
 // the item's, so it is not stored.
-class TMenuItem::TActionLink : public TBasicActionLink {
+class TMenuItem::TActionLink : public TValuesActionLink {
  public:
-  explicit TActionLink(TMenuItem* item) : item_(item) {}
-  TCustomAction* Custom() const { return DynCast<TCustomAction>(Action()); }
-  void ActionChanged() override {
-    TCustomAction* a = Custom();
-    if (!a) return;
-    item_->SetCaption(a->Caption());
-    item_->SetChecked(a->Checked());
-    item_->SetEnabled(a->Enabled());
-    item_->SetHint(a->Hint());
-    item_->SetShortCut(a->ShortCut());
-    item_->SetVisible(a->Visible());
-    item_->SetHelpContext(a->HelpContext());
-    item_->SetImageIndex(a->ImageIndex());
-    item_->SetAutoCheck(a->AutoCheck());
-  }
+  explicit TActionLink(TMenuItem* item) : TValuesActionLink(item), item_(item) {}
+
+ protected:
+  void Take(const TActionChange& change) override { item_->ActionChange(change); }
 
  private:
   TMenuItem* item_;
 };
+
+void TMenuItem::ActionChange(const TActionChange& change) {
+  const TActionValues& now = change.Now;
+  if (change.Follows(caption_, &TActionValues::Caption)) SetCaption(now.Caption);
+  if (change.Follows(checked_, &TActionValues::Checked)) SetChecked(now.Checked);
+  if (change.Follows(enabled_, &TActionValues::Enabled)) SetEnabled(now.Enabled);
+  if (change.Follows(hint_, &TActionValues::Hint)) SetHint(now.Hint);
+  if (change.Follows(shortCut_, &TActionValues::ShortCut)) SetShortCut(now.ShortCut);
+  if (change.Follows(visible_, &TActionValues::Visible)) SetVisible(now.Visible);
+  if (change.Follows(helpContext_, &TActionValues::HelpContext)) SetHelpContext(now.HelpContext);
+  if (change.Follows(imageIndex_, &TActionValues::ImageIndex)) SetImageIndex(now.ImageIndex);
+  if (change.Follows(autoCheck_, &TActionValues::AutoCheck)) SetAutoCheck(now.AutoCheck);
+}
 
 struct TMenuItem::Published {
   using I = TMenuItem;
@@ -264,19 +266,22 @@ void TMenuItem::SetSubMenuImages(TCustomImageList* v) { SetFollowedComponent(thi
 
 TBasicAction* TMenuItem::Action() const { return actionLink_ ? actionLink_->Action() : nullptr; }
 
-void TMenuItem::SetAction(TBasicAction* v) { actionLink_->SetAction(v); }
+void TMenuItem::SetAction(TBasicAction* v) {
+  if (!v) return actionLink_->Unlink();
+  actionLink_->SetAction(v);
+}
 
-bool TMenuItem::IsCaptionStored() const { return !actionLink_->Custom() || actionLink_->Custom()->Caption() != caption_; }
-bool TMenuItem::IsCheckedStored() const { return !actionLink_->Custom() || actionLink_->Custom()->Checked() != checked_; }
-bool TMenuItem::IsEnabledStored() const { return !actionLink_->Custom() || actionLink_->Custom()->Enabled() != enabled_; }
-bool TMenuItem::IsHintStored() const { return !actionLink_->Custom() || actionLink_->Custom()->Hint() != hint_; }
+bool TMenuItem::IsCaptionStored() const { return IsOwnActionValue(actionLink_->Given(), caption_, &TActionValues::Caption); }
+bool TMenuItem::IsCheckedStored() const { return IsOwnActionValue(actionLink_->Given(), checked_, &TActionValues::Checked); }
+bool TMenuItem::IsEnabledStored() const { return IsOwnActionValue(actionLink_->Given(), enabled_, &TActionValues::Enabled); }
+bool TMenuItem::IsHintStored() const { return IsOwnActionValue(actionLink_->Given(), hint_, &TActionValues::Hint); }
 bool TMenuItem::IsShortCutStored() const {
-  return !actionLink_->Custom() || actionLink_->Custom()->ShortCut() != shortCut_;
+  return IsOwnActionValue(actionLink_->Given(), shortCut_, &TActionValues::ShortCut);
 }
 bool TMenuItem::IsImageIndexStored() const {
-  return !actionLink_->Custom() || actionLink_->Custom()->ImageIndex() != imageIndex_;
+  return IsOwnActionValue(actionLink_->Given(), imageIndex_, &TActionValues::ImageIndex);
 }
-bool TMenuItem::IsVisibleStored() const { return !actionLink_->Custom() || actionLink_->Custom()->Visible() != visible_; }
+bool TMenuItem::IsVisibleStored() const { return IsOwnActionValue(actionLink_->Given(), visible_, &TActionValues::Visible); }
 bool TMenuItem::IsOnClickStored() const {
   return !Action() || static_cast<const TMethod&>(OnClick) != static_cast<const TMethod&>(Action()->OnExecute);
 }
@@ -338,7 +343,8 @@ TMenu* TMenuItem::GetParentMenu() const {
 
 void TMenuItem::Click() {
   if (!enabled_) return;
-  if (autoCheck_ && !(actionLink_->Custom() && actionLink_->Custom()->AutoCheck())) SetChecked(!checked_);
+  // An action that checks itself checks the item through the link.
+  if (autoCheck_ && !(actionLink_->Given() && actionLink_->Given()->AutoCheck)) SetChecked(!checked_);
   if (OnClick.Assigned() && IsOnClickStored()) OnClick(this);
   else if (!actionLink_->Execute(this) && OnClick.Assigned()) OnClick(this);
 }

@@ -154,6 +154,7 @@ class TMenuItem : public TComponent {
   class TActionLink;
   void Changed();
   void BitmapChanged(TObject* sender);
+  void ActionChange(const TActionChange& change);
   void TurnSiblingsOff();
   friend class TMenu;
 

@@ -390,6 +390,23 @@ TEST_F(MenusTest, ShortCutKeysRunMenuItemsAndActions) {
   EXPECT_EQ(form->log, Log{"save by SaveButton"});
 }
 
+// What the item and the button were given of their own outlives the
+// action's updates; what they still show of the action follows it.
+TEST_F(MenusTest, AnActionsUpdateLeavesTheClientsOwnCaptionsAlone) {
+  TMenuItem* item = Find<TMenuItem>("SaveItem");
+  TButton* button = Find<TButton>("SaveButton");
+  item->SetCaption("Store");
+  form->canSave = false;
+  Input("alt F");
+  EXPECT_FALSE(item->Enabled());
+  EXPECT_EQ(item->Caption(), "Store");
+  EXPECT_FALSE(button->Enabled());
+  CloseAllPopups();
+  Find<TAction>("SaveAction")->SetShortCut(scCtrl | 'W');
+  EXPECT_EQ(item->ShortCut(), scCtrl | 'W');
+  EXPECT_EQ(button->Caption(), "&Save");
+}
+
 TEST_F(MenusTest, RadioItemsOfAGroupCheckOneAtATime) {
   TMenuItem* big = Find<TMenuItem>("Big");
   TMenuItem* small = Find<TMenuItem>("Small");

@@ -81,12 +81,18 @@ TEST(LabeledEditTest, TheLabelIsStoredAsTheEditsOwnPropertiesAndReadBackIntoIt) 
   EXPECT_EQ(Written(root.get()), Layout());
 }
 
-TEST(LabeledEditTest, AFreshEditWritesNoDefaultsAndTheLabelOnlyItsSize) {
+// A panel named Host that owns and holds a labelled edit named `name`.
+Owned<TPanel> HostOfEdit(const char* name) {
   Owned<TPanel> host(Construct<TPanel>(nullptr));
   host->SetName("Host");
   auto* edit = Construct<TLabeledEdit>(host.get());
-  edit->SetName("LabeledEdit1");
+  edit->SetName(name);
   edit->SetParent(host.get());
+  return host;
+}
+
+TEST(LabeledEditTest, AFreshEditWritesNoDefaultsAndTheLabelOnlyItsSize) {
+  Owned<TPanel> host = HostOfEdit("LabeledEdit1");
   const std::string written = Written(host.get());
   const std::size_t at = written.find("object LabeledEdit1: TLabeledEdit");
   ASSERT_NE(at, std::string::npos) << written;
@@ -98,13 +104,10 @@ TEST(LabeledEditTest, AFreshEditWritesNoDefaultsAndTheLabelOnlyItsSize) {
     EXPECT_EQ(own.find(absent), std::string::npos) << absent << " in\n" << own;
 }
 
-// A reference to another's sub-component is no part of the one that holds it.
-TEST(LabeledEditTest, ASubComponentOfAnotherIsWrittenAsAReference) {
-  Owned<TPanel> host(Construct<TPanel>(nullptr));
-  host->SetName("Host");
-  auto* edit = Construct<TLabeledEdit>(host.get());
-  edit->SetName("Edit");
-  edit->SetParent(host.get());
+// A component the label refers to is no part of it: a reference, by name.
+TEST(LabeledEditTest, AReferenceWithinTheLabelStaysAReference) {
+  Owned<TPanel> host = HostOfEdit("Edit");
+  auto* edit = As<TLabeledEdit>(host->FindComponent("Edit"));
   auto* menu = Construct<TPopupMenu>(host.get());
   menu->SetName("Menu");
   edit->EditLabel()->SetPopupMenu(menu);
