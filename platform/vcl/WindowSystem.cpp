@@ -183,8 +183,9 @@ std::optional<TXWindow> XWindowOf(SDL_Window* window) {
 // queue and taken while the window is still there.
 void ReleaseHeldButtons(SDL_Window* window) {
   const auto held = HeldButtons().extract(SDL_GetWindowID(window));
+  if (held.empty() || held.mapped() == 0) return;
   const std::optional<TXWindow> x = XWindowOf(window);
-  if (held.empty() || held.mapped() == 0 || !x) return;
+  if (!x) return;
   for (unsigned button : {Button1, Button2, Button3}) {
     if (!(held.mapped() & SDL_BUTTON(button))) continue;
     XEvent release{};
