@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <vector>
 
 // Last, as its macros (None, Bool, ...) would clash with the platform's names.
@@ -92,6 +93,8 @@ class TVideoSession {
       RaiseWindowSystemError("Cannot start the window system");
     }
     SDL_StartTextInput();
+    // The server's own events come too: they tell when it took each press.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     InstallPopupHooks();
   }
   static void Release() {
@@ -110,6 +113,13 @@ class TVideoSession {
 std::map<Uint32, TScreenWindow*>& OpenWindows() {
   static std::map<Uint32, TScreenWindow*> windows;
   return windows;
+}
+
+// The buttons (as a mask) that each open window saw pressed and not yet
+// released, by window-system id.
+std::map<Uint32, Uint32>& HeldButtons() {
+  static std::map<Uint32, Uint32> held;
+  return held;
 }
 
 }  // namespace
@@ -153,26 +163,62 @@ TScreenWindow::TScreenWindow(TWinControl* control, const std::string& title)
 }
 
 namespace {
+// The X window behind a screen window, and its connection.
+struct TXWindow {
+  Display* Connection;
+  ::Window Id;
+};
+
+std::optional<TXWindow> XWindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  return TXWindow{info.info.x11.display, info.info.x11.window};
+}
+
+// A window that goes with a button held never sees its release: once the
+// window is gone the server gives it to no window of the host's, and the
+// window system would take the next press of that button for one it has
+// seen already and drop it. The release is put in the window system's
+// queue and taken while the window is still there.
+void ReleaseHeldButtons(SDL_Window* window) {
+  const auto held = HeldButtons().extract(SDL_GetWindowID(window));
+  if (held.empty() || held.mapped() == 0) return;
+  const std::optional<TXWindow> x = XWindowOf(window);
+  if (!x) return;
+  for (unsigned button : {Button1, Button2, Button3}) {
+    if (!(held.mapped() & SDL_BUTTON(button))) continue;
+    XEvent release{};
+    release.xbutton.type = ButtonRelease;
+    release.xbutton.display = x->Connection;
+    release.xbutton.window = x->Id;
+    release.xbutton.root = DefaultRootWindow(x->Connection);
+    release.xbutton.button = button;
+    release.xbutton.same_screen = True;
+    XPutBackEvent(x->Connection, &release);
+  }
+  SDL_PumpEvents();
+}
+
 // Destroying a window, the window system waits for the server to unmap it.
 // For a window another client destroyed already that never comes (the
 // server refuses the unmapping): it is put in the window system's queue.
 void ExpectWindowGoneFromServer(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
+  const std::optional<TXWindow> x = XWindowOf(window);
+  if (!x) return;
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, info.info.x11.window, &attributes) != 0) return;
+  if (XGetWindowAttributes(x->Connection, x->Id, &attributes) != 0) return;
   XEvent unmapped{};
   unmapped.xunmap.type = UnmapNotify;
-  unmapped.xunmap.display = display;
-  unmapped.xunmap.event = unmapped.xunmap.window = info.info.x11.window;
-  XPutBackEvent(display, &unmapped);
+  unmapped.xunmap.display = x->Connection;
+  unmapped.xunmap.event = unmapped.xunmap.window = x->Id;
+  XPutBackEvent(x->Connection, &unmapped);
 }
 }  // namespace
 
 TScreenWindow::~TScreenWindow() {
   OpenWindows().erase(SDL_GetWindowID(impl_->Window));
+  ReleaseHeldButtons(impl_->Window);
   ExpectWindowGoneFromServer(impl_->Window);
   SDL_DestroyWindow(impl_->Window);
   TVideoSession::Release();
@@ -341,6 +387,58 @@ TScreenWindow* KeyboardWindow(Uint32 id) {
   return open.empty() ? nullptr : open.rbegin()->second;
 }
 
+// A double click is the second of two presses of a button (not a third)
+// in one window, close in time and place. Presses are timed by the server
+// when it tells the time: the window system's own clock reads a press when
+// the host takes it, and a host still busy with the first press of a
+// double click would take the second too late.
+class TDoubleClicks {
+ public:
+  static constexpr Uint32 Time = 500;  // milliseconds, the platform's
+  static constexpr int Distance = 4;  // pixels either way
+
+  // The server's time of the press the window system reports next (the
+  // server's own event for it comes first).
+  void ServerPressed(Uint32 time) { serverTime_ = time; }
+
+  bool IsDoubleClick(const SDL_MouseButtonEvent& press) {
+    const Uint32 time = serverTime_.value_or(press.timestamp);
+    const bool second = !last_.Second && press.windowID == last_.WindowId && press.button == last_.Button &&
+                        time - last_.Time <= Time && std::abs(press.x - last_.X) <= Distance &&
+                        std::abs(press.y - last_.Y) <= Distance;
+    last_ = {press.windowID, press.button, press.x, press.y, time, second};
+    return second;
+  }
+
+ private:
+  struct TPress {
+    Uint32 WindowId = 0;  // no window's
+    Uint8 Button = 0;
+    int X = 0, Y = 0;
+    Uint32 Time = 0;
+    bool Second = false;
+  };
+  std::optional<Uint32> serverTime_;
+  TPress last_;
+};
+
+TDoubleClicks& DoubleClicks() {
+  static TDoubleClicks clicks;
+  return clicks;
+}
+
+// What an open window saw of a button: pressed or released.
+void NoteButton(const SDL_MouseButtonEvent& b) {
+  if (!WindowOf(b.windowID)) return;
+  Uint32& held = HeldButtons()[b.windowID];
+  held = b.state == SDL_PRESSED ? held | SDL_BUTTON(b.button) : held & ~SDL_BUTTON(b.button);
+}
+
+void NoteServerEvent(const SDL_SysWMmsg& msg) {
+  if (msg.subsystem == SDL_SYSWM_X11 && msg.msg.x11.event.type == ButtonPress)
+    DoubleClicks().ServerPressed(Uint32(msg.msg.x11.event.xbutton.time));
+}
+
 TMouseButton ButtonOf(Uint8 sdl) { return sdl == SDL_BUTTON_RIGHT ? mbRight : sdl == SDL_BUTTON_MIDDLE ? mbMiddle : mbLeft; }
 
 void Deliver(TScreenWindow* window, const TWindowMessage& m) {
@@ -369,8 +467,9 @@ void HandleEvent(const SDL_Event& e) {
       TWindowMessage m = Message(e.type == SDL_MOUSEBUTTONDOWN ? TMessageKind::MouseDown : TMessageKind::MouseUp);
       m.Point = TPoint{e.button.x, e.button.y};
       m.Button = ButtonOf(e.button.button);
-      m.DoubleClick = e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks >= 2 && e.button.clicks % 2 == 0;
+      m.DoubleClick = e.type == SDL_MOUSEBUTTONDOWN && DoubleClicks().IsDoubleClick(e.button);
       m.Shift = ShiftOf(Uint16(SDL_GetModState()));
+      NoteButton(e.button);
       return Deliver(WindowOf(e.button.windowID), m);
     }
     case SDL_MOUSEWHEEL: {
@@ -417,6 +516,7 @@ void HandleEvent(const SDL_Event& e) {
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
         if (WindowOf(e.window.windowID)) SDL_UpdateWindowSurface(SDL_GetWindowFromID(e.window.windowID));
       return;
+    case SDL_SYSWMEVENT: return NoteServerEvent(*e.syswm.msg);
     default: return;
   }
 }

@@ -137,26 +137,9 @@ TEST_F(ControlsWindowTest, TheFileDialogReturnsAFileChosenByTheMouseOrTypedAndIt
   EXPECT_TRUE(Printed("opened " + (Folder() / "beta.txt").string())) << HostOut() << HostErr();
   EXPECT_TRUE(Gone("Open"));
 
-  // A folder's name typed goes into it; a file's name typed opens it.
-  dialog = ClickOpening(window, OpenX, OpenY, "Open");
-  ASSERT_FALSE(dialog.empty()) << HostErr();
-  Type(dialog, "sub");
-  Keys(dialog, {"Return"});
-  Type(dialog, "inner.txt");
-  Keys(dialog, {"Return"});
-  EXPECT_TRUE(Printed("opened " + (Folder() / "sub" / "inner.txt").string())) << HostOut() << HostErr();
-  EXPECT_TRUE(Gone("Open"));
-
-  // Escape: Execute returns false.
-  dialog = ClickOpening(window, OpenX, OpenY, "Open");
-  ASSERT_FALSE(dialog.empty()) << HostErr();
-  Keys(dialog, {"Escape"});
-  EXPECT_TRUE(Printed("cancelled")) << HostOut() << HostErr();
-
   // All files: the list shows notes.md after the text files, and a double
-  // click on it opens it. Last: the dialog closes on the second press, and
-  // the window system may drop the next press of the button whose release
-  // the closed window never saw.
+  // click on it opens it; the dialog closes on the second press, which is
+  // held until the dialog's window is gone.
   dialog = ClickOpening(window, OpenX, OpenY, "Open");
   ASSERT_FALSE(dialog.empty()) << HostErr();
   // Painted: the row after the text files is empty.
@@ -170,10 +153,29 @@ TEST_F(ControlsWindowTest, TheFileDialogReturnsAFileChosenByTheMouseOrTypedAndIt
     return !d.Empty() && d.Top < FileRowY(5) && d.Bottom > FileRowY(4);
   });
   ASSERT_FALSE(allFiles == textFiles) << "the filter changed nothing";
-  X({"xdotool", "mousemove", "--window", dialog, std::to_string(FileRowX), std::to_string(FileRowY(4)), "click",
-     "--repeat", "2", "--delay", "80", "1"});
+  X({"xdotool", "mousemove", "--window", dialog, std::to_string(FileRowX), std::to_string(FileRowY(4)), "click", "1",
+     "mousedown", "1"});
   EXPECT_TRUE(Printed("opened " + (Folder() / "notes.md").string())) << HostOut() << HostErr();
   EXPECT_TRUE(Gone("Open"));
+  X({"xdotool", "mouseup", "1"});
+
+  // The next click on the form is not lost to the release the closed
+  // dialog never saw. A folder's name typed goes into it; a file's name
+  // typed opens it.
+  dialog = ClickOpening(window, OpenX, OpenY, "Open");
+  ASSERT_FALSE(dialog.empty()) << "the click after the double click was lost: " << HostErr();
+  Type(dialog, "sub");
+  Keys(dialog, {"Return"});
+  Type(dialog, "inner.txt");
+  Keys(dialog, {"Return"});
+  EXPECT_TRUE(Printed("opened " + (Folder() / "sub" / "inner.txt").string())) << HostOut() << HostErr();
+  EXPECT_TRUE(Gone("Open"));
+
+  // Escape: Execute returns false.
+  dialog = ClickOpening(window, OpenX, OpenY, "Open");
+  ASSERT_FALSE(dialog.empty()) << HostErr();
+  Keys(dialog, {"Escape"});
+  EXPECT_TRUE(Printed("cancelled")) << HostOut() << HostErr();
 
   Close(window);
 }

@@ -184,7 +184,8 @@ TEST_F(DesignerWindowTest, TheWindowIsResizableAndItsLayoutFollows) {
 }
 
 // A double click on a dropped button adds its click handler, which Ctrl+S
-// writes into the unit.
+// writes into the unit. Both presses go in one command, close together: a
+// loaded machine may still hold xdotool up between them.
 TEST_F(DesignerWindowTest, ADoubleClickAddsTheDefaultHandler) {
   WriteBoxUnit();
   StartHost({"design", "Unit1.pas", "--gui"});
@@ -192,7 +193,7 @@ TEST_F(DesignerWindowTest, ADoubleClickAddsTheDefaultHandler) {
   ASSERT_FALSE(window.empty()) << HostErr();
   DropButton(window);
   X({"xdotool", "mousemove", "--window", window, std::to_string(SurfaceX + 8), std::to_string(SurfaceY + 8), "click",
-     "--repeat", "2", "--delay", "80", "1"});
+     "--repeat", "2", "--delay", "20", "1"});
   Keys(window, {"ctrl+s"});
   EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.pas").find("procedure TBox1.Button1Click") != std::string::npos; }))
       << ReadFile(Project() / "Unit1.pas") << HostErr();
