@@ -373,7 +373,9 @@ TEST_F(DesignerForm, ClosingAsksOnlyWithUnsavedChangesAndDoesWhatTheAnswerSays) 
     EXPECT_EQ(saved_.size(), c.Saved ? 1u : 0u) << trace;
     EXPECT_EQ(Form()->Visible(), !c.Closed) << trace;
     EXPECT_TRUE(Form()->Enabled()) << trace;
-    if (!c.Closed) EXPECT_TRUE(window_->Surface()->Focused()) << "the keys are the designer's again: " << trace;
+    if (!c.Closed) {
+      EXPECT_TRUE(window_->Surface()->Focused()) << "the keys are the designer's again: " << trace;
+    }
     if (c.Change == Step::TypeIntoRow && c.Saved) {
       EXPECT_NE(saved_[0].find("Color = clRed"), std::string::npos) << "what was typed is saved";
     }
