@@ -70,7 +70,9 @@ TEST(ComponentNames, FoundIgnoringCaseThroughRemovalsAndRenames) {
     for (int i = 0; i < count; ++i) {
       const bool renamed = i % 3 == 1;
       EXPECT_EQ(owner->FindComponent(NameOf(i)), i % 3 == 2 ? items[i] : nullptr) << i;
-      if (renamed) EXPECT_EQ(owner->FindComponent("renamed" + std::to_string(i)), items[i]) << i;
+      if (renamed) {
+        EXPECT_EQ(owner->FindComponent("renamed" + std::to_string(i)), items[i]) << i;
+      }
     }
     // A freed name may be taken again; a nameless component is never found.
     TComponent* again = Construct<TComponent>(owner.get());
