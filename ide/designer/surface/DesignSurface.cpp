@@ -93,6 +93,11 @@ void TDesignSurface::MouseMove(TShiftState shift, int x, int y) {
   input_->Take([&] { designer_->MouseMove(OnRoot(x, y), shift); });
 }
 
+void TDesignSurface::MouseLeave() {
+  inherited::MouseLeave();
+  Hover(std::nullopt);
+}
+
 void TDesignSurface::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   inherited::MouseUp(button, shift, x, y);
   if (button != mbLeft) return;
