@@ -52,7 +52,7 @@ TPoint TDesignSurface::OnRoot(int x, int y) const {
 
 void TDesignSurface::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   inherited::MouseDown(button, shift, x, y);
-  if (!designer_ || !Enabled() || input_->CloseDropDown()) return;
+  if (!designer_ || !Enabled()) return;
   const TPoint p = OnRoot(x, y);
   if (button == mbRight) {
     if (OnContextMenu) input_->Take([&] { OnContextMenu(p); });
