@@ -292,7 +292,7 @@ TEST_F(DesignerForm, TheComponentChooserSelectsWhatTheSurfaceCannotReach) {
   EXPECT_TRUE(ShowsThePicture());
 
   // While the list is dropped keys go nowhere but Escape closes it; a press
-  // off the list only closes it, even on the surface.
+  // off the list only closes it, even on the surface or the palette.
   ClickAt(Centre(window_->ComponentChooserRect()));
   Key(VK_DELETE);
   EXPECT_NE(Find("Button1"), nullptr);
@@ -302,6 +302,10 @@ TEST_F(DesignerForm, TheComponentChooserSelectsWhatTheSurfaceCannotReach) {
   ClickAt(OnSurface(200, 150));
   EXPECT_FALSE(window_->ListDropped());
   EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Button1"});
+  ClickAt(Centre(window_->ComponentChooserRect()));
+  ClickAt(Centre(window_->PaletteItemRect("TLabel")));
+  EXPECT_FALSE(window_->ListDropped());
+  EXPECT_EQ(designer_->PaletteChoice(), nullptr);
 
   // A row being edited is taken before the list drops.
   ClickAt(Centre(window_->InspectorRowRect("Caption")));
