@@ -212,8 +212,6 @@ void TControl::Create(TComponent* owner) {
   inherited::Create(owner);
   font_ = new TFont;
   font_->OnChange = MakeEvent<TNotifyEvent, &TControl::FontChange>(this);
-  constraints_ = new TSizeConstraints(this);
-  constraints_->OnChange = MakeEvent<TNotifyEvent, &TControl::ConstraintsChange>(this);
 #if KALBRIN_FLAVOUR == 100
   margins_ = new TMargins(this);
 #endif
@@ -283,6 +281,15 @@ void TControl::BoundsChanged(const TRect& old) {
   } else {
     Invalidate();
   }
+}
+
+TSizeConstraints* TControl::Constraints() const {
+  if (!constraints_) {
+    auto* self = const_cast<TControl*>(this);
+    constraints_ = new TSizeConstraints(self);
+    constraints_->OnChange = MakeEvent<TNotifyEvent, &TControl::ConstraintsChange>(self);
+  }
+  return constraints_;
 }
 
 bool TControl::CanResize(int& width, int& height) {

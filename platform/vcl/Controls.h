@@ -394,8 +394,10 @@ class TControl : public TComponent {
   TAnchors Anchors() const { return anchors_; }
   void SetAnchors(TAnchors v) { anchors_ = v; }
   bool IsAnchorsStored() const;
-  TSizeConstraints* Constraints() const { return constraints_; }
-  void SetConstraints(TSizeConstraints* v) { constraints_->Assign(v); }
+  // Made when first asked for: most controls never have limits, and a
+  // large container keeps a small block fewer per control.
+  TSizeConstraints* Constraints() const;
+  void SetConstraints(TSizeConstraints* v) { Constraints()->Assign(v); }
   // Applies the constraints to a proposed size (OnConstrainedResize may
   // adjust the limits first).
   void ConstrainSize(int& width, int& height);
@@ -579,7 +581,7 @@ class TControl : public TComponent {
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TAlign align_ = alNone;
   TAnchors anchors_ = AnchorsLeftTop;
-  TSizeConstraints* constraints_ = nullptr;
+  mutable TSizeConstraints* constraints_ = nullptr;
   std::string text_;
   TColor color_ = clWindow;
   bool parentColor_ = true;

@@ -25,8 +25,7 @@ std::size_t LastIndexOf(const std::vector<T*>& list, const TControl* item) {
 
 // A child is freed after long work of its own; at many thousand children
 // the next one's memory is far from the caches by then. It is asked for
-// while this one goes: the control, and the font and constraints made just
-// after it.
+// while this one goes: the control, and the font made just after it.
 constexpr std::size_t PrefetchedBytes = 1024;
 
 void Prefetch(const TControl* control) {

@@ -50,9 +50,10 @@ TEST_F(ApplicationProject, ThePascalProgramCreatesTheMainFormAndRunsIt) {
   // nothing in it.
   ASSERT_EQ(RunProgram({FORMCONV_PATH, "txt2bin", "Unit1.dfm", "Unit1.DFM"}, {.Dir = dir_}).Status, 0);
   WriteFile(dir_ / "Project1.res", std::string("\0\0\0\0\x20\0\0\0\xff\xff\0\0\xff\xff\0\0", 16) + std::string(16, '\0'));
-  const TProgramRun compiled = RunProgram(
-      {FPC_PATH, "-Mdelphi", "-v0", "-Fu" APPLICATION_FIXTURES "/fpc", "-Fu" DESIGNER_FPC_STUBS, "Project1.dpr"},
-      {.Dir = dir_});
+  // The stub units compile into the project's directory, never beside their sources.
+  const TProgramRun compiled = RunProgram({FPC_PATH, "-Mdelphi", "-v0", "-Fu" APPLICATION_FIXTURES "/fpc",
+                                           "-Fu" DESIGNER_FPC_STUBS, "-FU" + dir_.string(), "Project1.dpr"},
+                                          {.Dir = dir_});
   ASSERT_EQ(compiled.Status, 0) << compiled.Out << compiled.Err;
   const TProgramRun program = RunProgram({(dir_ / "Project1").string()}, {.Dir = dir_});
   EXPECT_EQ(program.Status, 0) << program.Err;

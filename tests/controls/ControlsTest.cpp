@@ -7,6 +7,7 @@
 #include "Controls.h"
 #include "Forms.h"
 #include "ObjectText.h"
+#include "StdCtrls.h"
 
 namespace {
 
@@ -305,6 +306,24 @@ TEST_F(ControlsTest, ConstraintsLimitEverySizeChange) {
   // A new limit applies to the size the control has.
   c->Constraints()->SetMaxWidth(40);
   EXPECT_EQ(c->Width(), 40);
+}
+
+// A control's constraints are made when first asked for: a layout that sets
+// them limits the control it is read into, and a control that has none
+// writes none.
+TEST(SizeConstraintsTest, ALayoutsConstraintsLimitTheControlAndUnsetOnesAreNotWritten) {
+  auto written = [](TComponent* c) {
+    TStringStream stream;
+    stream.WriteComponent(c);
+    return ObjectBinaryToText(stream.DataString());
+  };
+  Owned<TButton> limited(Construct<TButton>(nullptr));
+  TStringStream layout(ObjectTextToBinary("object B: TButton\n  Width = 300\n  Constraints.MaxWidth = 80\nend\n"));
+  layout.ReadComponent(limited.get());
+  EXPECT_EQ(limited->Width(), 80);
+  EXPECT_NE(written(limited.get()).find("Constraints.MaxWidth = 80"), std::string::npos);
+  Owned<TButton> plain(Construct<TButton>(nullptr));
+  EXPECT_EQ(written(plain.get()).find("Constraints"), std::string::npos);
 }
 
 TEST(SizeConstraintsTest, ALimitThatCrossesItsPairMovesTheOtherEnd) {

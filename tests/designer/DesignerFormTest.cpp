@@ -1031,7 +1031,7 @@ TEST_F(DesignerMenus, TheAlignAndSizeDialogsAreAnsweredAndUndoable) {
     Run("menu Component|Size\nclick WidthEdit\ntext wide\nkey Enter");  // typing chooses the size typed
     ADD_FAILURE() << "a width that is no number";
   } catch (const EDesignScriptError& e) {
-    EXPECT_EQ(e.Message(), "line 1: 'wide' is not a width");
+    EXPECT_EQ(e.Message(), "line 4: 'wide' is not a width") << "the dialog's line that was refused";
   }
   EXPECT_EQ(ControlNamed("Button2")->Width(), 75);
 }

@@ -18,9 +18,9 @@ constexpr int OpenX = 47, OpenY = 92;
 constexpr int NextMonthX = 156, NextMonthY = 12;
 constexpr int DayX(int column) { return 1 + column * 24 + 12; }
 constexpr int DayY(int week) { return 39 + week * 16 + 8; }
-// The long list (120 by 122, eight rows of 15): its bar's down arrow and
-// thumb (at the top), the first row shown.
-constexpr int BarX = 111, DownArrowY = 113, ThumbTopY = 25, ListBottomY = 121;
+// The long list (120 by 106, eight rows of the combo box's ItemHeight, 13):
+// its bar's down arrow and thumb (at the top), the first row shown.
+constexpr int BarX = 111, DownArrowY = 97, ThumbTopY = 25, ListBottomY = 105;
 constexpr int FirstRowX = 20, FirstRowY = 8;
 // The file dialog: a row of its file list (13 high from y 30), a row of
 // its filter list (from y 266), its Open button.

@@ -203,8 +203,9 @@ TEST_F(DesignerWindowTest, ADoubleClickAddsTheDefaultHandler) {
 // The inspector's drop-down list of a dropped button's Cursor row (its
 // button at the row's right end, the seventh row) opens in a pop-up window
 // of its own, as wide as the row's value and ten rows high with its scroll
-// bar; a click on its second row chooses crNone and closes it.
-constexpr int CursorDropX = 252, CursorDropY = 335;
+// bar; a click on its second row chooses crNone and closes it. The row is
+// below the menu bar, the palette and the tree's splitter.
+constexpr int CursorDropX = 252, CursorDropY = MenuBar + 335 + 10 + 3;
 constexpr int ListWidth = 260 - 110, ListHeight = 10 * 16 + 2, SecondRowX = 40, SecondRowY = 1 + 16 + 8;
 
 TEST_F(DesignerWindowTest, AnInspectorListOpensInAPopUpWindowAndIsChosenWithTheMouse) {
