@@ -12,5 +12,5 @@ void TDesignerForm::QueryClose(TObject*, bool& canClose) { canClose = !MayClose 
 
 void TDesignerForm::KeyDown(Word& key, TShiftState shift) {
   inherited::KeyDown(key, shift);
-  if (key != 0 && Shortcut && Shortcut(key, shift)) key = 0;
+  if (key != 0 && OnKeyPreview) OnKeyPreview(key);
 }

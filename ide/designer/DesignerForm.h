@@ -1,6 +1,5 @@
-// DesignerForm: the designer's top-level form. It sees every key first, so
-// that the window's shortcuts (Ctrl+S) work wherever the focus is, and asks
-// before it closes.
+// DesignerForm: the designer's top-level form. It sees every key first,
+// wherever the focus is, and asks before it closes.
 #pragma once
 
 #include <functional>
@@ -13,8 +12,8 @@ class TDesignerForm : public TForm {
   void Create(TComponent* owner) override;
   void KeyDown(Word& key, TShiftState shift) override;
 
-  // A key the window takes as a shortcut; true when it did.
-  std::function<bool(Word key, TShiftState shift)> Shortcut;
+  // Hears each key before the focused control does.
+  std::function<void(Word key)> OnKeyPreview;
   // Whether a close request may close it.
   std::function<bool()> MayClose;
 

@@ -9,6 +9,4 @@ class TDesignerInput {
  public:
   virtual ~TDesignerInput() = default;
   virtual void Take(const std::function<void()>& input) = 0;
-  // Closes a dropped list, as a press anywhere off it does; true when one was.
-  virtual bool CloseDropDown() = 0;
 };

@@ -67,7 +67,10 @@ void TDesignerWindow::Build(const std::string& moduleName) {
   form->SetAutoScroll(false);
   form->SetClientWidth(InitialWidth);
   form->SetClientHeight(InitialHeight);
-  form->Shortcut = [this](Word key, TShiftState shift) { return Shortcut(key, shift); };
+  // A new key takes the last message away.
+  form->OnKeyPreview = [this](Word key) {
+    if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) SetMessage({});
+  };
   form->MayClose = [this] { return MayClose(); };
 
   palette_ = AddControl<TPaletteView>(form, "Palette", alTop);
@@ -162,20 +165,6 @@ void TDesignerWindow::ShowStatus() {
 void TDesignerWindow::SetMessage(std::string message) {
   message_ = std::move(message);
   ShowStatus();
-}
-
-bool TDesignerWindow::CloseDropDown() {
-  if (!inspectorView_->ListDropped()) return false;
-  inspectorView_->CloseList();
-  Refresh();
-  return true;
-}
-
-bool TDesignerWindow::Shortcut(Word key, TShiftState) {
-  // A new key takes the last message away; the menus' short cuts and the
-  // pop-up lists take the keys that are theirs.
-  if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) SetMessage({});
-  return false;
 }
 
 void TDesignerWindow::Save() {

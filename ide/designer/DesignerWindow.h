@@ -63,7 +63,6 @@ class TDesignerWindow : public TDesignerInput {
 
   // Runs one input of a view; what the designer refuses becomes the message.
   void Take(const std::function<void()>& input) override;
-  bool CloseDropDown() override;
   // Takes the inspector edit in progress first (EDesignError when its value
   // is refused, and then nothing is saved).
   void Save();
@@ -105,7 +104,6 @@ class TDesignerWindow : public TDesignerInput {
   void Refresh();
   void ShowStatus();
   void ShowAddedHandler(const std::vector<TUnitHandler>& before, std::size_t steps);
-  bool Shortcut(Word key, TShiftState shift);
   void QueryClose(TObject* sender, bool& canClose);
 
   TFormDesigner& designer_;

@@ -55,14 +55,6 @@ void CheckOnSurface(TPoint p) {
                               {p.X, p.Y, int(-SurfaceLimit - 1), int(SurfaceLimit)}));
 }
 
-// Whether the module holds the component: the root owns it, or an inline
-// frame on it, whose layout made it.
-bool IsOnModule(const TComponent* c, const TComponent* root) {
-  const TComponent* owner = c->Owner();
-  while (owner && owner != root && owner->ComponentState().Contains(csInline)) owner = owner->Owner();
-  return owner == root;
-}
-
 bool IsInside(const TControl* c, const TComponent* container) {
   for (const TWinControl* p = c->Parent(); p; p = p->Parent())
     if (p == container) return true;
@@ -119,6 +111,12 @@ std::string WithEntryOf(const std::string& text, const TComponent* root, const T
 }
 
 }  // namespace
+
+bool IsOnModule(const TComponent* c, const TComponent* root) {
+  const TComponent* owner = c->Owner();
+  while (owner && owner != root && owner->ComponentState().Contains(csInline)) owner = owner->Owner();
+  return owner == root;
+}
 
 bool AcceptsControls(const TComponent* component) {
   if (!Is<TWinControl>(component)) return false;

@@ -198,6 +198,10 @@ class TFormDesigner {
   std::vector<TRect> dragStartBounds_;  // of the selection, when a move or resize starts
 };
 
+// Whether the module holds the component: the root owns it, or an inline
+// frame on it, whose layout made it.
+bool IsOnModule(const TComponent* c, const TComponent* root);
+
 // Whether a control dropped on `component` becomes its child: the root and
 // the platform's containers (panels, group boxes, scroll boxes, frames, tab
 // sheets, tool bars).

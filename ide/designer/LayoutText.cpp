@@ -476,16 +476,21 @@ void KeepChildOrder(TItems& items, const TItems& before, const TItems& after) {
   };
   const std::vector<std::string> was = childNames(before), now = childNames(after);
   if (was == now) return;
-  std::vector<std::size_t> places;
+  std::unordered_map<std::string, std::size_t> placeOf;  // a child's name, upper case: its place in `items`
+  for (std::size_t k = 0; k < items.size(); ++k)
+    if (items[k].Child) placeOf.emplace(UpperCase(items[k].Child->Name), k);
+  std::vector<bool> taken(items.size());
   std::vector<TObjectLines::TItem> moved;
   for (const std::string& name : now) {
-    auto in = FindChild(items, name);
-    if (in == items.end()) continue;
-    places.push_back(std::size_t(in - items.begin()));
-    moved.push_back(std::move(*in));  // leaves a husk without a child until the places are filled again
+    auto in = placeOf.find(name);
+    if (in == placeOf.end()) continue;
+    taken[in->second] = true;
+    moved.push_back(std::move(items[in->second]));  // leaves a husk until the places are filled again
+    placeOf.erase(in);
   }
-  std::sort(places.begin(), places.end());
-  for (std::size_t k = 0; k < places.size(); ++k) items[places[k]] = std::move(moved[k]);
+  auto next = moved.begin();
+  for (std::size_t k = 0; k < items.size(); ++k)
+    if (taken[k]) items[k] = std::move(*next++);
 }
 
 void MergeObject(TObjectLines& source, const TObjectLines& before, const TObjectLines& after,

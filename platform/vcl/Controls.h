@@ -499,6 +499,9 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // The pointer has left the control: moved onto another one, or out of
+  // the window.
+  virtual void MouseLeave() {}
   // The wheel turned over the control (120 a notch, positive away from the
   // user): OnMouseWheel, then OnMouseWheelUp or Down, then whatever the
   // control scrolls. True when one of them handled it.

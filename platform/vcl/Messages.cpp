@@ -582,6 +582,38 @@ TMouseCapture& Capture() {
   return *capture;
 }
 
+// The control under the pointer, which hears when the pointer leaves it.
+// It follows the control, so that a control freed meanwhile is forgotten.
+class TPointerOver : public TComponent {
+  DECLARE_CLASS(TPointerOver, TComponent)
+ public:
+  void Track(TControl* c) {
+    if (c == control_) return;
+    TControl* left = control_;
+    SetFollowedComponent<TControl>(this, control_, c);
+    if (left) left->MouseLeave();
+  }
+  // The pointer has left `window`.
+  void LeaveWindow(const TWinControl* window) {
+    if (control_ && window->ContainsControl(control_)) Track(nullptr);
+  }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    inherited::Notification(component, operation);
+    if (operation == opRemove && component == control_) control_ = nullptr;
+  }
+
+ private:
+  TControl* control_ = nullptr;
+};
+DEFINE_PLAIN_CLASS(TPointerOver, "Messages")
+
+TPointerOver& PointerOver() {
+  static TPointerOver* over = Construct<TPointerOver>(nullptr);  // lives as long as the library
+  return *over;
+}
+
 // Where a control's client coordinates start in window coordinates.
 TPoint WindowOffsetOf(const TControl* c, const TWinControl* window) { return ClientToWindow(c, TPoint{0, 0}, window); }
 
@@ -676,9 +708,11 @@ void MouseUpMessage(TWinControl* window, const TWindowMessage& m) {
 
 void MouseMoveMessage(TWinControl* window, const TWindowMessage& m) {
   TPoint p;
+  TControl* under = ControlAtWindowPoint(window, m.Point, p);
+  PointerOver().Track(Usable(under) ? under : nullptr);
   TControl* c = Capture().Control;
   if (c && window->ContainsControl(c)) p = m.Point - WindowOffsetOf(c, window);
-  else c = ControlAtWindowPoint(window, m.Point, p);
+  else c = under;
   HintTracker().Track(Usable(c) ? c : nullptr, c ? c->ClientToScreen(p) : TPoint{});
   if (Usable(c)) c->MouseMove(m.Shift, p.X, p.Y);
 }
@@ -885,6 +919,7 @@ void HandleMessage(TWinControl* window, const TWindowMessage& message) {
     case TMessageKind::MouseDown: return MouseDownMessage(window, message);
     case TMessageKind::MouseUp: return MouseUpMessage(window, message);
     case TMessageKind::MouseMove: return MouseMoveMessage(window, message);
+    case TMessageKind::MouseLeave: return PointerOver().LeaveWindow(window);
     case TMessageKind::MouseWheel: return MouseWheelMessage(window, message);
     case TMessageKind::KeyDown: return KeyDownMessage(window, message);
     case TMessageKind::KeyUp: return KeyUpMessage(window, message);

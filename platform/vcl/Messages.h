@@ -103,7 +103,7 @@ TPoint ClientToWindow(const TControl* control, TPoint clientPoint, const TWinCon
 TControl* ControlAtWindowPoint(TWinControl* window, TPoint windowPoint, TPoint& clientPoint);
 
 enum class TMessageKind : std::uint8_t {
-  MouseDown, MouseUp, MouseMove, MouseWheel, KeyDown, KeyUp, Char, Close
+  MouseDown, MouseUp, MouseMove, MouseLeave, MouseWheel, KeyDown, KeyUp, Char, Close
 };
 
 struct TWindowMessage {
@@ -123,6 +123,8 @@ struct TWindowMessage {
 //   last button is up: moves and the release go to it, and a left release
 //   over it clicks it; without capture a move goes to the control under
 //   the pointer; a disabled control takes no mouse input;
+// - when the pointer moves onto another control, or out of the window
+//   (MouseLeave), the control it was over hears MouseLeave;
 // - the wheel goes to the control under the pointer and up its parents
 //   until one handles it (OnMouseWheel, or a scrolling control that scrolls);
 // - keys go to the focused control (to the form first with KeyPreview),

@@ -510,6 +510,8 @@ void HandleEvent(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) Deliver(WindowOf(e.window.windowID), Message(TMessageKind::Close));
+      else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+        Deliver(WindowOf(e.window.windowID), Message(TMessageKind::MouseLeave));
       else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         if (TScreenWindow* w = WindowOf(e.window.windowID)) w->Resized(e.window.data1, e.window.data2);
       }

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "Boxes.h"
 #include "DesignModule.h"
 #include "DesignScript.h"
 #include "DesignSurface.h"
@@ -22,6 +23,7 @@
 #include "ObjectTree.h"
 #include "StdCtrls.h"
 #include "Support.h"
+#include "WCtlForm.h"
 
 namespace {
 
@@ -31,6 +33,12 @@ class DesignerForm : public DesignerTest {
  protected:
   void SetUp() override {
     DesignerTest::SetUp();
+    OpenWindow();
+  }
+  // The window anew, on the designer as it is now.
+  void OpenWindow() {
+    surface_.reset();
+    window_.reset();
     window_ = std::make_unique<TDesignerWindow>(
         *designer_, Palette(), [this](const TFormDesigner& d) { saved_.push_back(d.LayoutText()); }, "Unit1.pas",
         [this](const std::string& name) {
@@ -292,7 +300,7 @@ TEST_F(DesignerForm, TheComponentChooserSelectsWhatTheSurfaceCannotReach) {
   EXPECT_TRUE(ShowsThePicture());
 
   // While the list is dropped keys go nowhere but Escape closes it; a press
-  // off the list only closes it, even on the surface.
+  // off the list only closes it, even on the surface or the palette.
   ClickAt(Centre(window_->ComponentChooserRect()));
   Key(VK_DELETE);
   EXPECT_NE(Find("Button1"), nullptr);
@@ -302,6 +310,10 @@ TEST_F(DesignerForm, TheComponentChooserSelectsWhatTheSurfaceCannotReach) {
   ClickAt(OnSurface(200, 150));
   EXPECT_FALSE(window_->ListDropped());
   EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Button1"});
+  ClickAt(Centre(window_->ComponentChooserRect()));
+  ClickAt(Centre(window_->PaletteItemRect("TLabel")));
+  EXPECT_FALSE(window_->ListDropped());
+  EXPECT_EQ(designer_->PaletteChoice(), nullptr);
 
   // A row being edited is taken before the list drops.
   ClickAt(Centre(window_->InspectorRowRect("Caption")));
@@ -820,6 +832,46 @@ TEST_F(DesignerForm, TheObjectTreeAndTheSelectionFollowEachOther) {
   Key('Z', TShiftState{ssCtrl});  // the timer's drop undone: a node less, none left over
   EXPECT_EQ(tree->NodeOf("Timer1"), nullptr);
   EXPECT_TRUE(ShowsThePicture());
+}
+
+// An inline frame's components are the frame's own, named within it: the
+// tree lists them under the frame, and a click selects that one, not the
+// root's of the same name.
+TEST_F(DesignerForm, TheObjectTreeListsAnInlineFramesComponents) {
+  const TUnitDeclaration unit{"TBox1", "TBox", {{"Button1", "TButton"}, {"Frame21", "TFrame2"}}, {}, "Unit1"};
+  const std::string frame =
+      "object Frame2: TFrame2\n  Width = 160\n  Height = 96\n"
+      "  object Panel1: TPanel\n    Left = 8\n    Top = 8\n    Width = 120\n    Height = 64\n"
+      "    object Button1: TButton\n      Left = 8\n      Top = 8\n    end\n  end\nend\n";
+  designer_ = std::make_unique<TFormDesigner>(
+      TBox::StaticClass(), TWinControlCustomModule::StaticClass(), unit,
+      "object Box1: TBox1\n  Width = 400\n  Height = 300\n"
+      "  object Button1: TButton\n    Left = 200\n    Top = 200\n  end\n"
+      "  inline Frame21: TFrame2\n    Left = 16\n    Top = 16\n  end\nend\n",
+      TAncestry{}, [frame](const std::string& className) {
+        return className == "TFrame2" ? TAncestry{"TFrame", {frame}, ""} : TAncestry{};
+      });
+  OpenWindow();
+  TObjectTree* tree = window_->Tree();
+  TTreeNode* frameNode = tree->NodeOf("Frame21");
+  ASSERT_NE(frameNode, nullptr);
+  ASSERT_EQ(frameNode->Count(), 1);
+  TTreeNode* panelNode = frameNode->Item(0);
+  EXPECT_EQ(panelNode->Text(), "Panel1: TPanel");
+  ASSERT_EQ(panelNode->Count(), 1);
+  auto* frameButton = Find("Frame21")->FindComponent("Button1");
+  ASSERT_NE(frameButton, nullptr);
+
+  ClickAt(Centre(window_->TreeNodeRect("Panel1")));
+  EXPECT_EQ(designer_->Selection(), std::vector<TComponent*>{Find("Frame21")->FindComponent("Panel1")});
+  tree->SetSelected(panelNode->Item(0));
+  EXPECT_EQ(designer_->Selection(), std::vector<TComponent*>{frameButton});
+  ClickAt(Centre(window_->TreeNodeRect("Button1")));
+  EXPECT_EQ(designer_->Selection(), std::vector<TComponent*>{Find("Button1")}) << "the root's own";
+
+  ClickAt(OnSurface(36, 36));  // the frame's button, on the surface
+  ASSERT_EQ(designer_->Selection(), std::vector<TComponent*>{frameButton});
+  EXPECT_EQ(tree->Selected(), panelNode->Item(0));
 }
 
 // What the surface shows: grab handles only on the root's client area, a

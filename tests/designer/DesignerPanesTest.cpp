@@ -301,4 +301,21 @@ TEST_F(DesignerPanes, HoverShowsWhereADropWouldGo) {
   EXPECT_EQ(PixelAt(rootCorner), rootBefore) << "dropped: the mark goes";
 }
 
+// The mark follows the pointer only while it is over the surface: onto
+// another pane, or out of the window, it goes.
+TEST_F(DesignerPanes, TheHoverMarkGoesWhenThePointerLeavesTheSurface) {
+  designer_->Select(designer_->Root());
+  window_->Surface()->ShowChanges();
+  const TPoint rootCorner = OnRoot(0, 0);
+  const TColor rootBefore = PixelAt(rootCorner);
+  window_->PaletteView()->ChooseItem("TButton");
+  const TPoint paletteCentre = InWindow(window_->PaletteView(), Centre(window_->PaletteView()->ClientRect()));
+  for (TMessageKind away : {TMessageKind::MouseMove, TMessageKind::MouseLeave}) {
+    Send(TMessageKind::MouseMove, OnRoot(16, 200));
+    ASSERT_EQ(PixelAt(rootCorner), ColorToRGB(clHighlight));
+    Send(away, paletteCentre);
+    EXPECT_EQ(PixelAt(rootCorner), rootBefore) << (away == TMessageKind::MouseLeave ? "out of the window" : "onto the palette");
+  }
+}
+
 }  // namespace

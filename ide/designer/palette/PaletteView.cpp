@@ -62,8 +62,6 @@ void TPaletteView::ButtonClick(TObject* sender) {
   auto clicked = std::find_if(buttons_.begin(), buttons_.end(), [&](const TItemButton& b) { return b.Button == sender; });
   if (clicked == buttons_.end()) return;
   const TComponentClass cls = clicked->Class;
-  // A press while a list is dropped only closes it.
-  if (input_->CloseDropDown()) return ShowChoice();
   input_->Take([&] { designer_->ChoosePaletteClass(cls == designer_->PaletteChoice() ? nullptr : cls); });
   ShowChoice();
 }
@@ -118,7 +116,7 @@ TRect TPaletteView::ItemRect(const std::string& className) const {
 }
 
 void TPaletteView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button != mbLeft || (input_ && input_->CloseDropDown())) return;
+  if (button != mbLeft) return;
   const int tab = IndexOfTabAt(x, y);
   if (tab >= 0 && tab != TabIndex()) SetTabIndex(tab);
   TControl::MouseDown(button, shift, x, y);

@@ -52,7 +52,7 @@ TPoint TDesignSurface::OnRoot(int x, int y) const {
 
 void TDesignSurface::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   inherited::MouseDown(button, shift, x, y);
-  if (!designer_ || !Enabled() || input_->CloseDropDown()) return;
+  if (!designer_ || !Enabled()) return;
   const TPoint p = OnRoot(x, y);
   if (button == mbRight) {
     if (OnContextMenu) input_->Take([&] { OnContextMenu(p); });
@@ -91,6 +91,11 @@ void TDesignSurface::MouseMove(TShiftState shift, int x, int y) {
   if (!pressed_) return Hover(designer_->PaletteChoice() ? std::optional(OnRoot(x, y)) : std::nullopt);
   if (!shift.Contains(ssLeft)) return;
   input_->Take([&] { designer_->MouseMove(OnRoot(x, y), shift); });
+}
+
+void TDesignSurface::MouseLeave() {
+  inherited::MouseLeave();
+  Hover(std::nullopt);
 }
 
 void TDesignSurface::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

@@ -7,7 +7,7 @@
 // selected, has handles of its own on its right and bottom edges, by which
 // the mouse resizes it (one change). With a palette class chosen, the
 // pointer shows where a drop would go: the container under it framed, the
-// grid point marked.
+// grid point marked, until it leaves the surface.
 #pragma once
 
 #include <optional>
@@ -35,6 +35,7 @@ class TDesignSurface : public TCachedView {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseLeave() override;
   void KeyDown(Word& key, TShiftState shift) override;
 
   // Called for a right click, at the root's client point.

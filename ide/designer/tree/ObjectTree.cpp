@@ -1,6 +1,9 @@
 #include "ObjectTree.h"
 #include "Placeholder.h"
 
+#include <functional>
+#include <vector>
+
 DEFINE_PLAIN_CLASS(TObjectTree, "ObjectTree")
 
 namespace {
@@ -30,7 +33,7 @@ void TObjectTree::AddChildren(TTreeNode* node, TComponent* component) {
   if (auto* parent = DynCast<TWinControl>(component))
     for (int i = 0; i < parent->ControlCount(); ++i) {
       TControl* child = parent->Controls(i);
-      if (child->Owner() != root) continue;
+      if (!IsOnModule(child, root)) continue;
       AddChildren(Items()->AddChild(node, NodeText(child)), child);
     }
   if (component != root) return;
@@ -42,11 +45,15 @@ void TObjectTree::AddChildren(TTreeNode* node, TComponent* component) {
 std::string TObjectTree::Shape() const {
   TComponent* root = designer_->Root();
   std::string shape = NodeText(root);
-  for (int i = 0; i < root->ComponentCount(); ++i) {
-    const TComponent* c = root->Components(i);
-    const auto* control = DynCast<TControl>(c);
-    shape += "|" + NodeText(c) + "<" + (control && control->Parent() ? control->Parent()->Name() : "");
-  }
+  const std::function<void(const TComponent*)> add = [&](const TComponent* owner) {
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+      const TComponent* c = owner->Components(i);
+      const auto* control = DynCast<TControl>(c);
+      shape += "|" + NodeText(c) + "<" + (control && control->Parent() ? control->Parent()->Name() : "");
+      if (c->ComponentState().Contains(csInline)) add(c);
+    }
+  };
+  add(root);
   return shape;
 }
 
@@ -61,7 +68,7 @@ void TObjectTree::Refresh() {
     FullExpand();
     Invalidate();
   }
-  TTreeNode* node = NodeOf(designer_->Selection().front()->Name());
+  TTreeNode* node = NodeOf(designer_->Selection().front());
   if (node == Selected()) return;
   SetSelected(node);
   Invalidate();
@@ -73,9 +80,35 @@ TTreeNode* TObjectTree::NodeOf(const std::string& name) const {
   return nullptr;
 }
 
+// Down the tree by the names of the component and the controls that hold it.
+TTreeNode* TObjectTree::NodeOf(const TComponent* component) const {
+  std::vector<const TComponent*> path;  // from the component up, the root left out
+  for (const TComponent* c = component; c && c != designer_->Root();) {
+    path.push_back(c);
+    const auto* control = DynCast<TControl>(c);
+    c = control ? control->Parent() : nullptr;
+  }
+  TTreeNode* node = Items()->GetFirstNode();
+  for (auto c = path.rbegin(); node && c != path.rend(); ++c) {
+    TTreeNode* child = node->GetFirstChild();
+    while (child && !SameText(NameOf(child), (*c)->Name())) child = child->GetNextSibling();
+    node = child;
+  }
+  return node;
+}
+
+// A node's name is its owner's: the frame it is listed under (the frame
+// owns what its layout made), else the owner of what holds it.
+TComponent* TObjectTree::ComponentOf(const TTreeNode* node) const {
+  TComponent* root = designer_->Root();
+  if (!node->Parent()) return root;
+  TComponent* holder = ComponentOf(node->Parent());
+  if (!holder) return nullptr;
+  TComponent* owner = holder == root || holder->ComponentState().Contains(csInline) ? holder : holder->Owner();
+  return owner ? owner->FindComponent(NameOf(node)) : nullptr;
+}
+
 void TObjectTree::NodeChosen(TObject*, TTreeNode* node) {
   if (marking_ || !node) return;
-  const std::string name = NameOf(node);
-  TComponent* root = designer_->Root();
-  input_->Take([&] { designer_->Select(SameText(name, root->Name()) ? root : root->FindComponent(name)); });
+  input_->Take([&] { designer_->Select(ComponentOf(node)); });
 }
