@@ -27,9 +27,7 @@
 
 namespace {
 
-TPoint Centre(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
-
-class DesignerForm : public DesignerTest {
+class DesignerForm : public DesignerWindowTest {
  protected:
   void SetUp() override {
     DesignerTest::SetUp();
@@ -49,24 +47,11 @@ class DesignerForm : public DesignerTest {
     surface_->Repaint();
   }
   void TearDown() override {
-    ReleaseMouseCapture();
-    surface_.reset();
-    window_.reset();
+    surface_.reset();  // it shows the window's form
+    DesignerWindowTest::TearDown();
   }
   TDesignerForm* Form() const { return window_->Form(); }
 
-  void Send(TMessageKind kind, TPoint p, TShiftState shift = {}) { SendMouse(*window_, kind, p, shift); }
-  void ClickAt(TPoint p, TShiftState shift = {}) {
-    Send(TMessageKind::MouseMove, p, shift);
-    Send(TMessageKind::MouseDown, p, shift);
-    Send(TMessageKind::MouseUp, p, shift);
-  }
-  void DragFromTo(TPoint from, TPoint to) {
-    Send(TMessageKind::MouseMove, from);
-    Send(TMessageKind::MouseDown, from);
-    Send(TMessageKind::MouseMove, to, TShiftState{ssLeft});
-    Send(TMessageKind::MouseUp, to);
-  }
   void Key(Word key, TShiftState shift = {}) {
     TWindowMessage m;
     m.Kind = TMessageKind::KeyDown;
@@ -86,11 +71,6 @@ class DesignerForm : public DesignerTest {
     TWindowMessage m;
     m.Kind = TMessageKind::Close;
     window_->Dispatch(m);
-  }
-  // A point of the design root's client area, in the window.
-  TPoint OnSurface(int x, int y) const {
-    const TPoint origin = window_->SurfaceOrigin();
-    return TPoint{origin.X + x, origin.Y + y};
   }
   void ChooseOnPalette(const std::string& page, const std::string& className) {
     ClickAt(Centre(window_->PaletteTabRect(page)));
@@ -148,13 +128,7 @@ class DesignerForm : public DesignerTest {
           return ::testing::AssertionFailure() << "the window differs from the picture at " << x << "," << y;
     return ::testing::AssertionSuccess();
   }
-  TColor PixelAt(TPoint p) {
-    TBitmap picture;
-    window_->Paint(picture);
-    return picture.Canvas()->Pixels(p.X, p.Y);
-  }
 
-  std::unique_ptr<TDesignerWindow> window_;
   std::unique_ptr<TWindowSurface> surface_;
   std::vector<std::string> saved_, asked_;
   TCloseAnswer answer_ = TCloseAnswer::Stay;

@@ -19,8 +19,6 @@
 
 namespace {
 
-TPoint Centre(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
-
 bool SamePixels(const TBitmap& a, const TBitmap& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
   for (int y = 0; y < a.Height(); ++y)
@@ -37,38 +35,18 @@ const TBitmap& DefaultIcon() {
   return icon;
 }
 
-class DesignerPanes : public DesignerTest {
+class DesignerPanes : public DesignerWindowTest {
  protected:
   void SetUp() override {
     DesignerTest::SetUp();
     OpenWindow();
-  }
-  void TearDown() override {
-    ReleaseMouseCapture();
-    window_.reset();
   }
   void OpenWindow() {
     window_.reset();
     window_ = std::make_unique<TDesignerWindow>(*designer_, Palette(), [](const TFormDesigner&) {});
   }
 
-  void Send(TMessageKind kind, TPoint p, TShiftState shift = {}) { SendMouse(*window_, kind, p, shift); }
-  void ClickAt(TPoint p) {
-    Send(TMessageKind::MouseMove, p);
-    Send(TMessageKind::MouseDown, p);
-    Send(TMessageKind::MouseUp, p);
-  }
-  void DragFromTo(TPoint from, TPoint to) {
-    Send(TMessageKind::MouseMove, from);
-    Send(TMessageKind::MouseDown, from);
-    Send(TMessageKind::MouseMove, to, TShiftState{ssLeft});
-    Send(TMessageKind::MouseUp, to);
-  }
   TPoint InWindow(const TControl* control, TPoint p) const { return ClientToWindow(control, p, window_->Form()); }
-  TPoint OnRoot(int x, int y) const {
-    const TPoint origin = window_->SurfaceOrigin();
-    return TPoint{origin.X + x, origin.Y + y};
-  }
   TPoint RootHandle(THandle h) const {
     return InWindow(window_->Surface(), Centre(window_->Surface()->RootHandleRect(h)));
   }
@@ -78,19 +56,12 @@ class DesignerPanes : public DesignerTest {
     FireDueTimers(now);
     FireDueTimers(now + std::chrono::milliseconds(HintPause + 10));
   }
-  TColor PixelAt(TPoint p) {
-    TBitmap picture;
-    window_->Paint(picture);
-    return picture.Canvas()->Pixels(p.X, p.Y);
-  }
   // The form's panes, and the side panel's.
   TControl* Pane(const char* name) const {
     TComponent* side = window_->Form()->FindComponent("SidePanel");
     TComponent* found = window_->Form()->FindComponent(name);
     return DynCast<TControl>(found ? found : side ? side->FindComponent(name) : nullptr);
   }
-
-  std::unique_ptr<TDesignerWindow> window_;
 };
 
 // Each class has a button of its page with its name as hint and a 24×24
@@ -130,7 +101,7 @@ TEST_F(DesignerPanes, EachClassHasAButtonWithItsOwnIconAndTheChoiceStaysDown) {
 
   // A drop takes the choice: the arrow goes down again.
   ClickAt(InWindow(palette, Centre(palette->ItemRect("TEdit"))));
-  ClickAt(OnRoot(16, 16));
+  ClickAt(OnSurface(16, 16));
   EXPECT_NE(Find("Edit1"), nullptr);
   EXPECT_FALSE(edit->Down());
   EXPECT_TRUE(palette->ArrowButton()->Down());
@@ -180,7 +151,7 @@ TEST_F(DesignerPanes, RestingOverAButtonShowsItsHintUntilAPress) {
   RestThePointer();
   ASSERT_NE(ShownHint(), nullptr);
   EXPECT_EQ(ShownHint()->Text(), "TLabel");
-  Send(TMessageKind::MouseMove, OnRoot(100, 100));
+  Send(TMessageKind::MouseMove, OnSurface(100, 100));
   EXPECT_EQ(ShownHint(), nullptr);
   RestThePointer();
   EXPECT_EQ(ShownHint(), nullptr);
@@ -278,25 +249,25 @@ TEST_F(DesignerPanes, HoverShowsWhereADropWouldGo) {
   auto* panel = ControlNamed("Panel1");
   ASSERT_NE(panel, nullptr);
   const TRect onPanel = designer_->SurfaceRect(panel);
-  const TPoint panelCorner = OnRoot(onPanel.Left, onPanel.Top), rootCorner = OnRoot(0, 0);
+  const TPoint panelCorner = OnSurface(onPanel.Left, onPanel.Top), rootCorner = OnSurface(0, 0);
   const TColor panelBefore = PixelAt(panelCorner), rootBefore = PixelAt(rootCorner);
 
-  Send(TMessageKind::MouseMove, OnRoot(onPanel.Left + 11, onPanel.Top + 13));
+  Send(TMessageKind::MouseMove, OnSurface(onPanel.Left + 11, onPanel.Top + 13));
   EXPECT_EQ(PixelAt(panelCorner), panelBefore) << "no class chosen, no mark";
 
   window_->PaletteView()->ChooseItem("TButton");
-  Send(TMessageKind::MouseMove, OnRoot(onPanel.Left + 11, onPanel.Top + 13));
+  Send(TMessageKind::MouseMove, OnSurface(onPanel.Left + 11, onPanel.Top + 13));
   EXPECT_EQ(PixelAt(panelCorner), ColorToRGB(clHighlight)) << "the panel takes the drop";
   EXPECT_EQ(PixelAt(rootCorner), rootBefore);
   const TPoint grid = SnappedToGrid(TPoint{onPanel.Left + 11, onPanel.Top + 13});
-  EXPECT_EQ(PixelAt(OnRoot(grid.X + 3, grid.Y)), ColorToRGB(clHighlight)) << "the grid point";
+  EXPECT_EQ(PixelAt(OnSurface(grid.X + 3, grid.Y)), ColorToRGB(clHighlight)) << "the grid point";
   EXPECT_EQ(grid, (TPoint{onPanel.Left + 8, onPanel.Top + 16}));
 
-  Send(TMessageKind::MouseMove, OnRoot(16, 200));
+  Send(TMessageKind::MouseMove, OnSurface(16, 200));
   EXPECT_EQ(PixelAt(rootCorner), ColorToRGB(clHighlight)) << "off the panel the root takes it";
   EXPECT_EQ(PixelAt(panelCorner), panelBefore);
 
-  ClickAt(OnRoot(16, 200));
+  ClickAt(OnSurface(16, 200));
   EXPECT_NE(Find("Button1"), nullptr);
   EXPECT_EQ(PixelAt(rootCorner), rootBefore) << "dropped: the mark goes";
 }
@@ -306,12 +277,12 @@ TEST_F(DesignerPanes, HoverShowsWhereADropWouldGo) {
 TEST_F(DesignerPanes, TheHoverMarkGoesWhenThePointerLeavesTheSurface) {
   designer_->Select(designer_->Root());
   window_->Surface()->ShowChanges();
-  const TPoint rootCorner = OnRoot(0, 0);
+  const TPoint rootCorner = OnSurface(0, 0);
   const TColor rootBefore = PixelAt(rootCorner);
   window_->PaletteView()->ChooseItem("TButton");
   const TPoint paletteCentre = InWindow(window_->PaletteView(), Centre(window_->PaletteView()->ClientRect()));
   for (TMessageKind away : {TMessageKind::MouseMove, TMessageKind::MouseLeave}) {
-    Send(TMessageKind::MouseMove, OnRoot(16, 200));
+    Send(TMessageKind::MouseMove, OnSurface(16, 200));
     ASSERT_EQ(PixelAt(rootCorner), ColorToRGB(clHighlight));
     Send(away, paletteCentre);
     EXPECT_EQ(PixelAt(rootCorner), rootBefore) << (away == TMessageKind::MouseLeave ? "out of the window" : "onto the palette");

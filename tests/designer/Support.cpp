@@ -15,13 +15,7 @@ void DesignerTest::SetUpTestSuite() {
   if (Palette().Entries().empty()) RegisterStandardComponents(Palette());
 }
 
-void SendMouse(TDesignerWindow& window, TMessageKind kind, TPoint p, TShiftState shift) {
-  TWindowMessage m;
-  m.Kind = kind;
-  m.Point = p;
-  m.Shift = shift;
-  window.Dispatch(m);
-}
+TPoint Centre(const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 
 void DesignerTest::SetUp() { Open(ReadFixture("Unit1.pas"), ReadFixture("Unit1.dfm")); }
 
@@ -60,4 +54,41 @@ std::vector<std::string> DesignerTest::SelectedNames() const {
 
 std::string DesignerTest::UnitText() const {
   return TUnitSource(ReadFixture("Unit1.pas")).Updated(designer_->UnitDesign());
+}
+
+void DesignerWindowTest::TearDown() {
+  ReleaseMouseCapture();
+  window_.reset();
+}
+
+void DesignerWindowTest::Send(TMessageKind kind, TPoint p, TShiftState shift) {
+  TWindowMessage m;
+  m.Kind = kind;
+  m.Point = p;
+  m.Shift = shift;
+  window_->Dispatch(m);
+}
+
+void DesignerWindowTest::ClickAt(TPoint p, TShiftState shift) {
+  Send(TMessageKind::MouseMove, p, shift);
+  Send(TMessageKind::MouseDown, p, shift);
+  Send(TMessageKind::MouseUp, p, shift);
+}
+
+void DesignerWindowTest::DragFromTo(TPoint from, TPoint to) {
+  Send(TMessageKind::MouseMove, from);
+  Send(TMessageKind::MouseDown, from);
+  Send(TMessageKind::MouseMove, to, TShiftState{ssLeft});
+  Send(TMessageKind::MouseUp, to);
+}
+
+TPoint DesignerWindowTest::OnSurface(int x, int y) const {
+  const TPoint origin = window_->SurfaceOrigin();
+  return TPoint{origin.X + x, origin.Y + y};
+}
+
+TColor DesignerWindowTest::PixelAt(TPoint p) {
+  TBitmap picture;
+  window_->Paint(picture);
+  return picture.Canvas()->Pixels(p.X, p.Y);
 }

@@ -13,8 +13,7 @@
 #include "TextFiles.h"
 
 std::string ReadFixture(const std::string& name);
-// A mouse message at a point of the window's form, as the window system reports it.
-void SendMouse(TDesignerWindow& window, TMessageKind kind, TPoint p, TShiftState shift = {});
+TPoint Centre(const TRect& r);
 
 class DesignerTest : public ::testing::Test {
  protected:
@@ -33,4 +32,21 @@ class DesignerTest : public ::testing::Test {
 
   static TComponentPalette& Palette();
   std::unique_ptr<TFormDesigner> designer_;
+};
+
+// The designer's window over the designer, driven by the mouse messages the
+// window system reports, at points of the window's form.
+class DesignerWindowTest : public DesignerTest {
+ protected:
+  void TearDown() override;
+
+  void Send(TMessageKind kind, TPoint p, TShiftState shift = {});
+  void ClickAt(TPoint p, TShiftState shift = {});
+  void DragFromTo(TPoint from, TPoint to);
+  // A point of the design root's client area, in the window.
+  TPoint OnSurface(int x, int y) const;
+  // The pixel of a fresh picture of the window.
+  TColor PixelAt(TPoint p);
+
+  std::unique_ptr<TDesignerWindow> window_;
 };

@@ -41,13 +41,18 @@ class Fidelity : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // Runs `design UNIT --script` over what the directory holds, with `extra` arguments.
+  TProgramRun Run(const std::string& unit, const std::string& script, const std::vector<std::string>& extra = {}) {
+    WriteFile(dir_ / "edit.script", script);
+    std::vector<std::string> argv{KALBRIN_IDE, "design", unit, "--script", "edit.script"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return RunProgram(argv, {.Dir = dir_, .Environment = {{"KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR}}});
+  }
   // Runs `design Unit1.pas` over the fixture with the script; its standard error.
   std::string Design(const std::string& layout, const std::string& unit, const std::string& script) {
     WriteFile(dir_ / "Unit1.pas", Fixture(unit));
     WriteFile(dir_ / "Unit1.dfm", Fixture(layout));
-    WriteFile(dir_ / "edit.script", script);
-    const TProgramRun run = RunProgram({KALBRIN_IDE, "design", "Unit1.pas", "--script", "edit.script"},
-                                       {.Dir = dir_, .Environment = {{"KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR}}});
+    const TProgramRun run = Run("Unit1.pas", script);
     EXPECT_EQ(run.Status, 0) << run.Err;
     return run.Err;
   }
@@ -173,24 +178,13 @@ class InheritedDesign : public Fidelity {
     fs::copy(fs::path(FOREIGN_FIXTURES) / "inherited" / fixture, dir_, fs::copy_options::recursive);
     return Run(unit, script, extra);
   }
-  // Runs `design UNIT --script` over what the directory holds.
-  TProgramRun Run(const std::string& unit, const std::string& script, const std::vector<std::string>& extra = {}) {
-    WriteFile(dir_ / "edit.script", script);
-    std::vector<std::string> argv{KALBRIN_IDE, "design", unit, "--script", "edit.script"};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    return RunProgram(argv, {.Dir = dir_, .Environment = {{"KALBRIN_PACKAGE_DIR", KALBRIN_PACKAGE_DIR}}});
-  }
   std::string Original(const std::string& fixture, const std::string& file) {
     return ReadFile(fs::path(FOREIGN_FIXTURES) / "inherited" / fixture / file);
   }
   // The lines of the reference texts of `before` and `after` that differ:
   // what the first has there, then what the second has.
-  std::pair<std::vector<std::string>, std::vector<std::string>> Changed(const std::string& before,
-                                                                          const std::string& after) {
-    std::vector<std::string> a = Lines(Reference(before)), b = Lines(Reference(after));
-    while (!a.empty() && !b.empty() && a.front() == b.front()) a.erase(a.begin()), b.erase(b.begin());
-    while (!a.empty() && !b.empty() && a.back() == b.back()) a.pop_back(), b.pop_back();
-    return {a, b};
+  TLineChange Changed(const std::string& before, const std::string& after) {
+    return ChangedLines(Lines(Reference(before)), Lines(Reference(after)));
   }
 };
 
