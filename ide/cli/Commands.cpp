@@ -51,10 +51,10 @@ void PreSelect(TCustomForm* dialog, const TDialogChoices& choices) {
 // stream is left where it was.
 std::string StoredLayoutText(TStream& stream) {
   const std::int64_t start = stream.Position();
-  std::string binary(std::size_t(stream.Size() - start), '\0');
-  stream.ReadBuffer(binary.data(), std::int64_t(binary.size()));
+  TStringStream text;
+  ObjectBinaryToText(stream, text);
   stream.SetPosition(start);
-  return ObjectBinaryToText(binary);
+  return text.DataString();
 }
 
 // Creates a class a package registered (container or palette component) as

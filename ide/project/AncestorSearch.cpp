@@ -68,13 +68,13 @@ std::vector<fs::path> UnitsIn(const fs::path& dir, const std::vector<std::string
   return units;
 }
 
+fs::path DirectoryOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
+
 std::optional<fs::path> LayoutBeside(const fs::path& unit) {
-  for (const fs::path& layout : FilesIn(unit.parent_path().empty() ? "." : unit.parent_path(), ".dfm"))
+  for (const fs::path& layout : FilesIn(DirectoryOf(unit), ".dfm"))
     if (SameText(layout.stem().string(), unit.stem().string())) return layout;
   return std::nullopt;
 }
-
-fs::path DirectoryOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
 
 }  // namespace
 

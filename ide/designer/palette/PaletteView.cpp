@@ -37,11 +37,10 @@ void TPaletteView::AddPage(const std::string& page) {
   for (TComponentClass cls : palette_->ClassesOn(page)) AddButton(sheet, cls);
 }
 
-TSpeedButton* TPaletteView::AddButton(TTabSheet* sheet, TComponentClass cls) {
+void TPaletteView::AddButton(TTabSheet* sheet, TComponentClass cls) {
   auto* button = Construct<TSpeedButton>(this);
-  const int count = int(std::count_if(buttons_.begin(), buttons_.end(),
-                                      [&](const TItemButton& b) { return b.Button->Parent() == sheet; }));
-  button->SetBounds(Gap + count * ButtonSize, Gap, ButtonSize, ButtonSize);
+  // The sheet holds its buttons alone: the next one goes after them.
+  button->SetBounds(Gap + sheet->ControlCount() * ButtonSize, Gap, ButtonSize, ButtonSize);
   button->SetFlat(true);
   button->SetGroupIndex(PaletteGroup);
   button->SetAllowAllUp(true);  // the chosen one clicked again: the selection tool
@@ -54,7 +53,6 @@ TSpeedButton* TPaletteView::AddButton(TTabSheet* sheet, TComponentClass cls) {
   button->OnClick = MakeEvent<TNotifyEvent, &TPaletteView::ButtonClick>(this);
   button->SetParent(sheet);
   buttons_.push_back({button, cls});
-  return button;
 }
 
 void TPaletteView::ButtonClick(TObject* sender) {

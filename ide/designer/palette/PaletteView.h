@@ -48,7 +48,7 @@ class TPaletteView : public TPageControl {
     TComponentClass Class;  // null: the arrow
   };
   void AddPage(const std::string& page);
-  TSpeedButton* AddButton(TTabSheet* sheet, TComponentClass cls);
+  void AddButton(TTabSheet* sheet, TComponentClass cls);
   void ButtonClick(TObject* sender);
   const TItemButton* ShownItem(const std::function<bool(const TItemButton&)>& which) const;
 
