@@ -401,13 +401,15 @@ void TWriter::WriteData(TComponent* instance) {
   // A component that comes before the ancestor's next child carries its place.
   bool beforeAncestors = ancestorList_ && ancestorPos_ < ancestorList_->size();
   if (beforeAncestors && (!ancestor_ || (*ancestorList_)[ancestorPos_] != ancestor_)) flags.Include(ffChildPos);
-  const bool listed = ancestor_ && ancestor_ == FindAncestor(instance->Name());  // not one the hook gave
   WritePrefix(flags, childPos_);
   WriteStr(instance->ClassName());
   WriteStr(instance->Name());
   std::int64_t propertiesStart = stream_->Position();
   if (beforeAncestors) {
-    if (listed) ++ancestorPos_;
+    // An ancestor the list gave (not one the hook gave) moves past its entry;
+    // most stand at the list's next place, which spares the search.
+    if (ancestor_ && (ancestor_ == (*ancestorList_)[ancestorPos_] || ancestor_ == FindAncestor(instance->Name())))
+      ++ancestorPos_;
     ++childPos_;
   }
   WriteProperties(instance);

@@ -58,8 +58,6 @@ class ControlsWindowTest : public WindowTest {
   }
 };
 
-// A pixel of a screenshot.
-std::uint32_t At(const TPixels& p, int x, int y) { return p.Rgb[std::size_t(y * p.Width + x)]; }
 constexpr std::uint32_t White = 0xFFFFFF;
 
 TEST_F(ControlsWindowTest, ThePickersCalendarIsChosenWithTheMouseAndWithTheKeys) {

@@ -17,10 +17,6 @@ constexpr int SideSplitterX = 261;
 // The hint's colours as the platform resolves them.
 constexpr std::uint32_t InfoBk = 0xFFFFE1, InfoText = 0x000000;
 
-struct TPoint2 {
-  int X = 0, Y = 0;
-};
-
 class PaletteWindowTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -43,21 +39,8 @@ class PaletteWindowTest : public WindowTest {
     X({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
   }
 
-  // Where xdotool reports a window's top-left corner on the screen.
-  TPoint2 WindowPosition(const std::string& window) {
-    std::istringstream geometry(X({"xdotool", "getwindowgeometry", window}));
-    TPoint2 at;
-    std::string word;
-    while (geometry >> word && word != "Position:") {}
-    char comma = 0;
-    geometry >> at.X >> comma >> at.Y;
-    return at;
-  }
-
   std::string window_;
 };
-
-std::uint32_t At(const TPixels& p, int x, int y) { return p.Rgb[std::size_t(y * p.Width + x)]; }
 
 // Where the row first shows the surface's work space, from the left: a run
 // of its colour longer than any line the inspector draws in it.
@@ -83,7 +66,7 @@ TEST_F(PaletteWindowTest, RestingOnAPaletteButtonOpensItsHintBelowThePointer) {
     return inked > 20;
   };
   EXPECT_TRUE(showsText(WaitForPixels(hint, showsText))) << "the hint never showed its text";
-  const TPoint2 hintAt = WindowPosition(hint), windowAt = WindowPosition(window_);
+  const TDesktopPoint hintAt = PositionOf(hint), windowAt = PositionOf(window_);
   EXPECT_GT(hintAt.Y, windowAt.Y + ButtonItemY) << "below the pointer";
   EXPECT_NEAR(hintAt.X, windowAt.X + ButtonItemX, 4) << "at the pointer";
   // A press takes it away.

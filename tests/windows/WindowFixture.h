@@ -122,6 +122,14 @@ struct TPixels {
   bool operator==(const TPixels&) const = default;
 };
 
+// A pixel of a screenshot.
+inline std::uint32_t At(const TPixels& p, int x, int y) { return p.Rgb[std::size_t(y * p.Width + x)]; }
+
+// A point on the desktop.
+struct TDesktopPoint {
+  int X = 0, Y = 0;
+};
+
 inline std::uint32_t BigEndian32(const std::string& d, std::size_t at) {
   std::uint32_t v = 0;
   for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(d[at + i]);
@@ -306,6 +314,18 @@ class WindowTest : public ::testing::Test {
   void Type(const std::string& window, const std::string& text) {
     X({"xdotool", "windowfocus", "--sync", window});
     X({"xdotool", "type", "--delay", "20", text});
+  }
+
+  // The desktop position of a window's top-left corner, as xdotool reports it.
+  TDesktopPoint PositionOf(const std::string& window) {
+    std::istringstream report(X({"xdotool", "getwindowgeometry", window}));
+    std::string word;
+    while (report >> word && word != "Position:") {
+    }
+    TDesktopPoint at;
+    char comma = 0;
+    report >> at.X >> comma >> at.Y;
+    return at;
   }
 
   // What a window manager sends for the close box.

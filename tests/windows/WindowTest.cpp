@@ -120,7 +120,7 @@ class DesignerWindowTest : public WindowTest {
       if (p.Width != before->Width || p.Height != before->Height) return false;
       for (int y = SurfaceTop; y < SurfaceBottom; ++y)
         for (int x = 0; x < p.Width; ++x)
-          if (p.Rgb[std::size_t(y * p.Width + x)] != before->Rgb[std::size_t(y * p.Width + x)]) return true;
+          if (At(p, x, y) != At(*before, x, y)) return true;
       return false;
     };
     ASSERT_TRUE(dropped(WaitForPixels(window, dropped))) << "the drop never showed";
@@ -138,11 +138,8 @@ class DesignerWindowTest : public WindowTest {
 };
 
 TEST_F(DesignerWindowTest, AButtonDroppedWithTheMouseIsSavedWithCtrlS) {
-  WriteBoxUnit();
-  StartHost({"design", "Unit1.pas", "--gui"});
-  const std::string window = WaitForWindow(DesignerTitle);
+  const std::string window = DesignWithAButton();
   ASSERT_FALSE(window.empty()) << HostErr();
-  DropButton(window);
   Keys(window, {"ctrl+s"});
   // The unit takes its name after the layout: once it has the field, both are saved.
   EXPECT_TRUE(WaitFor([&] { return ReadFile(Project() / "Unit1.pas").find("    Button1: TButton;") != std::string::npos; }))
@@ -167,15 +164,14 @@ TEST_F(DesignerWindowTest, TheWindowIsResizableAndItsLayoutFollows) {
   const std::optional<TPixels> before = Screenshot(window);
   ASSERT_TRUE(before);
   const int width = before->Width + 100, height = before->Height + 60;
-  auto at = [](const TPixels& p, int x, int y) { return p.Rgb[std::size_t(y * p.Width + x)]; };
-  const std::uint32_t statusBar = at(*before, 40, before->Height - 6);
-  const std::uint32_t workSpace = at(*before, before->Width - 20, before->Height / 2);
+  const std::uint32_t statusBar = At(*before, 40, before->Height - 6);
+  const std::uint32_t workSpace = At(*before, before->Width - 20, before->Height / 2);
   // Moved to the screen's corner first: a screenshot shows only what lies on the screen.
   X({"xdotool", "windowmove", window, "0", "0"});
   X({"xdotool", "windowsize", window, std::to_string(width), std::to_string(height)});
   auto laidOut = [&](const TPixels& p) {
-    return p.Width == width && p.Height == height && at(p, 40, height - 6) == statusBar &&
-           at(p, width - 40, height - 6) == statusBar && at(p, width - 20, height / 2) == workSpace;
+    return p.Width == width && p.Height == height && At(p, 40, height - 6) == statusBar &&
+           At(p, width - 40, height - 6) == statusBar && At(p, width - 20, height / 2) == workSpace;
   };
   const TPixels shown = WaitForPixels(window, laidOut);
   EXPECT_TRUE(laidOut(shown)) << "the window is " << shown.Width << " by " << shown.Height << ": " << HostErr();
@@ -187,11 +183,8 @@ TEST_F(DesignerWindowTest, TheWindowIsResizableAndItsLayoutFollows) {
 // writes into the unit. Both presses go in one command, close together: a
 // loaded machine may still hold xdotool up between them.
 TEST_F(DesignerWindowTest, ADoubleClickAddsTheDefaultHandler) {
-  WriteBoxUnit();
-  StartHost({"design", "Unit1.pas", "--gui"});
-  const std::string window = WaitForWindow(DesignerTitle);
+  const std::string window = DesignWithAButton();
   ASSERT_FALSE(window.empty()) << HostErr();
-  DropButton(window);
   X({"xdotool", "mousemove", "--window", window, std::to_string(SurfaceX + 8), std::to_string(SurfaceY + 8), "click",
      "--repeat", "2", "--delay", "20", "1"});
   Keys(window, {"ctrl+s"});
@@ -210,11 +203,8 @@ constexpr int CursorDropX = 252, CursorDropY = MenuBar + 335 + 10 + 3;
 constexpr int ListWidth = 260 - 110, ListHeight = 10 * 16 + 2, SecondRowX = 40, SecondRowY = 1 + 16 + 8;
 
 TEST_F(DesignerWindowTest, AnInspectorListOpensInAPopUpWindowAndIsChosenWithTheMouse) {
-  WriteBoxUnit();
-  StartHost({"design", "Unit1.pas", "--gui"});
-  const std::string window = WaitForWindow(DesignerTitle);
+  const std::string window = DesignWithAButton();
   ASSERT_FALSE(window.empty()) << HostErr();
-  DropButton(window);
   Click(window, CursorDropX, CursorDropY);
   const std::string list = WaitForWindow("InspectorList");
   ASSERT_FALSE(list.empty()) << "the list never dropped: " << HostErr();
@@ -231,11 +221,8 @@ TEST_F(DesignerWindowTest, AnInspectorListOpensInAPopUpWindowAndIsChosenWithTheM
 }
 
 TEST_F(DesignerWindowTest, ClosingWithUnsavedChangesAsksEscapeStaysAndDiscardWritesNothing) {
-  WriteBoxUnit();
-  StartHost({"design", "Unit1.pas", "--gui"});
-  const std::string window = WaitForWindow(DesignerTitle);
+  const std::string window = DesignWithAButton();
   ASSERT_FALSE(window.empty()) << HostErr();
-  DropButton(window);
 
   RequestClose(window);
   std::string question = WaitForWindow("Save Changes");
@@ -258,11 +245,8 @@ TEST_F(DesignerWindowTest, ClosingWithUnsavedChangesAsksEscapeStaysAndDiscardWri
 // keyboard again without a click (no window manager gives it back), and the
 // next close request closes it.
 TEST_F(DesignerWindowTest, AfterStayTheKeysAndCloseRequestsAreTheDesignersAgain) {
-  WriteBoxUnit();
-  StartHost({"design", "Unit1.pas", "--gui"});
-  const std::string window = WaitForWindow(DesignerTitle);
+  const std::string window = DesignWithAButton();
   ASSERT_FALSE(window.empty()) << HostErr();
-  DropButton(window);
   RequestClose(window);
   const std::string question = WaitForWindow("Save Changes");
   ASSERT_FALSE(question.empty()) << HostErr();
@@ -370,26 +354,11 @@ constexpr int FirstRowX = 20, FirstRowY = 12;
 constexpr int ComboX = 20, ComboY = 19 + 30 + 10;
 constexpr int SecondListRowX = 20, SecondListRowY = 1 + 13 + 7;
 
-struct TDesktopPoint {
-  int X = 0, Y = 0;
-};
-
 class MenuWindowTest : public WindowTest {
  protected:
   void StartMenuWindow() {
     host_ = std::make_unique<TProcess>(std::vector<std::string>{KALBRIN_MENU_WINDOW}, HostEnvironment(true),
                                        dir_ / "host.out", dir_ / "host.err", Project());
-  }
-  // The desktop position of a window, as xdotool reports it.
-  TDesktopPoint PositionOf(const std::string& window) {
-    std::istringstream report(X({"xdotool", "getwindowgeometry", window}));
-    std::string word;
-    while (report >> word && word != "Position:") {
-    }
-    int x = 0, y = 0;
-    char comma = 0;
-    report >> x >> comma >> y;
-    return TDesktopPoint{x, y};
   }
 };
 
