@@ -233,7 +233,7 @@ void PressAt(TDesignerWindow& window, TPoint at, TMouseButton button) {
 // A click at the middle of what shows there.
 void ClickAt(TDesignerWindow& window, const TRect& r, const std::string& what) {
   if (r.Right <= r.Left) throw EDesignError(what + " does not show");
-  PressAt(window, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}, mbLeft);
+  PressAt(window, CenterPoint(r), mbLeft);
 }
 
 // A click on the item in the row's list, which drops in a pop-up window.
@@ -289,9 +289,8 @@ void ChooseFromMenuBar(TDesignerWindow& window, const std::string& path) {
   for (int i = 0; i < menu->Items()->Count(); ++i) {
     if (!IsMenuCaption(menu->Items()->Items(i)->Caption(), names.front())) continue;
     CloseAllPopups();
-    const TPoint shown = WindowSurfaceRect(form).TopLeft();
-    const TRect& r = rects[std::size_t(i)];
-    PressAt(window, TPoint{(r.Left + r.Right) / 2 - shown.X, (r.Top + r.Bottom) / 2 - shown.Y}, mbLeft);
+    const TPoint shown = WindowSurfaceRect(form).TopLeft(), middle = CenterPoint(rects[std::size_t(i)]);
+    PressAt(window, TPoint{middle.X - shown.X, middle.Y - shown.Y}, mbLeft);
     for (std::size_t k = 1; k < names.size(); ++k) ChooseOpenItem(window, names[k]);
     return;
   }

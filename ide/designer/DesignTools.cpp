@@ -176,12 +176,7 @@ void SetCreationOrder(TFormDesigner& designer, const std::vector<std::string>& n
 void ChangeZOrder(TFormDesigner& designer, TZOrder to) {
   std::vector<TControl*> controls = SelectedControls(designer, 1);
   // In their present order, so that they keep it among themselves.
-  auto place = [](const TControl* c) {
-    const TWinControl* parent = c->Parent();
-    for (int i = 0; i < parent->ControlCount(); ++i)
-      if (parent->Controls(i) == c) return i;
-    return -1;
-  };
+  auto place = [](const TControl* c) { return c->Parent()->IndexOfControl(c); };
   std::sort(controls.begin(), controls.end(), [&](TControl* a, TControl* b) { return place(a) < place(b); });
   if (to == TZOrder::Back) std::reverse(controls.begin(), controls.end());
   designer.Change([&] {
