@@ -1,6 +1,7 @@
 #include "LayoutTextDialog.h"
 
 #include "Messages.h"
+#include "StringsEditorDialog.h"
 
 struct TLayoutTextDialog::Published {
   static constexpr TFieldInfo Fields[] = {
@@ -12,23 +13,6 @@ struct TLayoutTextDialog::Published {
 };
 DEFINE_CLASS(TLayoutTextDialog, "LayoutTextDialog")
 
-namespace {
-// The memo's selection replaced by a line break. Positions count
-// characters, so the bytes before the caret are taken as a selection.
-void BreakLine(TMemo* memo, std::string_view lineBreak) {
-  const int start = memo->SelStart(), length = memo->SelLength();
-  memo->SetSelStart(0);
-  memo->SetSelLength(start);
-  const std::string before = memo->SelText();
-  memo->SetSelStart(start);
-  memo->SetSelLength(length);
-  const std::size_t after = before.size() + memo->SelText().size();
-  memo->SetText(before + std::string(lineBreak) + memo->Text().substr(after));
-  memo->SetSelStart(start + int(lineBreak.size()));
-  memo->SetSelLength(0);
-}
-}  // namespace
-
 void TLayoutTextDialog::Loaded() {
   inherited::Loaded();
   OkButton->OnClick = MakeEvent<TNotifyEvent, &TLayoutTextDialog::OkClick>(this);
@@ -37,7 +21,7 @@ void TLayoutTextDialog::Loaded() {
 void TLayoutTextDialog::KeyDown(Word& key, TShiftState shift) {
   inherited::KeyDown(key, shift);
   if (key != VK_RETURN || !shift.Empty() || !Memo->Focused()) return;
-  BreakLine(Memo, carriageReturns_ ? "\r\n" : "\n");
+  BreakMemoLine(Memo, carriageReturns_ ? "\r\n" : "\n");
   key = 0;
 }
 

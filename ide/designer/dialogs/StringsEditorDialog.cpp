@@ -41,16 +41,27 @@ void TStringsEditorDialog::MemoKeyDown(TObject*, Word& key, TShiftState shift) {
   }
   if (key != VK_RETURN || !shift.Empty()) return;
   key = 0;
-  std::string text = Memo->Text();
-  const int at = Memo->SelStart();
-  text.replace(std::size_t(at), std::size_t(Memo->SelLength()), "\r\n");
-  Memo->SetText(text);
-  Memo->SetSelStart(at + 2);
+  BreakMemoLine(Memo, "\r\n");
 }
 
 void TStringsEditorDialog::MemoChanged(TObject*) {
   const int count = Memo->Lines()->Count();
   CountLabel->SetCaption(IntToStr(count) + (count == 1 ? " line" : " lines"));
+}
+
+// The memo's selection replaced by a line break. Positions count
+// characters, so the bytes before the caret are taken as a selection.
+void BreakMemoLine(TMemo* memo, std::string_view lineBreak) {
+  const int start = memo->SelStart(), length = memo->SelLength();
+  memo->SetSelStart(0);
+  memo->SetSelLength(start);
+  const std::string before = memo->SelText();
+  memo->SetSelStart(start);
+  memo->SetSelLength(length);
+  const std::size_t after = before.size() + memo->SelText().size();
+  memo->SetText(before + std::string(lineBreak) + memo->Text().substr(after));
+  memo->SetSelStart(start + int(lineBreak.size()));
+  memo->SetSelLength(0);
 }
 
 std::optional<std::vector<std::string>> EditStringList(const std::string& caption,

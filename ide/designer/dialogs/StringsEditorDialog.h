@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Forms.h"
@@ -33,3 +34,5 @@ class TStringsEditorDialog : public TForm {
 // The lines edited modally (the caption names what they are); none when cancelled.
 std::optional<std::vector<std::string>> EditStringList(const std::string& caption,
                                                        const std::vector<std::string>& lines);
+// The memo's selection replaced by a line break, the caret after it.
+void BreakMemoLine(TMemo* memo, std::string_view lineBreak);
