@@ -120,16 +120,24 @@ void TDesignerWindow::BuildMenus() {
 }
 
 void TDesignerWindow::Take(const std::function<void()>& input) {
-  const std::vector<TUnitHandler> handlers = designer_.Handlers();
-  const std::size_t steps = designer_.UndoCount();
+  // Only the outermost input shows what it added.
+  const bool outermost = taking_ == 0;
+  std::vector<TUnitHandler> handlers;
+  std::size_t steps = 0;
+  if (outermost) {
+    handlers = designer_.Handlers();
+    steps = designer_.UndoCount();
+  }
   ++taking_;
   try {
     input();
   } catch (const Exception& e) {
     SetMessage(e.Message());
   }
-  if (taking_ == 1) ShowAddedHandler(handlers, steps);
-  if (--taking_ == 0) Refresh();
+  --taking_;
+  if (!outermost) return;
+  ShowAddedHandler(handlers, steps);
+  Refresh();
 }
 
 // A handler the input added shows where its body is, until another change.
