@@ -551,6 +551,7 @@ class TPageControl : public TWinControl {
   };
   std::vector<TTabPlace> TabPlaces() const;
   int TabRowCount() const;
+  static int TabRowCount(const std::vector<TTabPlace>& places);
   bool TabsAcross() const;  // along the top or the bottom
   TRect SideRect(int along, int length, int across, int thickness) const;
   TRect FrameRect() const;
@@ -1172,6 +1173,7 @@ class TListItems : public TControlItems {
   TCustomListView* Owner() const;
 
  protected:
+  friend class TCustomListView;
   // The view keeps its selection within the items.
   void Update(TCollectionItem* item) override;
 };
@@ -1310,6 +1312,7 @@ class TCustomListView : public TWinControl {
   int LineCount() const;
   int ImageRoom() const;  // an icon's height; a small image's width with its gap
   int CaptionWidth(int index) const;  // with its padding
+  int WidestCaption() const;
   TPoint CellOrigin(int index, const TLayout& layout) const;  // client coordinates
   std::pair<int, int> ShownItems() const;  // first, past the last
   void ScrollToLine(int line);
@@ -1329,6 +1332,9 @@ class TCustomListView : public TWinControl {
   int leftOffset_ = 0;
   mutable TWindowScrollBars bars_;
   mutable int rowHeight_ = 0;  // measured from the font when first needed
+  // The widest caption with its padding, measured when first needed since
+  // the items or the font changed; -1 until then.
+  mutable int widestCaption_ = -1;
   TViewStyle viewStyle_ = vsIcon;
   bool rowSelect_ = false;
   bool gridLines_ = false;

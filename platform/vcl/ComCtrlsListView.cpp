@@ -285,6 +285,17 @@ int TCustomListView::CaptionWidth(int index) const {
   return measure.TextWidth(items_->Items(index)->Caption()) + CaptionPadding;
 }
 
+int TCustomListView::WidestCaption() const {
+  // While the items update, a changed caption does not reach the view.
+  if (widestCaption_ >= 0 && items_->UpdateCount() == 0) return widestCaption_;
+  TCanvas measure;
+  measure.Font()->Assign(Font());
+  int widest = 0;
+  for (int i = 0; i < items_->Count(); ++i)
+    widest = std::max(widest, measure.TextWidth(items_->Items(i)->Caption()) + CaptionPadding);
+  return widestCaption_ = widest;
+}
+
 TCustomListView::TLayout TCustomListView::LayoutIn(int width, int height) const {
   if (viewStyle_ == vsReport) {
     const int across = columns_->Count() > 0 ? ColumnLeft(columns_->Count()) : width;
@@ -296,9 +307,7 @@ TCustomListView::TLayout TCustomListView::LayoutIn(int width, int height) const 
     const int cellHeight = 4 + ImageRoom() + 4 + measure.TextHeight("Tg") + 6;
     return TLayout{IconCellWidth, cellHeight, std::max(1, width / IconCellWidth), false};
   }
-  int widest = 0;
-  for (int i = 0; i < items_->Count(); ++i) widest = std::max(widest, CaptionWidth(i));
-  const int cellWidth = ImageRoom() + widest + 12;
+  const int cellWidth = ImageRoom() + WidestCaption() + 12;
   if (viewStyle_ == vsList) return TLayout{cellWidth, RowHeight(), std::max(1, height / RowHeight()), true};
   return TLayout{cellWidth, RowHeight(), std::max(1, width / cellWidth), false};
 }
@@ -362,6 +371,7 @@ TWindowScrollBars& TCustomListView::SyncedBars() const {
 TPoint TCustomListView::ClientOffset() const { return TPoint{BorderExtent(), BorderExtent()}; }
 
 void TCustomListView::ItemsChanged() {
+  widestCaption_ = -1;
   if (!items_) return;
   if (selected_ >= items_->Count()) selected_ = -1;
   ScrollToLine(topLine_);
@@ -416,6 +426,7 @@ int TCustomListView::HeaderHeight() const {
 
 void TCustomListView::FontChanged() {
   rowHeight_ = 0;
+  widestCaption_ = -1;
   inherited::FontChanged();
 }
 

@@ -339,11 +339,13 @@ std::vector<TPageControl::TTabPlace> TPageControl::TabPlaces() const {
   return places;
 }
 
-int TPageControl::TabRowCount() const {
+int TPageControl::TabRowCount(const std::vector<TTabPlace>& places) {
   int rows = 1;
-  for (const TTabPlace& place : TabPlaces()) rows = std::max(rows, place.Row + 1);
+  for (const TTabPlace& place : places) rows = std::max(rows, place.Row + 1);
   return rows;
 }
+
+int TPageControl::TabRowCount() const { return TabRowCount(TabPlaces()); }
 
 namespace {
 // Moves the edge of `r` on `side` by `n` pixels towards its middle.
@@ -381,7 +383,7 @@ TRect TPageControl::TabRect(int tabIndex) const {
   const std::vector<TTabPlace> places = TabPlaces();
   if (tabIndex < 0 || tabIndex >= int(places.size())) return TRect{};
   const TTabPlace& place = places[std::size_t(tabIndex)];
-  const int rows = TabRowCount(), height = TabRowHeight();
+  const int rows = TabRowCount(places), height = TabRowHeight();
   return SideRect(place.Along, place.Length, 2 + (rows - 1 - place.Row) * height, height);
 }
 

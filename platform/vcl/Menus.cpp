@@ -631,12 +631,15 @@ void TMenuPopup::Notification(TComponent* component, TOperation operation) {
 }
 
 namespace {
+bool ShowsListImage(const TMenuItem* item) {
+  const TCustomImageList* images = item->ImageList();
+  return images && item->ImageIndex() >= 0 && item->ImageIndex() < images->Count();
+}
+
 // The picture an item shows left of its caption: the image of its list,
 // else its bitmap; empty for none.
 TSize GlyphSize(const TMenuItem* item) {
-  const TCustomImageList* images = item->ImageList();
-  if (images && item->ImageIndex() >= 0 && item->ImageIndex() < images->Count())
-    return TSize{images->Width(), images->Height()};
+  if (ShowsListImage(item)) return TSize{item->ImageList()->Width(), item->ImageList()->Height()};
   if (!item->IsLine() && !item->Bitmap()->Empty()) return TSize{item->Bitmap()->Width(), item->Bitmap()->Height()};
   return TSize{0, 0};
 }
@@ -840,7 +843,7 @@ void TMenuPopup::PaintGlyph(TCanvas* canvas, const TMenuItem* item, const TRect&
     Frame3D(canvas, frame, clBtnShadow, clBtnHighlight, 1);
   }
   TCustomImageList* images = item->ImageList();
-  const bool fromList = images && item->ImageIndex() >= 0 && item->ImageIndex() < images->Count();
+  const bool fromList = ShowsListImage(item);
   if (fromList && item->Enabled()) return images->Draw(canvas, at.Left, at.Top, item->ImageIndex());
   if (!fromList) return DrawGlyph(canvas, item->Bitmap(), at.Left, at.Top, !item->Enabled());
   TBitmap picture;
