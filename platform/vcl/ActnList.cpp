@@ -15,6 +15,8 @@ std::vector<TCustomActionList*>& ActionLists() {
 }
 }  // namespace
 
+bool AnyActionList() { return !ActionLists().empty(); }
+
 void UpdateAllActions() {
   const std::vector<TCustomActionList*> lists = ActionLists();
   for (TCustomActionList* list : lists)

@@ -153,3 +153,5 @@ class TValuesActionLink : public TBasicActionLink {
 
 // Every action list's UpdateActions (what the message loop does when idle).
 void UpdateAllActions();
+// Whether any action list is alive.
+bool AnyActionList();

@@ -237,6 +237,10 @@ void InvalidateWindowRecord(HWND handle, const TRect& rect);
 void ValidateWindowRecord(HWND handle);  // nothing waits for painting
 // What waits for painting, which then no longer does.
 std::vector<TRect> TakeWindowRecordInvalidRects(HWND handle);
+bool AnyControlWindowInvalid();  // of any control's window
+// The control's window that alone waits for painting; 0 when none or more
+// than one wait, or when which one is not known.
+HWND SoleInvalidControlWindow();
 
 // Raises a guard flag for the length of a scope and lowers it on every way
 // out, exceptions included (what keeps alignment and the like from re-entering).

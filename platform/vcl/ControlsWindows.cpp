@@ -13,6 +13,10 @@ namespace {
 struct WindowTable {
   std::map<HWND, TWindowRecord> Records;  // handles grow, so this is creation order
   HWND NextHandle = 0x10000;
+  // Records of controls with rectangles waiting for painting (the
+  // application's window is never painted, and so always waits).
+  std::size_t InvalidCount = 0;
+  HWND LastInvalidated = 0;  // the control window that began to wait last
 };
 WindowTable& Windows() {
   static WindowTable table;
@@ -57,6 +61,7 @@ HWND CreateWindowRecord(const TCreateParams& params, TWinControl* control) {
   r.ClassName = params.WinClassName;
   r.InvalidRects = {TRect{0, 0, params.Width, params.Height}};
   table.Records.emplace(r.Handle, r);
+  if (control) ++table.InvalidCount;
   return r.Handle;
 }
 
@@ -67,7 +72,9 @@ void DestroyWindowRecord(HWND handle) {
     if (TWinControl* c = FindControl(child)) c->DestroyHandle();
     else DestroyWindowRecord(child);
   }
-  Windows().Records.erase(handle);
+  const auto it = Windows().Records.find(handle);
+  if (it->second.Control && it->second.Invalid()) --Windows().InvalidCount;
+  Windows().Records.erase(it);
 }
 
 void SetWindowRecordRect(HWND handle, const TRect& rect) {
@@ -84,16 +91,31 @@ void SetWindowRecordCaption(HWND handle, const std::string& caption) {
 
 void InvalidateWindowRecord(HWND handle, const TRect& rect) {
   if (rect.Width() <= 0 || rect.Height() <= 0) return;
-  if (TWindowRecord* r = FindRecord(handle)) r->InvalidRects.push_back(rect);
+  TWindowRecord* r = FindRecord(handle);
+  if (!r) return;
+  if (r->Control && !r->Invalid()) {
+    ++Windows().InvalidCount;
+    Windows().LastInvalidated = handle;
+  }
+  r->InvalidRects.push_back(rect);
 }
 
-void ValidateWindowRecord(HWND handle) {
-  if (TWindowRecord* r = FindRecord(handle)) r->InvalidRects.clear();
-}
+void ValidateWindowRecord(HWND handle) { TakeWindowRecordInvalidRects(handle); }
 
 std::vector<TRect> TakeWindowRecordInvalidRects(HWND handle) {
   TWindowRecord* r = FindRecord(handle);
-  return r ? std::exchange(r->InvalidRects, {}) : std::vector<TRect>{};
+  if (!r || !r->Invalid()) return {};
+  if (r->Control) --Windows().InvalidCount;
+  return std::exchange(r->InvalidRects, {});
+}
+
+bool AnyControlWindowInvalid() { return Windows().InvalidCount != 0; }
+
+HWND SoleInvalidControlWindow() {
+  const WindowTable& table = Windows();
+  if (table.InvalidCount != 1) return 0;
+  const auto it = table.Records.find(table.LastInvalidated);
+  return it != table.Records.end() && it->second.Invalid() ? table.LastInvalidated : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -994,22 +994,42 @@ TRect BoundsInRoot(const TControl* control, const TControl* root) {
   return r;
 }
 
-// What the windows of the tree wait to have painted, as rectangles of
-// `root`, each within its window (a graphic control's invalidation marks
-// the window it shows on); the windows then wait for nothing.
-void TakeInvalidRects(TWinControl* control, const TWinControl* root, std::vector<TRect>& out) {
-  if (control->HandleAllocated()) {
-    std::vector<TRect> rects = TakeWindowRecordInvalidRects(control->Handle());
-    if (!rects.empty() && control->Showing()) {
-      const TRect window = BoundsInRoot(control, root);
-      for (TRect r : rects) {
-        OffsetRect(r, window.Left, window.Top);
-        if (IntersectRect(r, r, window)) out.push_back(r);
-      }
-    }
+// What `control`'s window waits to have painted, as rectangles of `root`,
+// within the window; the window then waits for nothing.
+void TakeWindowInvalidRects(TWinControl* control, const TWinControl* root, std::vector<TRect>& out) {
+  if (!control->HandleAllocated()) return;
+  std::vector<TRect> rects = TakeWindowRecordInvalidRects(control->Handle());
+  if (rects.empty() || !control->Showing()) return;
+  const TRect window = BoundsInRoot(control, root);
+  for (TRect r : rects) {
+    OffsetRect(r, window.Left, window.Top);
+    if (IntersectRect(r, r, window)) out.push_back(r);
   }
+}
+
+void TakeTreeInvalidRects(TWinControl* control, const TWinControl* root, std::vector<TRect>& out) {
+  TakeWindowInvalidRects(control, root, out);
   for (int i = 0; i < control->ControlCount(); ++i)
-    if (auto* w = DynCast<TWinControl>(control->Controls(i))) TakeInvalidRects(w, root, out);
+    if (auto* w = DynCast<TWinControl>(control->Controls(i))) TakeTreeInvalidRects(w, root, out);
+}
+
+bool IsWithin(const TControl* control, const TControl* root) {
+  for (const TControl* c = control; c; c = c->Parent())
+    if (c == root) return true;
+  return false;
+}
+
+// What the windows of `root`'s tree wait to have painted (a graphic
+// control's invalidation marks the window it shows on). A keystroke and
+// most other changes leave one window waiting, which is found without a
+// walk of the tree.
+void TakeInvalidRects(TWinControl* root, std::vector<TRect>& out) {
+  if (!AnyControlWindowInvalid()) return;
+  if (const HWND sole = SoleInvalidControlWindow()) {
+    if (TWinControl* control = FindControl(sole); IsWithin(control, root)) TakeWindowInvalidRects(control, root, out);
+    return;
+  }
+  TakeTreeInvalidRects(root, root, out);
 }
 
 std::int64_t Area(const TRect& r) { return std::int64_t(r.Width()) * r.Height(); }
@@ -1038,7 +1058,7 @@ std::vector<TRect> TWindowSurface::Repaint() {
   lastPainted_ = 0;
   const TRect whole{0, 0, control_->Width(), control_->Height()};
   std::vector<TRect> invalid;
-  TakeInvalidRects(control_, control_, invalid);
+  TakeInvalidRects(control_, invalid);
   if (backBuffer_.Width() != whole.Width() || backBuffer_.Height() != whole.Height()) {
     PaintControlTree(control_, &backBuffer_);
     invalid = {whole};

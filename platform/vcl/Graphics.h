@@ -572,6 +572,8 @@ class TCanvas : public TPersistent {
   TRect DeviceClip() const;
   bool Visible(std::int32_t deviceX, std::int32_t deviceY) const;
   void FillSolid(const TRect& r, TColor color);
+  // One row of a solid fill: `span` bytes of pixels from device (x, y).
+  void FillRow(std::uint8_t* row, std::size_t span, int bytesPerPixel, std::int32_t x, std::int32_t y, TColor rgb);
   // Blends `rgb` over `width` x `rows` pixels from device (x, y), each with
   // its coverage (a row of coverage `pitch` bytes after the one above); the
   // block lies inside the device clip.
@@ -593,6 +595,10 @@ class TCanvas : public TPersistent {
 
   friend void Frame3D(TCanvas*, TRect&, TColor, TColor, int);
 };
+
+// The width of `text` in `font`, as a canvas drawing in that font measures
+// it, without a canvas to set the font on.
+std::int32_t TextWidthIn(const TFont& font, std::string_view text);
 
 // Saves a canvas's origin and clip and puts them back at scope exit.
 class TCanvasStateSaver {

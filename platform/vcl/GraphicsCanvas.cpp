@@ -95,34 +95,54 @@ namespace {
 std::uint8_t Mix(std::uint8_t over, std::uint8_t under, std::uint8_t coverage) {
   return std::uint8_t((over * coverage + under * (255 - coverage) + 127) / 255);
 }
+
+// Blends into pixels stored as blue, green, red (and, in 32 bits, an alpha
+// byte that is written as 0). A glyph's rows are a few pixels long, so the
+// format is fixed per block and each row is found by the stride alone;
+// covered pixels take the colour as it is, uncovered ones stay.
+template <int BytesPerPixel>
+void BlendDirect(std::uint8_t* pixels, std::size_t stride, const std::uint8_t* coverage, std::int32_t pitch,
+                 std::int32_t width, std::int32_t rows, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  for (std::int32_t row = 0; row < rows; ++row, coverage += pitch, pixels += stride) {
+    std::uint8_t* pixel = pixels;
+    for (std::int32_t i = 0; i < width; ++i, pixel += BytesPerPixel) {
+      const std::uint8_t c = coverage[i];
+      if (c == 0) continue;
+      if (c == 255) {
+        pixel[0] = b;
+        pixel[1] = g;
+        pixel[2] = r;
+      } else {
+        pixel[0] = Mix(b, pixel[0], c);
+        pixel[1] = Mix(g, pixel[1], c);
+        pixel[2] = Mix(r, pixel[2], c);
+      }
+      if constexpr (BytesPerPixel == 4) pixel[3] = 0;
+    }
+  }
+}
 }  // namespace
 
 void TCanvas::BlendBlock(std::int32_t deviceX, std::int32_t deviceY, const std::uint8_t* coverage, std::int32_t pitch,
                          std::int32_t width, std::int32_t rows, TColor rgb) {
   const std::uint8_t r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
   const int bytesPerPixel = DirectBytesPerPixel(surface_->PixelFormat());
+  if (bytesPerPixel != 0) {
+    auto* first = static_cast<std::uint8_t*>(surface_->ScanLine(deviceY)) + std::size_t(deviceX) * bytesPerPixel;
+    const auto stride = std::size_t(surface_->BytesPerScanLine());
+    if (bytesPerPixel == 4) BlendDirect<4>(first, stride, coverage, pitch, width, rows, r, g, b);
+    else BlendDirect<3>(first, stride, coverage, pitch, width, rows, r, g, b);
+    return;
+  }
   for (std::int32_t row = 0; row < rows; ++row, coverage += pitch) {
     const std::int32_t y = deviceY + row;
-    if (bytesPerPixel == 0) {
-      for (std::int32_t i = 0; i < width; ++i) {
-        const std::int32_t x = deviceX + i;
-        if (coverage[i] == 0) continue;
-        const TColor under = surface_->PixelColor(x, y);
-        surface_->SetPixelColor(x, y,
-                                RGB(Mix(r, GetRValue(under), coverage[i]), Mix(g, GetGValue(under), coverage[i]),
-                                    Mix(b, GetBValue(under), coverage[i])));
-      }
-      continue;
-    }
-    // Blue, green, red, then in 32 bits an alpha byte that is written as 0.
-    auto* pixel = static_cast<std::uint8_t*>(surface_->ScanLine(y)) + std::size_t(deviceX) * bytesPerPixel;
-    for (std::int32_t i = 0; i < width; ++i, pixel += bytesPerPixel) {
-      const std::uint8_t c = coverage[i];
-      if (c == 0) continue;
-      pixel[0] = Mix(b, pixel[0], c);
-      pixel[1] = Mix(g, pixel[1], c);
-      pixel[2] = Mix(r, pixel[2], c);
-      if (bytesPerPixel == 4) pixel[3] = 0;
+    for (std::int32_t i = 0; i < width; ++i) {
+      const std::int32_t x = deviceX + i;
+      if (coverage[i] == 0) continue;
+      const TColor under = surface_->PixelColor(x, y);
+      surface_->SetPixelColor(x, y,
+                              RGB(Mix(r, GetRValue(under), coverage[i]), Mix(g, GetGValue(under), coverage[i]),
+                                  Mix(b, GetBValue(under), coverage[i])));
     }
   }
 }
@@ -138,18 +158,12 @@ void TCanvas::FillSolid(const TRect& r, TColor color) {
       for (std::int32_t x = area.Left; x < area.Right; ++x) surface_->SetPixelColor(x, y, rgb);
     return;
   }
-  // A pixel's stored bytes do not depend on where it lies: encode the first
-  // one, then copy its bytes along the first row and that row down the rest.
-  if (!IntersectRect(area, area, Rect(0, 0, surface_->Width(), surface_->Height()))) return;
-  surface_->SetPixelColor(area.Left, area.Top, rgb);
+  // A pixel's stored bytes do not depend on where it lies: lay out the
+  // first row once, then copy it down the rest.
   const std::size_t offset = std::size_t(area.Left) * bytesPerPixel;
   const std::size_t span = std::size_t(area.Right - area.Left) * bytesPerPixel;
   auto* first = static_cast<std::uint8_t*>(surface_->ScanLine(area.Top)) + offset;
-  for (std::size_t filled = bytesPerPixel; filled < span;) {
-    const std::size_t chunk = std::min(filled, span - filled);
-    std::memcpy(first + filled, first, chunk);
-    filled += chunk;
-  }
+  FillRow(first, span, bytesPerPixel, area.Left, area.Top, rgb);
   const std::size_t stride = std::size_t(surface_->BytesPerScanLine());
   std::uint8_t* row = first;
   for (std::int32_t y = area.Top + 1; y < area.Bottom; ++y) {
@@ -161,6 +175,28 @@ void TCanvas::FillSolid(const TRect& r, TColor color) {
     else
       std::memcpy(row, first, span);
   }
+}
+
+// The first pixel encoded (blue, green, red and, in 32 bits, an alpha byte
+// of 0, or through the bitmap), then its bytes repeated along the row: 12
+// bytes hold whole pixels of every size, and a copy of that constant size
+// is a few stores where a call per run would cost more than a short row.
+void TCanvas::FillRow(std::uint8_t* row, std::size_t span, int bytesPerPixel, std::int32_t x, std::int32_t y,
+                      TColor rgb) {
+  if (DirectBytesPerPixel(surface_->PixelFormat()) != 0) {
+    row[0] = GetBValue(rgb);
+    row[1] = GetGValue(rgb);
+    row[2] = GetRValue(rgb);
+    if (bytesPerPixel == 4) row[3] = 0;
+  } else {
+    surface_->SetPixelColor(x, y, rgb);
+  }
+  std::uint8_t pattern[12];
+  for (std::size_t i = 0; i < sizeof pattern; i += std::size_t(bytesPerPixel))
+    for (int k = 0; k < bytesPerPixel; ++k) pattern[i + std::size_t(k)] = row[k];
+  std::size_t at = 0;
+  for (; at + sizeof pattern <= span; at += sizeof pattern) std::memcpy(row + at, pattern, sizeof pattern);
+  for (std::size_t i = 0; at + i < span; ++i) row[at + i] = pattern[i];
 }
 
 namespace {

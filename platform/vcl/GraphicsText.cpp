@@ -214,8 +214,21 @@ class FontFace {
   FontFace& operator=(const FontFace&) = delete;
 
   // Rendered on first use; a character the face lacks comes from the face
-  // fontconfig falls back to.
+  // fontconfig falls back to. Latin-1 is found by its code point alone.
   const Glyph& GlyphOf(std::uint32_t codePoint) {
+    if (codePoint < glyphs_.size() && glyphs_[codePoint]) return *glyphs_[codePoint];
+    return Rendered(codePoint);
+  }
+
+  std::size_t GlyphBytes() const { return glyphBytes_; }
+
+  std::int32_t Ascent = 0, Descent = 0;
+  std::int32_t UnderlineOffset = 1, LineThickness = 1;  // below the baseline
+  std::int32_t StrikeOffset = 1, StrikeThickness = 1;   // above the baseline
+
+ private:
+  // Out of line, so that the look-up above stays small enough to inline.
+  [[gnu::noinline]] const Glyph& Rendered(std::uint32_t codePoint) {
     std::unique_ptr<Glyph>& cached = codePoint < glyphs_.size() ? glyphs_[codePoint] : others_[codePoint];
     if (cached) return *cached;
     cached = std::make_unique<Glyph>();
@@ -242,13 +255,6 @@ class FontFace {
     return g;
   }
 
-  std::size_t GlyphBytes() const { return glyphBytes_; }
-
-  std::int32_t Ascent = 0, Descent = 0;
-  std::int32_t UnderlineOffset = 1, LineThickness = 1;  // below the baseline
-  std::int32_t StrikeOffset = 1, StrikeThickness = 1;   // above the baseline
-
- private:
   FT_Face FaceWith(std::uint32_t codePoint) {
     if (codePoint < 0x80 || FT_Get_Char_Index(face_, codePoint) != 0) return face_;
     int index = 0;
@@ -350,14 +356,6 @@ class FontCache {
   std::uint64_t clock_ = 0;
 };
 
-// A line's ink starts at its cell's left edge: a first glyph that reaches
-// left of its origin moves the line right, and the cell also takes in what
-// the last glyph reaches past its advance, so all ink lies in the extent.
-struct LineLayout {
-  std::int32_t Lead = 0;
-  std::int32_t Width = 0;
-};
-
 // Calls `glyph(g, at)` for each character's glyph, with the character's byte offset.
 template <class Visit>
 void ForEachGlyph(FontFace& face, std::string_view text, Visit&& glyph) {
@@ -365,23 +363,29 @@ void ForEachGlyph(FontFace& face, std::string_view text, Visit&& glyph) {
     glyph(face.GlyphOf(CodePointAt(text, at, length)), at);
 }
 
-LineLayout LayoutOf(FontFace& face, std::string_view text) {
-  LineLayout l;
-  if (text.empty()) return l;
+// A line's ink starts at its cell's left edge: a first glyph that reaches
+// left of its origin moves the line right by its lead, and the cell also
+// takes in what the last glyph reaches past its advance, so all ink lies in
+// the extent.
+std::int32_t LeadOf(const Glyph& first) { return first.Width > 0 ? std::max(0, -first.Left) : 0; }
+
+std::int32_t CellWidth(std::int32_t lead, std::int32_t advances, const Glyph& last) {
+  const std::int32_t overhang = last.Width > 0 ? last.Left + last.Width - last.Advance : 0;
+  return lead + advances + std::max(0, overhang);
+}
+
+std::int32_t TextWidthOf(FontFace& face, std::string_view text) {
+  if (text.empty()) return 0;
   const Glyph* first = nullptr;
   const Glyph* last = nullptr;
+  std::int32_t advances = 0;
   ForEachGlyph(face, text, [&](const Glyph& g, std::size_t) {
     if (!first) first = &g;
     last = &g;
-    l.Width += g.Advance;
+    advances += g.Advance;
   });
-  if (first->Width > 0) l.Lead = std::max(0, -first->Left);
-  const std::int32_t overhang = last->Width > 0 ? last->Left + last->Width - last->Advance : 0;
-  l.Width += l.Lead + std::max(0, overhang);
-  return l;
+  return CellWidth(LeadOf(*first), advances, *last);
 }
-
-std::int32_t TextWidthOf(FontFace& face, std::string_view text) { return LayoutOf(face, text).Width; }
 
 }  // namespace
 
@@ -393,17 +397,25 @@ TSize TCanvas::TextExtent(std::string_view text) const {
   return {TextWidthOf(face, text), face.Ascent + face.Descent};
 }
 
+std::int32_t TextWidthIn(const TFont& font, std::string_view text) {
+  return TextWidthOf(FontCache::Instance().FaceFor(font), text);
+}
+
 std::int32_t TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_view text, int mnemonic) {
   FontFace& face = FontCache::Instance().FaceFor(*font_);
   const TColor color = PlainRgb(font_->Color());
   const std::int32_t baseline = y + face.Ascent;
   const std::int32_t underline = baseline + face.UnderlineOffset;
-  const LineLayout layout = LayoutOf(face, text);
-  std::int32_t pen = x + layout.Lead;
+  if (text.empty()) return 0;
+  std::size_t firstLength = 1;
+  const std::int32_t lead = LeadOf(face.GlyphOf(CodePointAt(text, 0, firstLength)));
+  std::int32_t pen = x + lead;
+  const Glyph* last = nullptr;
   // Only the part of each glyph inside the clip is blended: a repaint of a
   // small part of a window passes over the rest of its text.
   const TRect clip = DeviceClip();
   ForEachGlyph(face, text, [&](const Glyph& g, std::size_t i) {
+    last = &g;
     const std::int32_t left = pen + g.Left + state_.Origin.X, top = baseline - g.Top + state_.Origin.Y;
     const std::int32_t firstRow = std::max(0, clip.Top - top), lastRow = std::min(g.Rows, clip.Bottom - top);
     const std::int32_t firstColumn = std::max(0, clip.Left - left),
@@ -414,14 +426,15 @@ std::int32_t TCanvas::DrawTextLine(std::int32_t x, std::int32_t y, std::string_v
     if (int(i) == mnemonic) FillSolid(Rect(pen, underline, pen + g.Advance, underline + face.LineThickness), color);
     pen += g.Advance;
   });
-  const std::int32_t right = x + layout.Width;
+  const std::int32_t width = CellWidth(lead, pen - x - lead, *last);
+  const std::int32_t right = x + width;
   if (font_->Style().Contains(fsUnderline))
     FillSolid(Rect(x, underline, right, underline + face.LineThickness), color);
   if (font_->Style().Contains(fsStrikeOut)) {
     const std::int32_t top = baseline - face.StrikeOffset;
     FillSolid(Rect(x, top, right, top + face.StrikeThickness), color);
   }
-  return layout.Width;
+  return width;
 }
 
 void TCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {

@@ -824,6 +824,8 @@ bool RunShortCut(TCustomForm* form, TWinControl* focused, Word key, TShiftState 
   if (form->Menu() && form->Menu()->IsShortCut(key, shift)) return true;
   for (TControl* c = focused; c; c = c->Parent())
     if (c->PopupMenu() && c->PopupMenu()->IsShortCut(key, shift)) return true;
+  // Most forms own no action list, and then no key needs a look at each component.
+  if (!AnyActionList()) return false;
   for (int i = 0; i < form->ComponentCount(); ++i)
     if (auto* list = DynCast<TCustomActionList>(form->Components(i)); list && list->IsShortCut(key, shift))
       return true;

@@ -808,17 +808,19 @@ std::string TCustomEdit::DisplayText(const std::string& text) const {
 // and each caret is a column at the end of the characters before it.
 TRect TCustomEdit::TypedRect(std::string_view before, std::string_view after) const {
   if (selStart_ <= 0) return TRect{0, 0, Width(), Height()};  // the first glyph places the line
-  TCanvas measuring;
-  measuring.SetFont(Font());
-  auto cell = [&](std::string_view text) { return measuring.TextWidth(text); };
+  auto cell = [this](std::string_view text) { return TextWidthIn(*Font(), text); };
   const std::string_view kept = before.substr(0, std::size_t(selStart_));
   int reach = 0;
   for (std::string_view changed : {before.substr(kept.size()), after.substr(kept.size())})
     for (std::size_t i = 0; i < changed.size(); ++i) reach = std::max(reach, cell(changed.substr(i, 1)));
   const int keptCell = cell(kept);
   const int left = keptCell - cell(kept.substr(kept.size() - 1)) - reach;
-  const int right = std::max({cell(before), cell(after), keptCell + cell(before.substr(kept.size(), std::size_t(selLength_))) + 1,
-                              cell(after.substr(0, std::size_t(pendingCaret_))) + 1});
+  // Typing at the end keeps the old text whole and puts the caret after the new.
+  const int beforeCell = before.size() == kept.size() ? keptCell : cell(before);
+  const int afterCell = cell(after);
+  const int caretCell = std::size_t(pendingCaret_) == after.size() ? afterCell : cell(after.substr(0, std::size_t(pendingCaret_)));
+  const int selectedCell = selLength_ ? cell(before.substr(kept.size(), std::size_t(selLength_))) : 0;
+  const int right = std::max({beforeCell, afterCell, keptCell + selectedCell + 1, caretCell + 1});
   const int x = BorderExtent() + 1;
   return TRect{std::clamp(x + left, 0, Width()), 0, std::clamp(x + right, 0, Width()), Height()};
 }
@@ -922,12 +924,10 @@ void TCustomEdit::KeyDown(Word& key, TShiftState shift) {
 void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   inherited::MouseDown(button, shift, x, y);
   if (button != mbLeft) return;
-  TCanvas measuring;
-  measuring.SetFont(Font());
   std::string shown = DisplayText(Text());
   int textLeft = BorderExtent() + 1, best = 0, bestDistance = INT_MAX;
   for (int i = 0; i <= int(shown.size()); ++i) {
-    int distance = std::abs(textLeft + measuring.TextWidth(std::string_view(shown).substr(0, std::size_t(i))) - x);
+    int distance = std::abs(textLeft + TextWidthIn(*Font(), std::string_view(shown).substr(0, std::size_t(i))) - x);
     if (distance < bestDistance) {
       best = i;
       bestDistance = distance;
@@ -964,13 +964,15 @@ void TCustomEdit::PaintSelf(TCanvas* canvas) {
   int x = r.Left + 1, y = r.Top + 1;
   canvas->TextOut(x, y, view);
   if (!Focused()) return;
-  int selLeft = x + canvas->TextWidth(view.substr(0, std::size_t(selStart_)));
+  // The extent before the caret: where the caret goes, and the line's height.
+  const TSize beforeCaret = canvas->TextExtent(view.substr(0, std::size_t(selStart_)));
+  int selLeft = x + beforeCaret.cx;
   if (selLength_ == 0) {
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetColor(Font()->Color());
     canvas->MoveTo(selLeft, y);
-    canvas->LineTo(selLeft, y + canvas->TextHeight("0"));
+    canvas->LineTo(selLeft, y + beforeCaret.cy);
     return;
   }
   std::string_view selected = view.substr(std::size_t(selStart_), std::size_t(selLength_));

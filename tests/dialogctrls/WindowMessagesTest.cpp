@@ -268,6 +268,48 @@ TEST_F(WindowMessagesTest, AChangedControlRepaintsItsOldAndNewRectangleOnly) {
   }
 }
 
+// A surface takes what its own form's windows wait for and leaves what
+// another form's wait for, whether that is the one window waiting or one
+// of several.
+TEST_F(WindowMessagesTest, ASurfaceLeavesWhatAnotherFormWaitsFor) {
+  Owned<TForm> second(CreateNew<TForm>(nullptr));
+  second->SetClientWidth(100);
+  second->SetClientHeight(50);
+  TEdit* box = Construct<TEdit>(second.get());
+  box->SetParent(second.get());
+  box->SetBoundsRect(TRect{10, 10, 90, 31});
+  second->Show();
+  TWindowSurface surface(form.get()), secondSurface(second.get());
+  surface.Repaint();
+  secondSurface.Repaint();
+  struct Case {
+    const char* What;
+    std::function<void()> Change;
+    std::int64_t Own;  // what the first form's surface paints
+  };
+  const Case cases[] = {
+      {"the other form's box alone", [&] { box->SetText("x"); }, 0},
+      {"both forms' boxes", [&] {
+         box->SetText("y");
+         edit->SetText("y");
+       }, Area(edit)},
+      {"the first form's box, then the other's", [&] {
+         edit->SetText("z");
+         box->SetText("z");
+       }, Area(edit)},
+  };
+  for (const Case& c : cases) {
+    c.Change();
+    surface.Repaint();
+    EXPECT_EQ(surface.LastPaintedPixels(), c.Own) << c.What;
+    secondSurface.Repaint();
+    EXPECT_EQ(secondSurface.LastPaintedPixels(), Area(box)) << c.What;
+    TBitmap fresh;
+    PaintControlTree(second.get(), &fresh);
+    EXPECT_TRUE(SamePixels(fresh, secondSurface.BackBuffer())) << c.What;
+  }
+}
+
 // Typing repaints the edit box from where its text changed on, so a
 // character typed at the end repaints less than the box; the back buffer
 // then holds what a fresh picture gives, in a slanted face whose glyphs
