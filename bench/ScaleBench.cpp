@@ -16,10 +16,15 @@
 
 #include "Baseline.h"
 #include "Boxes.h"
+#include "ComponentPalette.h"
+#include "DesignScript.h"
+#include "DesignerWindow.h"
 #include "ExtCtrls.h"
 #include "FormDesigner.h"
 #include "Messages.h"
 #include "ObjectText.h"
+#include "ScaleLayouts.h"
+#include "StandardComponents.h"
 #include "StdCtrls.h"
 #include "UnitSource.h"
 #include "WCtlForm.h"
@@ -29,41 +34,6 @@ namespace {
 constexpr int SmallContainer = 100;
 constexpr int LargeContainer = 50000;
 constexpr double AllowedPerComponentRatio = 1.2;
-
-// The components of a container of `n` as the designer names them: one
-// panel holding labels, edits and buttons in turn, in columns of 40.
-std::string ComponentsText(int n) {
-  std::string text = "  object Panel1: TPanel\n    Left = 0\n    Top = 0\n    Width = 4000\n    Height = 1000\n";
-  static constexpr const char* Kinds[] = {"Label", "Edit", "Button"};
-  static constexpr const char* Classes[] = {"TLabel", "TEdit", "TButton"};
-  for (int i = 0; i < n - 1; ++i) {
-    const int kind = i % 3;
-    const std::string name = Kinds[kind] + std::to_string(i / 3 + 1);
-    text += "    object " + name + ": " + Classes[kind] + "\n";
-    text += "      Left = " + std::to_string(8 + i / 40 * 100) + "\n      Top = " + std::to_string(8 + i % 40 * 24) + "\n";
-    text += kind == 1 ? "      Width = 90\n      Text = '" + name + "'\n" : "      Caption = '" + name + "'\n";
-    text += "    end\n";
-  }
-  return text + "  end\n";
-}
-
-std::string BoxLayout(int n) {
-  return "object Box1: TBox1\n  Width = 640\n  Height = 480\n" + ComponentsText(n) + "end\n";
-}
-
-// The unit the designer wrote for that layout: a field per component.
-std::string BoxUnit(int n) {
-  std::string fields;
-  const std::string layout = BoxLayout(n);
-  for (std::size_t at = layout.find("object "); at != std::string::npos; at = layout.find("object ", at + 1)) {
-    const std::size_t end = layout.find('\n', at);
-    const std::string entry = layout.substr(at + 7, end - at - 7);
-    if (!entry.starts_with("Box1:")) fields += "    " + entry + ";\n";
-  }
-  return "unit Unit1;\n\ninterface\n\nuses\n  Classes, Controls, StdCtrls, ExtCtrls, Boxes;\n\ntype\n"
-         "  TBox1 = class(TBox)\n" +
-         fields + "  end;\n\nimplementation\n\nend.\n";
-}
 
 // What one size is measured over, made once per size.
 struct TSample {
@@ -123,6 +93,33 @@ double DesignSeconds(int n) {
   return seconds;
 }
 
+// The road of `design --script` with `--png`: the designer's window over
+// the open designer (its object tree filled, its inspector and surface
+// shown), one edit and a save through its inputs, and its picture.
+double DesignerWindowSeconds(int n) {
+  static TComponentPalette palette = [] {
+    TComponentPalette standard;
+    RegisterStandardComponents(standard);
+    return standard;
+  }();
+  static const std::vector<TDesignStep> steps = ParseDesignScript("select Label1\nset Left 20\nsave\n");
+  const TSample& sample = SampleOf(n);
+  std::string saved;
+  const double seconds = Timed([&] {
+    const TUnitSource unit(sample.Unit);
+    TFormDesigner designer(TBox::StaticClass(), TWinControlCustomModule::StaticClass(), unit.Declaration(),
+                           sample.Layout);
+    TDesignerWindow window(designer, palette, [&](const TFormDesigner& d) {
+      saved = d.LayoutText() + unit.Updated(d.UnitDesign());
+    });
+    RunDesignScript(steps, window);
+    TBitmap picture;
+    window.Paint(picture);
+  });
+  if (saved.empty()) throw std::runtime_error("the designer's window saved nothing");
+  return seconds;
+}
+
 // Seconds per run at each size, the time per component beside it.
 template <double (*Run)(int)>
 void PerSize(benchmark::State& state) {
@@ -134,16 +131,16 @@ void PerSize(benchmark::State& state) {
 }
 
 // One container of LargeContainer components against as many components in
-// containers of SmallContainer, in turns, so that both see the same machine.
-template <double (*Run)(int)>
+// containers of `Small`, in turns, so that both see the same machine.
+template <double (*Run)(int), int Small = SmallContainer>
 void PerComponentRatio(benchmark::State& state) {
   Run(LargeContainer);
-  Run(SmallContainer);
+  Run(Small);
   double large = 0, small = 0;
   for (auto _ : state) {
     const double once = Run(LargeContainer);
     large += once;
-    for (int i = 0; i < LargeContainer / SmallContainer; ++i) small += Run(SmallContainer);
+    for (int i = 0; i < LargeContainer / Small; ++i) small += Run(Small);
     state.SetIterationTime(once);
   }
   const double ratio = large / small;
@@ -169,6 +166,15 @@ void BM_DesignOpenEditSave(benchmark::State& state) { PerSize<DesignSeconds>(sta
 BENCHMARK(BM_DesignOpenEditSave) SIZES;
 void BM_DesignOpenEditSavePerComponent(benchmark::State& state) { PerComponentRatio<DesignSeconds>(state); }
 BENCHMARK(BM_DesignOpenEditSavePerComponent) RATIO;
+
+void BM_DesignerWindowEditPaint(benchmark::State& state) { PerSize<DesignerWindowSeconds>(state); }
+BENCHMARK(BM_DesignerWindowEditPaint) SIZES;
+// Against windows of 10,000: a window of 100 is mostly the window itself
+// (its palette, panes and picture), which would hide what grows.
+void BM_DesignerWindowEditPaintPerComponent(benchmark::State& state) {
+  PerComponentRatio<DesignerWindowSeconds, 10000>(state);
+}
+BENCHMARK(BM_DesignerWindowEditPaintPerComponent) RATIO;
 
 // ---------------------------------------------------------------------------
 // Building a compiled layout: kalbrin-layoutc, then the compiler over a unit

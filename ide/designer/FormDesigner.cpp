@@ -800,6 +800,9 @@ void TFormDesigner::RefuseInherited(const TComponent* component, const char* wha
 std::vector<std::pair<std::string, std::string>> TFormDesigner::KeptProperties(const TComponent* component) const {
   std::vector<std::pair<std::string, std::string>> kept;
   const std::string owner = UpperCase(component->Name()) + ".";
+  // Most components keep nothing: their rows need no look into the layout's text.
+  const auto first = kept_.Properties.lower_bound(owner);
+  if (first == kept_.Properties.end() || !first->starts_with(owner)) return kept;
   for (auto& [name, value] : PropertiesOf(source_, component->Name()))
     if (kept_.Properties.contains(owner + UpperCase(name))) kept.emplace_back(name, value);
   return kept;

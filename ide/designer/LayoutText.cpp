@@ -433,6 +433,21 @@ auto FindChild(Items& items, const std::string& name) {
                       [&](const TObjectLines::TItem& i) { return i.Child && SameText(i.Child->Name, name); });
 }
 
+// An object's children by name (upper case), the first of a name kept: a
+// panel of thousands is merged without walking its items per child.
+std::unordered_map<std::string, TObjectLines*> ChildrenByName(const TItems& items) {
+  std::unordered_map<std::string, TObjectLines*> children;
+  children.reserve(items.size());
+  for (const TObjectLines::TItem& i : items)
+    if (i.Child) children.emplace(UpperCase(i.Child->Name), i.Child.get());
+  return children;
+}
+
+TObjectLines* ChildNamed(const std::unordered_map<std::string, TObjectLines*>& children, const std::string& name) {
+  const auto at = children.find(UpperCase(name));
+  return at == children.end() ? nullptr : at->second;
+}
+
 // Where an item that `after` lists at `at` goes among the source's items:
 // behind the nearest item before it that the source holds too, else first
 // among its kind (properties before the children).
@@ -499,9 +514,10 @@ void MergeObject(TObjectLines& source, const TObjectLines& before, const TObject
   const std::size_t indent = source.Indent + 2;
   // Taken out: in `before` and no longer in `after`. What moved goes from
   // its old place here; what is gone goes from wherever the source has it.
+  const auto afterChildren = ChildrenByName(after.Items);
   for (const TObjectLines::TItem& gone : before.Items) {
     const TItems& now = after.Items;
-    if (gone.Child ? FindChild(now, gone.Child->Name) != now.end()
+    if (gone.Child ? ChildNamed(afterChildren, gone.Child->Name) != nullptr
                    : gone.Property.empty() || FindProperty(now, gone.Property) != now.end())
       continue;
     auto at = gone.Child ? FindChild(items, gone.Child->Name) : FindProperty(items, gone.Property);
@@ -514,21 +530,23 @@ void MergeObject(TObjectLines& source, const TObjectLines& before, const TObject
       items.erase(at);
     } else if (gone.Child && !FindObject(roots.After, gone.Child->Name)) RemoveObject(roots.Source, gone.Child->Name);
   }
+  const auto beforeChildren = ChildrenByName(before.Items);
+  auto sourceChildren = ChildrenByName(items);
   for (std::size_t k = 0; k < after.Items.size(); ++k) {
     const TObjectLines::TItem& now = after.Items[k];
     if (now.Child) {
-      auto was = FindChild(before.Items, now.Child->Name);
-      auto in = FindChild(items, now.Child->Name);
-      if (was != before.Items.end()) {
-        TObjectLines* kept = in != items.end() ? in->Child.get() : FindObject(roots.Source, now.Child->Name);
-        if (kept) MergeObject(*kept, *was->Child, *now.Child, roots);
+      const TObjectLines* was = ChildNamed(beforeChildren, now.Child->Name);
+      TObjectLines* in = ChildNamed(sourceChildren, now.Child->Name);
+      if (was) {
+        TObjectLines* kept = in ? in : FindObject(roots.Source, now.Child->Name);
+        if (kept) MergeObject(*kept, *was, *now.Child, roots);
         continue;
       }
       // An inherited entry the source lists though nothing differed is written into.
-      if (in != items.end() && HeaderIs(*now.Child, "inherited"))
-        MergeObject(*in->Child, NoItems(*now.Child), *now.Child, roots);
-      if (in != items.end()) continue;
+      if (in && HeaderIs(*now.Child, "inherited")) MergeObject(*in, NoItems(*now.Child), *now.Child, roots);
+      if (in) continue;
       TLayoutLines added = ParseLayout(JoinLines(ObjectLinesAt(*now.Child, indent)));
+      sourceChildren.emplace(UpperCase(added.Root->Name), added.Root.get());
       items.insert(PlaceFor(items, after.Items, k), {{}, {}, std::move(added.Root)});
       continue;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "EventSignatures.h"
 #include "PascalLexer.h"
@@ -300,12 +302,39 @@ std::optional<TBody> FindBody(const TUnitText& u, const TUnitMap& m, const std::
   return std::nullopt;
 }
 
-template <class T>
-bool Named(const std::vector<T>& items, const std::string& name) {
-  return std::any_of(items.begin(), items.end(), [&](const T& item) {
-    if constexpr (std::is_same_v<T, std::string>) return SameText(item, name);
-    else return SameText(item.Name, name);
-  });
+// Names as Pascal compares them (letter case aside), found without a walk:
+// a unit may declare tens of thousands of fields.
+class TNames {
+ public:
+  TNames() = default;
+  template <class T>
+  explicit TNames(const std::vector<T>& items) {
+    for (const T& item : items) Add(NameOf(item));
+  }
+  void Add(std::string_view name) { names_.insert(UpperCase(name)); }
+  bool Contains(std::string_view name) const { return names_.contains(UpperCase(name)); }
+
+ private:
+  static const std::string& NameOf(const std::string& name) { return name; }
+  template <class T>
+  static const std::string& NameOf(const T& item) {
+    return item.Name;
+  }
+  std::unordered_set<std::string> names_;
+};
+
+// The region's declarations of one kind by name (upper case), the first of a name kept.
+std::unordered_map<std::string, const TDeclaration*> DeclaredByName(const TUnitMap& m, TDeclaration::TKind kind) {
+  std::unordered_map<std::string, const TDeclaration*> declared;
+  for (const TDeclaration& d : m.Region)
+    if (d.Kind == kind) declared.emplace(UpperCase(d.Name), &d);
+  return declared;
+}
+
+const TDeclaration* Find(const std::unordered_map<std::string, const TDeclaration*>& declared,
+                         const std::string& name) {
+  const auto at = declared.find(UpperCase(name));
+  return at == declared.end() ? nullptr : at->second;
 }
 
 // What takes out the code tokens c1..c2: their whole lines when nothing
@@ -437,11 +466,10 @@ std::string TUnitSource::Updated(const TUnitDesign& design) const {
 
   // Fields: each new one after the field before it in the design's order.
   std::size_t anchor = m.HeaderEnd;
+  const auto fields = DeclaredByName(m, TDeclaration::Field);
   for (const TUnitField& f : design.Fields) {
-    auto declared = std::find_if(m.Region.begin(), m.Region.end(), [&](const TDeclaration& d) {
-      return d.Kind == TDeclaration::Field && SameText(d.Name, f.Name);
-    });
-    if (declared == m.Region.end()) {
+    const TDeclaration* declared = Find(fields, f.Name);
+    if (!declared) {
       addAfter(anchor, f.Name + ": " + f.TypeName + ";");
       continue;
     }
@@ -449,8 +477,9 @@ std::string TUnitSource::Updated(const TUnitDesign& design) const {
     if (declared->TypeName != f.TypeName)
       edits.push_back({u.Code(declared->TypeFirst).Offset, u.Code(declared->TypeFirst).Length, f.TypeName});
   }
+  const TNames designed(design.Fields), former(design.FormerComponents);
   for (const TDeclaration& d : m.Region)
-    if (d.Kind == TDeclaration::Field && !Named(design.Fields, d.Name) && Named(design.FormerComponents, d.Name))
+    if (d.Kind == TDeclaration::Field && !designed.Contains(d.Name) && former.Contains(d.Name))
       edits.push_back(Removal(u, d.First, d.Last, false));
 
   // Handlers: likewise, after every field (Pascal wants fields first); one
@@ -458,18 +487,17 @@ std::string TUnitSource::Updated(const TUnitDesign& design) const {
   // handle an event at all.
   for (const TDeclaration& d : m.Region)
     if (d.Kind == TDeclaration::Field) anchor = std::max(anchor, d.Last);
-  std::vector<std::string> seen;
+  const auto methods = DeclaredByName(m, TDeclaration::Method);
+  TNames seen;
   for (const TUnitHandler& h : design.Handlers) {
-    if (Named(seen, h.Name)) continue;
-    seen.push_back(h.Name);
-    auto declared = std::find_if(m.Region.begin(), m.Region.end(), [&](const TDeclaration& d) {
-      return d.Kind == TDeclaration::Method && SameText(d.Name, h.Name);
-    });
-    if (declared != m.Region.end()) anchor = declared->Last;
+    if (seen.Contains(h.Name)) continue;
+    seen.Add(h.Name);
+    if (const TDeclaration* declared = Find(methods, h.Name)) anchor = declared->Last;
     else addAfter(anchor, Declared(h));
   }
+  const TNames handlers(design.Handlers);
   for (const TDeclaration& d : m.Region) {
-    if (d.Kind != TDeclaration::Method || Named(design.Handlers, d.Name) || !FindEventSignatureOfParams(d.Params))
+    if (d.Kind != TDeclaration::Method || handlers.Contains(d.Name) || !FindEventSignatureOfParams(d.Params))
       continue;
     const std::optional<TBody> body = FindBody(u, m, d.Name);
     if (!body || !body->Empty) continue;
@@ -479,10 +507,10 @@ std::string TUnitSource::Updated(const TUnitDesign& design) const {
 
   // New bodies, before the unit's final part.
   std::vector<std::string> bodies;
-  seen.clear();
+  seen = TNames();
   for (const TUnitHandler& h : design.Handlers) {
-    if (Named(seen, h.Name) || FindBody(u, m, h.Name)) continue;
-    seen.push_back(h.Name);
+    if (seen.Contains(h.Name) || FindBody(u, m, h.Name)) continue;
+    seen.Add(h.Name);
     for (std::string line : {Format("procedure %s.%s(%s);", {m.ClassName, h.Name, h.Params}), std::string("begin"),
                              std::string(), std::string("end;"), std::string()})
       bodies.push_back(std::move(line));
@@ -493,12 +521,13 @@ std::string TUnitSource::Updated(const TUnitDesign& design) const {
   }
 
   // Units the uses clause lacks, at its end.
-  std::vector<std::string> used = m.Units, missing;
+  TNames used(m.Units);
+  std::vector<std::string> missing;
   for (const std::string& unit : design.Units) {
     if (SameText(unit, m.UnitName))
       throw EUnitSourceError(Format("Unit %s cannot use itself: a component's unit has the module's own name", {unit}));
-    if (!unit.empty() && !Named(used, unit)) {
-      used.push_back(unit);
+    if (!unit.empty() && !used.Contains(unit)) {
+      used.Add(unit);
       missing.push_back(unit);
     }
   }

@@ -186,10 +186,20 @@ void TComponent::Destroy() {
   inherited::Destroy();
 }
 
+// An owner of many thousand components marks each before any goes: memory
+// that is cold at that size, so each is asked for well before its turn.
 void TComponent::Destroying() {
   if (state_.Contains(csDestroying)) return;
   state_.Include(csDestroying);
-  for (TComponent* c : components_) c->Destroying();
+  constexpr std::size_t Ahead = 16;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (i + Ahead < components_.size()) {
+      const TComponent* later = components_[i + Ahead];
+      __builtin_prefetch(&later->state_, 1);
+      __builtin_prefetch(&later->components_);
+    }
+    components_[i]->Destroying();
+  }
 }
 
 void TComponent::DestroyComponents() {

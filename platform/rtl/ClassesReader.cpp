@@ -25,6 +25,17 @@ namespace {
 // is being read) add to it, so Loaded runs once on each, at the end.
 thread_local std::vector<TComponent*>* globalLoaded = nullptr;
 
+// Loaded runs on each component long after it was read: in a read of many
+// thousand components their memory is far from the caches by then. Each is
+// asked for (the part a control's Loaded reads) two components ahead.
+constexpr std::size_t LoadedAhead = 2;
+constexpr std::size_t PrefetchedBytes = 768;
+
+void Prefetch(const TComponent* component) {
+  const auto* at = reinterpret_cast<const char*>(component);
+  for (std::size_t offset = 0; offset < PrefetchedBytes; offset += 64) __builtin_prefetch(at + offset);
+}
+
 class LoadingSession {
  public:
   LoadingSession() : outer_(globalLoaded == nullptr) {
@@ -42,7 +53,10 @@ class LoadingSession {
     std::vector<TComponent*> list;
     list.swap(list_);
     globalLoaded = nullptr;
-    for (TComponent* c : list) c->Loaded();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (i + LoadedAhead < list.size()) Prefetch(list[i + LoadedAhead]);
+      list[i]->Loaded();
+    }
   }
 
  private:

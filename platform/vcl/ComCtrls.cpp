@@ -409,10 +409,10 @@ void TCustomTreeView::NodeExpandedChanged(TTreeNode* node) {
     if (IsInSubtree(hot_, node) && hot_ != node) hot_ = nullptr;
     if (selected_ != node && IsInSubtree(selected_, node)) SetSelected(node);
     if (OnCollapsed.Assigned()) OnCollapsed(this, node);
+    ScrollTo(topRow_);  // fewer rows may leave room at the bottom
   } else if (OnExpanded.Assigned()) {
     OnExpanded(this, node);
   }
-  ScrollTo(topRow_);  // fewer rows may leave room at the bottom
   Invalidate();
 }
 
@@ -467,6 +467,7 @@ bool TCustomTreeView::ScrollBarShows() const {
 }
 
 void TCustomTreeView::ScrollTo(int row) {
+  if (row <= 0 && topRow_ == 0) return;  // at the top already, however many rows there are
   int top = std::clamp(row, 0, std::max(0, VisibleRowCount() - RowsPerPage()));
   if (top == topRow_) return;
   topRow_ = top;

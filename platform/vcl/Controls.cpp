@@ -210,8 +210,7 @@ const TActionValues* TControl::LinkedValues() const { return actionLink_ ? actio
 
 void TControl::Create(TComponent* owner) {
   inherited::Create(owner);
-  font_ = new TFont;
-  font_->OnChange = MakeEvent<TNotifyEvent, &TControl::FontChange>(this);
+  font_.OnChange = MakeEvent<TNotifyEvent, &TControl::FontChange>(this);
 #if KALBRIN_FLAVOUR == 100
   margins_ = new TMargins(this);
 #endif
@@ -222,7 +221,6 @@ void TControl::Destroy() {
   SetPopupMenu(nullptr);
   delete actionLink_;
   actionLink_ = nullptr;
-  FreeAndNil(font_);
   FreeAndNil(constraints_);
 #if KALBRIN_FLAVOUR == 100
   FreeAndNil(margins_);
@@ -376,9 +374,9 @@ void TControl::SetParentFont(bool v) {
 }
 
 void TControl::TakeParentFont() {
-  if (!parent_ || !parentFont_ || font_->IsEqual(parent_->font_)) return;
+  if (!parent_ || !parentFont_ || font_.IsEqual(&parent_->font_)) return;
   TFlagScope taking(takingParentFont_);
-  font_->Assign(parent_->font_);
+  font_.Assign(&parent_->font_);
 }
 
 void TControl::SetShowHint(bool v) {

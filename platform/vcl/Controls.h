@@ -421,8 +421,8 @@ class TControl : public TComponent {
   bool ParentColor() const { return parentColor_; }
   void SetParentColor(bool v);  // true takes the parent's colour
   bool IsColorStored() const { return !parentColor_; }
-  TFont* Font() const { return font_; }
-  void SetFont(TFont* v) { font_->Assign(v); }  // clears ParentFont
+  TFont* Font() const { return &font_; }
+  void SetFont(TFont* v) { font_.Assign(v); }  // clears ParentFont
   bool ParentFont() const { return parentFont_; }
   void SetParentFont(bool v);  // true takes the parent's font
   bool IsFontStored() const { return !parentFont_; }
@@ -585,7 +585,9 @@ class TControl : public TComponent {
   std::string text_;
   TColor color_ = clWindow;
   bool parentColor_ = true;
-  TFont* font_ = nullptr;
+  // Held in the control: a block of its own per control was one more for
+  // a large container to make, free and consolidate.
+  mutable TFont font_;
   bool parentFont_ = true;
   bool takingParentFont_ = false;
   bool visible_ = true;
@@ -757,13 +759,25 @@ bool IsControlWithin(const TControl* control, const TControl* outer);
 // ---------------------------------------------------------------------------
 // Self-painting controls
 
+// A self-painting control's canvas, made when first asked for: a control
+// that is never painted (most of a large container's, until shown) keeps
+// four small blocks fewer.
+class TLazyCanvas {
+ public:
+  TCanvas* Get() const {
+    if (!canvas_) canvas_.reset(new TCanvas);
+    return canvas_.get();
+  }
+
+ private:
+  mutable Owned<TCanvas> canvas_;
+};
+
 // A control without a window that draws itself on its parent.
 class TGraphicControl : public TControl {
   DECLARE_CLASS(TGraphicControl, TControl)
  public:
-  void Create(TComponent* owner) override;
-  void Destroy() override;
-  TCanvas* Canvas() const { return canvas_; }
+  TCanvas* Canvas() const { return canvas_.Get(); }
 
  protected:
   virtual void Paint() {}
@@ -774,7 +788,7 @@ class TGraphicControl : public TControl {
   void SetOpaque(bool on) { opaque_ = on; }
 
  private:
-  TCanvas* canvas_ = nullptr;
+  TLazyCanvas canvas_;
   bool opaque_ = false;
 };
 
@@ -782,9 +796,7 @@ class TGraphicControl : public TControl {
 class TCustomControl : public TWinControl {
   DECLARE_CLASS(TCustomControl, TWinControl)
  public:
-  void Create(TComponent* owner) override;
-  void Destroy() override;
-  TCanvas* Canvas() const { return canvas_; }
+  TCanvas* Canvas() const { return canvas_.Get(); }
 
  protected:
   virtual void Paint() {}
@@ -795,7 +807,7 @@ class TCustomControl : public TWinControl {
   void SetOpaque(bool on) { opaque_ = on; }
 
  private:
-  TCanvas* canvas_ = nullptr;
+  TLazyCanvas canvas_;
   bool opaque_ = false;
 };
 

@@ -203,38 +203,18 @@ class TPaintBinding {
 
 DEFINE_PLAIN_CLASS(TGraphicControl, "Controls")
 
-void TGraphicControl::Create(TComponent* owner) {
-  inherited::Create(owner);
-  canvas_ = new TCanvas;
-}
-
-void TGraphicControl::Destroy() {
-  FreeAndNil(canvas_);
-  inherited::Destroy();
-}
-
 void TGraphicControl::PaintSelf(TCanvas* canvas) {
-  TPaintBinding binding(canvas_, canvas);
+  TPaintBinding binding(Canvas(), canvas);
   Paint();
 }
 
 DEFINE_PLAIN_CLASS(TCustomControl, "Controls")
-
-void TCustomControl::Create(TComponent* owner) {
-  inherited::Create(owner);
-  canvas_ = new TCanvas;
-}
-
-void TCustomControl::Destroy() {
-  FreeAndNil(canvas_);
-  inherited::Destroy();
-}
 
 // The window's background is erased with Color before the control paints,
 // so a Paint that draws only lines and text shows on its own colour; an
 // opaque control's Paint covers it anyway.
 void TCustomControl::PaintSelf(TCanvas* canvas) {
   if (!opaque_) inherited::PaintSelf(canvas);
-  TPaintBinding binding(canvas_, canvas);
+  TPaintBinding binding(Canvas(), canvas);
   Paint();
 }

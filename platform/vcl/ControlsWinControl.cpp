@@ -24,9 +24,11 @@ std::size_t LastIndexOf(const std::vector<T*>& list, const TControl* item) {
 }
 
 // A child is freed after long work of its own; at many thousand children
-// the next one's memory is far from the caches by then. It is asked for
-// while this one goes: the control, and the font made just after it.
+// the next ones' memory is far from the caches by then. Each is asked for
+// two children ahead, while these go: one child's time did not cover the
+// wait for its memory.
 constexpr std::size_t PrefetchedBytes = 1024;
+constexpr std::size_t PrefetchAhead = 2;
 
 void Prefetch(const TControl* control) {
   const auto* at = reinterpret_cast<const char*>(control);
@@ -47,7 +49,7 @@ void TWinControl::Destroy() {
   // Child controls go with their parent, whoever owns them.
   while (!controls_.empty()) {
     TControl* c = controls_.back();
-    if (controls_.size() > 1) Prefetch(controls_[controls_.size() - 2]);
+    if (controls_.size() > PrefetchAhead) Prefetch(controls_[controls_.size() - 1 - PrefetchAhead]);
     RemoveControl(c);
     c->Free();
   }

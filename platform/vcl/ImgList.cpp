@@ -112,9 +112,30 @@ void TCustomImageList::Clear() {
   Change();
 }
 
+struct TCustomImageList::Strips {
+  TBitmap Pictures, Mask;
+  bool Masked = false;
+};
+
+const TCustomImageList::Picture& TCustomImageList::Decoded(int index) const {
+  Picture& p = pictures_[std::size_t(index)];
+  if (!p.Source) return p;
+  const Strips& from = *p.Source;
+  p.Pixels.resize(std::size_t(width_) * std::size_t(height_));
+  p.Transparent.resize(p.Pixels.size());
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      std::size_t at = std::size_t(y) * std::size_t(width_) + std::size_t(x);
+      p.Pixels[at] = from.Pictures.PixelColor(p.Left + x, p.Top + y);
+      p.Transparent[at] = from.Masked && from.Mask.PixelColor(p.Left + x, p.Top + y) != clBlack;
+    }
+  p.Source.reset();
+  return p;
+}
+
 void TCustomImageList::DrawPicture(int index, const PixelSink& put) const {
   if (index < 0 || index >= Count()) return;
-  const Picture& p = pictures_[std::size_t(index)];
+  const Picture& p = Decoded(index);
   TColor under = bkColor_ == clNone ? clNone : ColorToRGB(bkColor_);
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
@@ -287,7 +308,7 @@ void TCustomImageList::SaveToStream(TStream& stream) const {
   mask.SetPalette(blackAndWhite);
   mask.SetSize(stripWidth, stripHeight);
   for (int i = 0; i < Count(); ++i) {
-    const Picture& p = pictures_[std::size_t(i)];
+    const Picture& p = Decoded(i);
     int left = (i % PicturesPerRow) * width_, top = (i / PicturesPerRow) * height_;
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x) {
@@ -304,32 +325,27 @@ void TCustomImageList::LoadFromStream(TStream& stream) {
   Header h = ReadHeader(stream);
   int stripWidth = PicturesPerRow * h.Cx;
   int minHeight = RowsFor(h.Count) * h.Cy;
-  TBitmap pictures, mask;
+  auto strips = std::make_shared<Strips>();
   TBytes bytes = ReadBitmap(stream, "pictures", stripWidth, h.Cy, minHeight, DepthOfFlags(h.Flags));
-  pictures.LoadFromBytes(bytes);
+  strips->Pictures.LoadFromBytes(bytes);
   bytes = ReadBitmap(stream, "mask", stripWidth, h.Cy, minHeight, 1);
-  mask.LoadFromBytes(bytes);
-  if (pictures.Height() != mask.Height())
-    throw EInvalidGraphic(Format("Image list mask: height %d, expected %d", {mask.Height(), pictures.Height()}));
+  strips->Mask.LoadFromBytes(bytes);
+  if (strips->Pictures.Height() != strips->Mask.Height())
+    throw EInvalidGraphic(
+        Format("Image list mask: height %d, expected %d", {strips->Mask.Height(), strips->Pictures.Height()}));
+  strips->Masked = (h.Flags & ILC_MASK) != 0;
 
-  bool masked = (h.Flags & ILC_MASK) != 0;
   std::vector<Picture> loaded(std::size_t(h.Count));
   for (int i = 0; i < h.Count; ++i) {
     Picture& p = loaded[std::size_t(i)];
-    p.Pixels.resize(std::size_t(h.Cx) * std::size_t(h.Cy));
-    p.Transparent.resize(p.Pixels.size());
-    int left = (i % PicturesPerRow) * h.Cx, top = (i / PicturesPerRow) * h.Cy;
-    for (int y = 0; y < h.Cy; ++y)
-      for (int x = 0; x < h.Cx; ++x) {
-        std::size_t at = std::size_t(y) * std::size_t(h.Cx) + std::size_t(x);
-        p.Pixels[at] = pictures.PixelColor(left + x, top + y);
-        p.Transparent[at] = masked && mask.PixelColor(left + x, top + y) != clBlack;
-      }
+    p.Source = strips;
+    p.Left = (i % PicturesPerRow) * h.Cx;
+    p.Top = (i / PicturesPerRow) * h.Cy;
   }
   width_ = h.Cx;
   height_ = h.Cy;
   allocBy_ = h.Grow;
-  masked_ = masked;
+  masked_ = strips->Masked;
   bkColor_ = h.BkColor == CLR_NONE ? clNone : TColor(h.BkColor & 0x00FFFFFF);
   pictures_ = std::move(loaded);
   Change();

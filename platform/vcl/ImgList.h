@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Classes.h"
@@ -82,11 +83,19 @@ class TCustomImageList : public TComponent {
   virtual void Change();
 
  private:
+  // The bitmaps of a stream that was read.
+  struct Strips;
   // One picture: RGB colours row by row, and which pixels are transparent.
+  // A picture read from a stream stays in the stream's bitmaps until it is
+  // first drawn or written, so a list of large pictures opens without
+  // decoding those it never shows.
   struct Picture {
     std::vector<TColor> Pixels;
-    std::vector<bool> Transparent;
+    std::vector<std::uint8_t> Transparent;  // a byte per pixel, read without a bit mask
+    std::shared_ptr<const Strips> Source;   // until decoded
+    int Left = 0, Top = 0;                  // its place in Source
   };
+  const Picture& Decoded(int index) const;
   using TransparentTest = std::function<bool(int x, int y)>;  // pixel of the source image
   using PixelSink = std::function<void(int x, int y, TColor rgb)>;
   int AddPictures(TBitmap* image, const TransparentTest& isTransparent);
@@ -102,7 +111,7 @@ class TCustomImageList : public TComponent {
   TDrawingStyle drawingStyle_ = dsNormal;
   TImageType imageType_ = itImage;
   bool shareImages_ = false;
-  std::vector<Picture> pictures_;
+  mutable std::vector<Picture> pictures_;  // decoded on first use
 };
 
 class TImageList : public TCustomImageList {

@@ -232,8 +232,10 @@ void TScreenWindow::Resized(int width, int height) {
   auto* form = DynCast<TCustomForm>(Control());
   if (!form || (impl_->Shown.X == width && impl_->Shown.Y == height)) return;
   impl_->Shown = TPoint{width, height};
-  form->SetClientWidth(width);
-  form->SetClientHeight(height);
+  // The window holds the form's menu bar too, above its client area.
+  const TRect surface = WindowSurfaceRect(form);
+  form->SetClientWidth(width - (surface.Width() - form->ClientWidth()));
+  form->SetClientHeight(height - (surface.Height() - form->ClientHeight()));
 }
 
 namespace {

@@ -69,6 +69,42 @@ TEST(OwnerNotification, ReachesTheOwnerAndTheComponentsThatAskedForFreeNotificat
 
 namespace {
 
+// Counts, when it goes, the components of `Watched` not yet marked as
+// being destroyed.
+class TWatcher : public TComponent {
+  DECLARE_CLASS(TWatcher, TComponent)
+ public:
+  std::vector<TComponent*> Watched;
+  int* Unmarked = nullptr;
+
+  void Destroy() override {
+    for (TComponent* c : Watched)
+      if (!c->ComponentState().Contains(csDestroying)) ++*Unmarked;
+    inherited::Destroy();
+  }
+};
+
+}  // namespace
+
+DEFINE_PLAIN_CLASS(TWatcher, "ComponentsTest")
+
+// An owner of many components, and of one that owns more, marks every one
+// before the first goes (that one is freed first: the last made).
+TEST(OwnerDestruction, MarksEveryOwnedComponentBeforeAnyGoes) {
+  auto* root = Construct<TComponent>(nullptr);
+  std::vector<TComponent*> owned;
+  for (int i = 0; i < 40; ++i) owned.push_back(Construct<TComponent>(root));
+  for (int i = 0; i < 3; ++i) owned.push_back(Construct<TComponent>(owned[20]));
+  int unmarked = 0;
+  auto* first = Construct<TWatcher>(root);
+  first->Watched = owned;
+  first->Unmarked = &unmarked;
+  root->Free();
+  EXPECT_EQ(unmarked, 0);
+}
+
+namespace {
+
 // Publishes, in other letter case, a property, a field and a method its
 // ancestor publishes too.
 class TShadowRoot : public TSampleRoot {

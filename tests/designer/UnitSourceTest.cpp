@@ -115,6 +115,21 @@ TEST(UnitSource, RewritesOnlyItsOwnDeclarationsUsesAndBodies) {
             "end.\n");
 }
 
+TEST(UnitSource, DeclarationsAreMatchedWhateverTheirLetterCase) {
+  const std::string unit =
+      "unit Unit1;\n\ninterface\n\nuses\n  classes, stdctrls;\n\ntype\n  TBox1 = class(TBox)\n"
+      "    label1: TLabel;\n    OLDLABEL: TLabel;\n    procedure label1click(Sender: TObject);\n  end;\n\n"
+      "implementation\n\nprocedure TBox1.label1click(Sender: TObject);\nbegin\nend;\n\nend.\n";
+  TUnitDesign design;
+  design.Fields = {{"Label1", "TLabel"}};
+  design.Handlers = {{"Label1Click", "Sender: TObject", "TNotifyEvent"}};
+  design.Units = {"StdCtrls"};
+  design.FormerComponents = {"OldLabel"};
+  std::string expected = unit;
+  expected.erase(expected.find("    OLDLABEL: TLabel;\n"), std::string("    OLDLABEL: TLabel;\n").size());
+  EXPECT_EQ(TUnitSource(unit).Updated(design), expected);
+}
+
 TEST(UnitSource, AnUnchangedDesignLeavesTheWizardsUnitAsItWasAndCrLfStays) {
   const std::string wizard = ReadFixture("Unit1.pas");
   ASSERT_NE(wizard.find("\r\n"), std::string::npos);

@@ -139,6 +139,27 @@ TEST_F(ImageListTest, WriteThenReadGivesTheSameList) {
   EXPECT_EQ(Save(*back), data);
 }
 
+// Pictures read from a stream are decoded when first used; a copy taken,
+// a picture deleted or the list written before then must see them whole.
+TEST_F(ImageListTest, ReadPicturesNotYetDrawnAreCopiedDeletedAndWrittenWhole) {
+  const std::string data = Save(*list);
+  Owned<TImageList> back(Construct<TImageList>(nullptr));
+  TStringStream in(data);
+  back->LoadFromStream(in);
+  EXPECT_EQ(Save(*back), data);
+
+  TStringStream again(data);
+  back->LoadFromStream(again);
+  Owned<TImageList> copy(Construct<TImageList>(nullptr));
+  copy->Assign(back.get());
+  back->Delete(0);
+  list->Delete(0);
+  ExpectSamePictures(*list, *back);
+  TStringStream original(data);
+  list->LoadFromStream(original);
+  ExpectSamePictures(*list, *copy);
+}
+
 TEST(ImageListLayoutTest, TwelveDialogPicturesMakeOneBitmapOf664By916) {
   Owned<TImageList> list(Construct<TImageList>(nullptr));
   list->SetWidth(166);

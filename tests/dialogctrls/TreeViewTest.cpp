@@ -244,6 +244,23 @@ TEST_F(TreeViewTest, RowsThatDoNotFitScrollWithTheSelectionAndTheBar) {
   EXPECT_EQ(tree->ClientWidth(), 200 - 4);
 }
 
+TEST_F(TreeViewTest, ExpandingKeepsTheTopRowAndCollapsingLeavesNoRoomBelowTheLast) {
+  std::vector<std::string> lines{"a"};
+  for (int i = 0; i < 20; ++i) lines.push_back(".a" + std::to_string(i));
+  lines.push_back("b");
+  Build(lines);
+  TTreeNode* a = tree->Items()->GetFirstNode();
+  tree->FullExpand();
+  EXPECT_EQ(tree->TopItem(), a);
+
+  Word key = VK_END;
+  tree->KeyDown(key, {});
+  ASSERT_NE(tree->TopItem(), a);
+  a->Collapse(false);  // two rows left: both shown from the top
+  EXPECT_EQ(tree->TopItem(), a);
+  EXPECT_EQ(tree->Selected(), a->GetNextSibling());
+}
+
 TEST_F(TreeViewTest, NodeTextsAreEditedInPlaceUnlessTheTreeIsReadOnly) {
   Build({"alpha", "beta"});
   TTreeNode* alpha = tree->Items()->GetFirstNode();

@@ -161,17 +161,22 @@ TEST_F(DesignerWindowTest, TheWindowIsResizableAndItsLayoutFollows) {
   StartHost({"design", "Unit1.pas", "--gui"});
   const std::string window = WaitForWindow(DesignerTitle);
   ASSERT_FALSE(window.empty()) << HostErr();
-  const std::optional<TPixels> before = Screenshot(window);
-  ASSERT_TRUE(before);
-  const int width = before->Width + 100, height = before->Height + 60;
-  const std::uint32_t statusBar = At(*before, 40, before->Height - 6);
-  const std::uint32_t workSpace = At(*before, before->Width - 20, before->Height / 2);
+  // Mapped comes before painted: the colours to look for are those of the first picture.
+  // The status bar is sampled below its panels' text.
+  auto painted = [](const TPixels& p) {
+    return p.Width > 40 && At(p, 40, p.Height - 3) != 0 && At(p, p.Width - 20, p.Height / 2) != 0;
+  };
+  const TPixels before = WaitForPixels(window, painted);
+  ASSERT_TRUE(painted(before)) << HostErr();
+  const int width = before.Width + 100, height = before.Height + 60;
+  const std::uint32_t statusBar = At(before, 40, before.Height - 3);
+  const std::uint32_t workSpace = At(before, before.Width - 20, before.Height / 2);
   // Moved to the screen's corner first: a screenshot shows only what lies on the screen.
   X({"xdotool", "windowmove", window, "0", "0"});
   X({"xdotool", "windowsize", window, std::to_string(width), std::to_string(height)});
   auto laidOut = [&](const TPixels& p) {
-    return p.Width == width && p.Height == height && At(p, 40, height - 6) == statusBar &&
-           At(p, width - 40, height - 6) == statusBar && At(p, width - 20, height / 2) == workSpace;
+    return p.Width == width && p.Height == height && At(p, 40, height - 3) == statusBar &&
+           At(p, width - 40, height - 3) == statusBar && At(p, width - 20, height / 2) == workSpace;
   };
   const TPixels shown = WaitForPixels(window, laidOut);
   EXPECT_TRUE(laidOut(shown)) << "the window is " << shown.Width << " by " << shown.Height << ": " << HostErr();

@@ -119,10 +119,11 @@ TRect TInspectorView::RowRect(const std::string& row) const {
   return {};
 }
 
-TRect TInspectorView::DropButtonRect(const std::string& row) const {
-  const TRect r = RowRect(row);
-  if (r.Bottom == 0) return {};
-  return TRect{r.Right - RowHeight, r.Top, r.Right, r.Bottom - 1};
+TRect TInspectorView::DropButtonRect(const std::string& row) const { return ButtonRectIn(RowRect(row)); }
+
+TRect TInspectorView::ButtonRectIn(const TRect& row) {
+  if (row.Bottom == 0) return {};
+  return TRect{row.Right - RowHeight, row.Top, row.Right, row.Bottom - 1};
 }
 
 TRect TInspectorView::ListItemRect(const std::string& item) const {
@@ -433,6 +434,6 @@ void TInspectorView::PaintRow(TCanvas* canvas, const TInspectorRow& row, const T
   canvas->Font()->SetColor(IsEvent(row) ? clNavy : clWindowText);
   const int valueLeft = row.Colour ? DrawColourSwatch(canvas, value.Left + 2, r, row.Value) : value.Left + 2;
   canvas->TextRect(value, valueLeft, r.Top + 1, row.Value);
-  if (HasEditor(row)) DrawEditorButton(canvas, EditorButtonRect(row.Name));
-  else if (HasDropDown(row)) DrawDropButton(canvas, DropButtonRect(row.Name));
+  if (HasEditor(row)) DrawEditorButton(canvas, ButtonRectIn(r));
+  else if (HasDropDown(row)) DrawDropButton(canvas, ButtonRectIn(r));
 }

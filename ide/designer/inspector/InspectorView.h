@@ -65,6 +65,8 @@ class TInspectorView : public TCachedView {
   TRect RowRect(const std::string& row) const;
   TRect DropButtonRect(const std::string& row) const;
   TRect EditorButtonRect(const std::string& row) const { return DropButtonRect(row); }
+  // A row's drop-down or … button, from where the row shows.
+  static TRect ButtonRectIn(const TRect& row);
   // In the dropped list's own window.
   TRect ListItemRect(const std::string& item) const;
   int NameWidth() const { return nameWidth_; }
