@@ -2,6 +2,39 @@
 
 set(KALBRIN_FLAVOURS 70 100)
 
+# Precompiled headers: the headers nearly every source includes, parsed once
+# per flavour for the run-time library, once for the class library and what
+# is built on it, and once for each kind of test, instead of in every
+# source. A build with a compiler launcher (ccache) goes without them: a
+# cache takes a source that uses them only under settings of its own.
+option(KALBRIN_PRECOMPILED_HEADERS "Precompile the most included headers (GCC, no compiler launcher)" ON)
+set(KALBRIN_USE_PCH OFF)
+if(KALBRIN_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(KALBRIN_USE_PCH ON)
+endif()
+set(KALBRIN_RTL_HEADERS
+  <algorithm> <cstdint> <functional> <map> <memory> <optional> <span> <string> <string_view>
+  <unordered_map> <vector>
+  <System.h> <TypInfo.h> <SysUtils.h> <Classes.h> <Windows.h>)
+set(KALBRIN_VCL_HEADERS ${KALBRIN_RTL_HEADERS}
+  <Graphics.h> <Controls.h> <Messages.h> <Menus.h> <Forms.h> <StdCtrls.h> <ExtCtrls.h> <ComCtrls.h>)
+
+# kalbrin_precompile_headers(<target> <header>...): <target> precompiles the
+# headers for its own sources and for those that reuse them.
+function(kalbrin_precompile_headers target)
+  if(KALBRIN_USE_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# kalbrin_reuse_headers(<target> <from>): <target>, compiled with the same
+# options as <from> and seeing the headers it precompiled, uses them.
+function(kalbrin_reuse_headers target from)
+  if(KALBRIN_USE_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+  endif()
+endfunction()
+
 # kalbrin_flavoured_library(<base> SOURCES ... [LINK <base>...] [LIBS ...])
 # Builds lib<base>70 and lib<base>100 from the same sources, each compiled
 # with KALBRIN_FLAVOUR set and linked against the same flavour of the
@@ -11,6 +44,9 @@ function(kalbrin_flavoured_library base)
   foreach(flavour ${KALBRIN_FLAVOURS})
     set(target ${base}${flavour})
     add_library(${target} SHARED ${ARG_SOURCES})
+    # No <target>_EXPORTS macro: nothing reads it, and the libraries built
+    # on this one could not use its precompiled headers, made with it.
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
     target_compile_definitions(${target} PUBLIC KALBRIN_FLAVOUR=${flavour})
     target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>)
     foreach(dep ${ARG_LINK})
@@ -31,6 +67,11 @@ function(kalbrin_flavoured_test name)
   if(NOT ARG_FLAVOURS)
     set(ARG_FLAVOURS ${KALBRIN_FLAVOURS})
   endif()
+  # A test of the run-time library alone sees none of the class library.
+  set(headers kalbrin-test-headers)
+  if(ARG_LINK STREQUAL "rtl")
+    set(headers kalbrin-rtl-test-headers)
+  endif()
   foreach(flavour ${ARG_FLAVOURS})
     set(target ${name}${flavour})
     add_executable(${target} ${ARG_SOURCES})
@@ -38,6 +79,7 @@ function(kalbrin_flavoured_test name)
       target_link_libraries(${target} PRIVATE ${dep}${flavour})
     endforeach()
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LIBS})
+    kalbrin_reuse_headers(${target} ${headers}${flavour})
     gtest_discover_tests(${target} TEST_PREFIX "${flavour}." DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()

@@ -33,9 +33,9 @@ TEST(LayoutCompiler, ASmallBoxGivesItsFieldsHandlersAndTable) {
             "// (an initialiser each would cost the compiler more than the rest).\n"
             "#define TBox1_LAYOUT                                                           \\\n"
             " public:                                                                       \\\n"
-            "  TButton* OkButton;                                                           \\\n"
-            "  EventHandler<TNotifyEvent> Box1Create;                                       \\\n"
-            "  EventHandler<TNotifyEvent> OkButtonClick;                                    \\\n"
+            "  TButton *OkButton;                                                           \\\n"
+            "  EventHandler<TNotifyEvent> Box1Create,                                       \\\n"
+            "                             OkButtonClick;                                    \\\n"
             "                                                                               \\\n"
             " private:\n"
             "\n"
@@ -91,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "end\n",
                       {"#include \"Boxes.h\"\n#include \"Buttons.h\"\n#include \"ComCtrls.h\"\n#include \"ExtCtrls.h\"\n"
                        "#include \"Menus.h\"\n#include \"StdCtrls.h\"\n#include \"TypInfo.h\"\n",
-                       "  TLabel* Label1;", "  TLabel* Label2;", "  TTimer* Timer1;",
-                       "  TBitBtn* BitBtn1;", "  TTreeView* Tree;", "  TPopupMenu* Menu;",
-                       "  TBox* Inner;",
+                       "  TLabel *Label1,", "        *Label2;", "  TTimer *Timer1;",
+                       "  TBitBtn *BitBtn1;", "  TTreeView *Tree;", "  TPopupMenu *Menu;",
+                       "  TBox *Inner;",
                        // A developer's own class: its header is the unit's to include.
-                       "  TNoteGroup* Notes;",
+                       "  TNoteGroup *Notes;",
                        "{\"Notes\", &TNoteGroup::ClassRecord, nullptr, nullptr, offsetof(C, Notes)}"},
                       {"Methods[]", "NoteGroup.h"}},
         TCompiledCase{"nested components are all fields of the root, in layout order",
@@ -109,13 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "    object Edit2: TEdit\n    end\n"
                       "  end\n"
                       "end\n",
-                      {"  TPanel* Panel1;", "  TGroupBox* Group1;", "  TEdit* Edit1;",
-                       "  TEdit* Edit2;",
+                      {"  TPanel *Panel1;", "  TGroupBox *Group1;", "  TEdit *Edit1,", "       *Edit2;",
                        "offsetof(C, Panel1)},\n      {\"Group1\", &TGroupBox::ClassRecord, nullptr, nullptr, offsetof(C, Group1)},\n"
                        "      {\"Edit1\", &TEdit::ClassRecord, nullptr, nullptr, offsetof(C, Edit1)},\n"
                        "      {\"Edit2\""},
-                      {"TForm1* Form1"}},
-        TCompiledCase{"handlers take their event's type; one shared by two events is declared once",
+                      {"*Form1"}},
+        TCompiledCase{"handlers take their event's type, one declaration per type; one shared by two events "
+                      "is declared once",
                       "object Box1: TBox1\n"
                       "  OnCreate = Box1Create\n"
                       "  OnMouseDown = AnyMouseDown\n"
@@ -131,12 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "    OnCreate = NotesCreate\n"
                       "  end\n"
                       "end\n",
-                      {"  EventHandler<TNotifyEvent> Box1Create;", "  EventHandler<TMouseEvent> AnyMouseDown;",
-                       "  EventHandler<TTVChangedEvent> TreeChange;", "  EventHandler<TNotifyEvent> EditChange;",
-                       "  EventHandler<TNotifyEvent> NotesCreate;",
+                      {"  EventHandler<TNotifyEvent> Box1Create,                                       \\\n"
+                       "                             EditChange,                                       \\\n"
+                       "                             NotesCreate;                                      \\\n"
+                       "  EventHandler<TMouseEvent> AnyMouseDown;                                      \\\n"
+                       "  EventHandler<TTVChangedEvent> TreeChange;",
                        "PublishedMethod<TMouseEvent, &C::AnyMouseDown>(\"AnyMouseDown\", TypeInfo(TMouseEvent)),\n"
                        "      PublishedMethod<TTVChangedEvent, &C::TreeChange>"},
-                      {"AnyMouseDown;                                     \\\n  EventHandler<TMouseEvent> AnyMouseDown", "nil"}},
+                      {"AnyMouseDown,", "nil"}},
         TCompiledCase{"values of every kind are passed over on the way to the next component",
                       "object Box1: TBox1\n"
                       "  object Bar: TStatusBar\n"
@@ -158,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "    Caption = 'A' + \n      'B'\n"
                       "  end\n"
                       "end\n",
-                      {"  TStatusBar* Bar;", "  TListBox* List;", "  TImage* Image1;",
-                       "  TButton* Last;", "  EventHandler<TNotifyEvent> ListClick;"},
-                      {"TY*"}},
+                      {"  TStatusBar *Bar;", "  TListBox *List;", "  TImage *Image1;",
+                       "  TButton *Last;", "  EventHandler<TNotifyEvent> ListClick;"},
+                      {"TY *"}},
         TCompiledCase{"an inherited layout declares only what its class adds",
                       "inherited Box2: TBox2\n"
                       "  OnCreate = Box2Create\n"
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "  end\n"
                       "  object Extra: TEdit\n  end\n"
                       "end\n",
-                      {"  TEdit* Extra;", "  EventHandler<TNotifyEvent> Box2Create;"},
+                      {"  TEdit *Extra;", "  EventHandler<TNotifyEvent> Box2Create;"},
                       {"Label1"}}));
 
 struct TRefusedCase {

@@ -310,6 +310,30 @@ void MacroLine(std::ostringstream& out, const std::string& text) {
   out << text << std::string(text.size() < width ? width - text.size() : 1, ' ') << "\\\n";
 }
 
+// The members in one declaration per type (the type spelled between
+// `prefix` and `suffix`, `star` before each name), a name a line, the
+// types in the order they first appear. The compiler
+// looks a type's name up through every member the class has declared so
+// far, so one lookup per type rather than per member keeps a member's cost
+// the same in a class of ten thousand.
+void MemberDeclarations(std::ostringstream& out, const std::vector<std::pair<std::string, TMember>>& members,
+                        const std::string& prefix, const std::string& suffix, const std::string& star) {
+  std::vector<std::string> types;
+  std::map<std::string, std::vector<std::string>> namesOf;
+  for (const auto& [name, member] : members) {
+    auto& names = namesOf[member.Type];
+    if (names.empty()) types.push_back(member.Type);
+    names.push_back(name);
+  }
+  for (const std::string& type : types) {
+    const std::vector<std::string>& names = namesOf[type];
+    const std::string head = "  " + prefix + type + suffix + " ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+      MacroLine(out, (i == 0 ? head : std::string(head.size(), ' ')) + star + names[i] +
+                         (i + 1 == names.size() ? ";" : ","));
+  }
+}
+
 std::string Header(const TComponentEntry& root, const TRootMembers& members, std::string_view layoutName) {
   const std::string& cls = root.ClassName;
   std::ostringstream out;
@@ -325,9 +349,8 @@ std::string Header(const TComponentEntry& root, const TRootMembers& members, std
       << "// (an initialiser each would cost the compiler more than the rest).\n";
   MacroLine(out, "#define " + cls + "_LAYOUT");
   MacroLine(out, " public:");
-  for (const auto& [name, field] : members.Fields()) MacroLine(out, "  " + field.Type + "* " + name + ";");
-  for (const auto& [name, handler] : members.Handlers())
-    MacroLine(out, "  EventHandler<" + handler.Type + "> " + name + ";");
+  MemberDeclarations(out, members.Fields(), "", "", "*");
+  MemberDeclarations(out, members.Handlers(), "EventHandler<", ">", "");
   MacroLine(out, "");
   out << " private:\n";
 
