@@ -177,26 +177,35 @@ void TCanvas::FillSolid(const TRect& r, TColor color) {
   }
 }
 
-// The first pixel encoded (blue, green, red and, in 32 bits, an alpha byte
-// of 0, or through the bitmap), then its bytes repeated along the row: 12
-// bytes hold whole pixels of every size, and a copy of that constant size
-// is a few stores where a call per run would cost more than a short row.
-void TCanvas::FillRow(std::uint8_t* row, std::size_t span, int bytesPerPixel, std::int32_t x, std::int32_t y,
-                      TColor rgb) {
-  if (DirectBytesPerPixel(surface_->PixelFormat()) != 0) {
-    row[0] = GetBValue(rgb);
-    row[1] = GetGValue(rgb);
-    row[2] = GetRValue(rgb);
-    if (bytesPerPixel == 4) row[3] = 0;
-  } else {
-    surface_->SetPixelColor(x, y, rgb);
-  }
+namespace {
+// Lays `span` bytes of pixels stored as blue, green, red (and, in 32 bits,
+// an alpha byte of 0): 12 bytes hold whole pixels of either size, so the
+// row takes copies of that constant size and then whole pixels, a few
+// stores each where a call per run would cost more than a short row.
+template <int BytesPerPixel>
+void FillDirectRow(std::uint8_t* row, std::size_t span, TColor rgb) {
   std::uint8_t pattern[12];
-  for (std::size_t i = 0; i < sizeof pattern; i += std::size_t(bytesPerPixel))
-    for (int k = 0; k < bytesPerPixel; ++k) pattern[i + std::size_t(k)] = row[k];
+  for (std::size_t i = 0; i < sizeof pattern; i += BytesPerPixel) {
+    pattern[i] = GetBValue(rgb);
+    pattern[i + 1] = GetGValue(rgb);
+    pattern[i + 2] = GetRValue(rgb);
+    if constexpr (BytesPerPixel == 4) pattern[i + 3] = 0;
+  }
   std::size_t at = 0;
   for (; at + sizeof pattern <= span; at += sizeof pattern) std::memcpy(row + at, pattern, sizeof pattern);
-  for (std::size_t i = 0; at + i < span; ++i) row[at + i] = pattern[i];
+  for (; at < span; at += BytesPerPixel) std::memcpy(row + at, pattern, BytesPerPixel);
+}
+}  // namespace
+
+// Other formats encode the first pixel through the bitmap and repeat its
+// bytes along the row.
+void TCanvas::FillRow(std::uint8_t* row, std::size_t span, int bytesPerPixel, std::int32_t x, std::int32_t y,
+                      TColor rgb) {
+  const int direct = DirectBytesPerPixel(surface_->PixelFormat());
+  if (direct == 4) return FillDirectRow<4>(row, span, rgb);
+  if (direct == 3) return FillDirectRow<3>(row, span, rgb);
+  surface_->SetPixelColor(x, y, rgb);
+  for (std::size_t at = std::size_t(bytesPerPixel); at < span; ++at) row[at] = row[at - std::size_t(bytesPerPixel)];
 }
 
 namespace {
