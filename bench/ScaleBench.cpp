@@ -96,12 +96,17 @@ double DesignSeconds(int n) {
 // The road of `design --script` with `--png`: the designer's window over
 // the open designer (its object tree filled, its inspector and surface
 // shown), one edit and a save through its inputs, and its picture.
-double DesignerWindowSeconds(int n) {
+TComponentPalette& StandardPalette() {
   static TComponentPalette palette = [] {
     TComponentPalette standard;
     RegisterStandardComponents(standard);
     return standard;
   }();
+  return palette;
+}
+
+double DesignerWindowSeconds(int n) {
+  TComponentPalette& palette = StandardPalette();
   static const std::vector<TDesignStep> steps = ParseDesignScript("select Label1\nset Left 20\nsave\n");
   const TSample& sample = SampleOf(n);
   std::string saved;
@@ -120,6 +125,34 @@ double DesignerWindowSeconds(int n) {
   return seconds;
 }
 
+// A designer's window kept open over a box of n components, for inputs.
+struct TOpenWindow {
+  explicit TOpenWindow(int n)
+      : Unit(SampleOf(n).Unit),
+        Designer(TBox::StaticClass(), TWinControlCustomModule::StaticClass(), Unit.Declaration(), SampleOf(n).Layout),
+        Window(Designer, StandardPalette(), [](const TFormDesigner&) {}) {}
+  TUnitSource Unit;
+  TFormDesigner Designer;
+  TDesignerWindow Window;
+};
+
+constexpr int SelectsPerRun = 20;
+
+// Seconds per `select` line, a label and a button chosen in turns in an
+// open window: the inspector, tree, surface and menus follow each.
+double SelectSeconds(int n) {
+  static std::map<int, std::unique_ptr<TOpenWindow>> windows;
+  auto [at, added] = windows.try_emplace(n);
+  if (added) at->second = std::make_unique<TOpenWindow>(n);
+  static const std::vector<TDesignStep> steps = ParseDesignScript("select Label1\nselect Button1\n");
+  TDesignerWindow& window = at->second->Window;
+  const double seconds = Timed([&] {
+    for (int i = 0; i < SelectsPerRun / 2; ++i) RunDesignScript(steps, window);
+  });
+  if (at->second->Designer.Selection().front()->Name() != "Button1") throw std::runtime_error("the select went astray");
+  return seconds / SelectsPerRun;
+}
+
 // Seconds per run at each size, the time per component beside it.
 template <double (*Run)(int)>
 void PerSize(benchmark::State& state) {
@@ -128,6 +161,12 @@ void PerSize(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(Run(n));
   state.counters["per_component"] =
       benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void ReportRatio(benchmark::State& state, double ratio) {
+  state.counters["ratio"] = ratio;
+  state.counters["allowed"] = AllowedPerComponentRatio;
+  state.counters["met"] = ratio <= AllowedPerComponentRatio ? 1 : 0;
 }
 
 // One container of LargeContainer components against as many components in
@@ -143,10 +182,7 @@ void PerComponentRatio(benchmark::State& state) {
     for (int i = 0; i < LargeContainer / Small; ++i) small += Run(Small);
     state.SetIterationTime(once);
   }
-  const double ratio = large / small;
-  state.counters["ratio"] = ratio;
-  state.counters["allowed"] = AllowedPerComponentRatio;
-  state.counters["met"] = ratio <= AllowedPerComponentRatio ? 1 : 0;
+  ReportRatio(state, large / small);
 }
 
 #define SIZES ->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)
@@ -175,6 +211,29 @@ void BM_DesignerWindowEditPaintPerComponent(benchmark::State& state) {
   PerComponentRatio<DesignerWindowSeconds, 10000>(state);
 }
 BENCHMARK(BM_DesignerWindowEditPaintPerComponent) RATIO;
+
+// One input costs the same at 50,000 components as at 1,000: the ratio is
+// per input, not per component.
+void BM_DesignerSelect(benchmark::State& state) {
+  const int n = int(state.range(0));
+  SelectSeconds(n);
+  for (auto _ : state) state.SetIterationTime(SelectSeconds(n));
+}
+BENCHMARK(BM_DesignerSelect)->Arg(1000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_DesignerSelectRatio(benchmark::State& state) {
+  constexpr int Small = 1000;
+  SelectSeconds(LargeContainer);
+  SelectSeconds(Small);
+  double large = 0, small = 0;
+  for (auto _ : state) {
+    const double once = SelectSeconds(LargeContainer);
+    large += once;
+    small += SelectSeconds(Small);
+    state.SetIterationTime(once);
+  }
+  ReportRatio(state, large / small);
+}
+BENCHMARK(BM_DesignerSelectRatio)->Iterations(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------
 // Building a compiled layout: kalbrin-layoutc, then the compiler over a unit

@@ -185,10 +185,20 @@ bool TDesignerMenus::Enabled(TCommand command) const {
     case TCommand::Size:
     case TCommand::BringToFront:
     case TCommand::SendToBack: return HasControlSelected(designer);
-    case TCommand::TabOrder: return !TabOrderNames(TabOrderContainer(designer)).empty();
-    case TCommand::CreationOrder: return !CreationOrderNames(designer).empty();
+    case TCommand::TabOrder: {
+      const TWinControl* container = TabOrderContainer(designer);
+      return container && !container->TabList().empty();
+    }
+    case TCommand::CreationOrder: return HoldsNonVisual();
     default: return true;
   }
+}
+
+bool TDesignerMenus::HoldsNonVisual() const {
+  const TFormDesigner& designer = window_.Designer();
+  if (holdsNonVisual_.first != designer.Changes())
+    holdsNonVisual_ = {designer.Changes(), !CreationOrderNames(designer).empty()};
+  return holdsNonVisual_.second;
 }
 
 void TDesignerMenus::Chosen(TObject* sender) {

@@ -42,6 +42,10 @@ class TDesignerMenus : public TObject {
   TMainMenu* main_ = nullptr;
   TPopupMenu* context_ = nullptr;
   std::map<TMenuItem*, TCommand> commands_;
+  // Whether the root holds a component that is no control, as of the
+  // designer's count of changes beside it: asked for at every input.
+  bool HoldsNonVisual() const;
+  mutable std::pair<std::uint64_t, bool> holdsNonVisual_{0, false};
 };
 
 // Whether a menu item's caption is the one a menu path names: accelerator

@@ -167,6 +167,7 @@ TFormDesigner::TFormDesigner(TComponentClass ancestor, TClass moduleKind, const 
 }
 
 void TFormDesigner::ReadLayout(std::string_view layoutText) {
+  ++changes_;
   events_.clear();
   kept_ = {};
   source_ = layoutText;
@@ -239,8 +240,10 @@ void TFormDesigner::Restore(const TSnapshot& snapshot) {
 
 void TFormDesigner::Change(const std::function<void()>& edit) {
   TSnapshot before = Snapshot();
+  ++changes_;
   try {
     edit();
+    ++changes_;  // what was read from the form while editing is old too
   } catch (...) {
     Restore(before);
     throw;

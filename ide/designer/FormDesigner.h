@@ -6,6 +6,7 @@
 // saves is the layout in text form and what the unit is to declare.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -133,6 +134,9 @@ class TFormDesigner {
   // it): it cannot be deleted or renamed, and the unit declares no field for it.
   bool IsInherited(const TComponent* component) const;
   bool Modified() const { return modified_; }
+  // Moves whenever the form may have changed (each change, undo step and
+  // read), so a view can keep what it made from the form until it moves.
+  std::uint64_t Changes() const { return changes_; }
   void MarkSaved() { modified_ = false; }
 
  private:
@@ -190,6 +194,7 @@ class TFormDesigner {
   std::string clipboard_;
   std::vector<TSnapshot> undo_, redo_;
   bool modified_ = false;
+  std::uint64_t changes_ = 1;
 
   TDrag drag_ = TDrag::None;
   TPoint dragStart_, dragNow_;

@@ -240,8 +240,18 @@ void AddSetMemberRows(const TInspectorRow& set, std::int64_t value, PTypeInfo me
   }
 }
 
-void AddRows(const TFormDesigner& designer, TComponent* component, TObject* object, const std::string& prefix,
+// What rows are made from: the designer, the inspector's lists of
+// components, and the one row whose components are listed in its Choices
+// (each other component-valued row only says whether it can name any).
+struct TRowSource {
+  const TFormDesigner& Designer;
+  const TInspector& Inspector;
+  std::string_view Listed;
+};
+
+void AddRows(const TRowSource& source, TComponent* component, TObject* object, const std::string& prefix,
              std::vector<TInspectorRow>& rows) {
+  const TFormDesigner& designer = source.Designer;
   for (const TPropInfo* p : SortedProperties(object->ClassType())) {
     // A sub-component's name is its own, not the designer's to edit.
     if (object != component && Is<TComponent>(object) && SameText(p->Name, "Name")) continue;
@@ -284,10 +294,9 @@ void AddRows(const TFormDesigner& designer, TComponent* component, TObject* obje
         if (IsComponentClass(p->PropType) && !IsOwnSubComponent(object, p)) {
           const auto* referenced = static_cast<const TComponent*>(GetObjectProp(object, p));
           row.Value = referenced ? referenced->Name() : "";
-          TComponent* root = designer.Root();
-          for (int i = 0; i < root->ComponentCount(); ++i)
-            if (root->Components(i)->InheritsFrom(p->PropType->Data.ClassType))
-              row.Choices.push_back(root->Components(i)->Name());
+          const std::vector<std::string>& names = source.Inspector.ComponentsOf(p->PropType->Data.ClassType);
+          row.NamesComponents = !names.empty();
+          if (SameText(row.Name, source.Listed)) row.Choices = names;
           row.ReadOnly = !p->SetObj;
         } else if (IsStringList(p->PropType)) {
           const auto* strings = static_cast<const TStrings*>(GetObjectProp(object, p));
@@ -305,7 +314,7 @@ void AddRows(const TFormDesigner& designer, TComponent* component, TObject* obje
           row.Unfolds = true;
           if (sub->InheritsFrom(TFont::StaticClass())) row.Editor = TRowEditor::Font;
           rows.push_back(row);
-          AddRows(designer, component, sub, row.Name + ".", rows);
+          AddRows(source, component, sub, row.Name + ".", rows);
           continue;
         }
         break;
@@ -318,14 +327,17 @@ void AddRows(const TFormDesigner& designer, TComponent* component, TObject* obje
 
 }  // namespace
 
-std::vector<TInspectorRow> TInspector::Rows() const {
+std::vector<TInspectorRow> TInspector::Rows() const { return Rows(""); }
+
+std::vector<TInspectorRow> TInspector::Rows(std::string_view listed) const {
   const std::vector<TComponent*>& selection = designer_.Selection();
+  const TRowSource source{designer_, *this, listed};
   std::vector<TInspectorRow> rows;
-  AddRows(designer_, selection.front(), selection.front(), "", rows);
+  AddRows(source, selection.front(), selection.front(), "", rows);
   // With several selected, only what all of them have, and never their names.
   for (std::size_t i = 1; i < selection.size(); ++i) {
     std::vector<TInspectorRow> others;
-    AddRows(designer_, selection[i], selection[i], "", others);
+    AddRows(source, selection[i], selection[i], "", others);
     std::erase_if(rows, [&](TInspectorRow& r) {
       const auto other = std::find_if(others.begin(), others.end(),
                                       [&](const TInspectorRow& o) { return o.Name == r.Name && o.Kind == r.Kind; });
@@ -345,7 +357,7 @@ std::vector<TInspectorRow> TInspector::Rows() const {
 }
 
 std::optional<TInspectorRow> TInspector::Row(const std::string& name) const {
-  for (TInspectorRow& row : Rows())
+  for (TInspectorRow& row : Rows(name))
     if (SameText(row.Name, name)) return row;
   return std::nullopt;
 }
@@ -355,6 +367,20 @@ std::vector<std::string> TInspector::ComponentNames() const {
   std::vector<std::string> names{root->Name()};
   for (int i = 0; i < root->ComponentCount(); ++i) names.push_back(root->Components(i)->Name());
   return names;
+}
+
+const std::vector<std::string>& TInspector::ComponentsOf(TClass cls) const {
+  if (componentsOfChanges_ != designer_.Changes()) {
+    componentsOf_.clear();
+    componentsOfChanges_ = designer_.Changes();
+  }
+  auto [at, added] = componentsOf_.try_emplace(cls);
+  if (added) {
+    TComponent* root = designer_.Root();
+    for (int i = 0; i < root->ComponentCount(); ++i)
+      if (root->Components(i)->InheritsFrom(cls)) at->second.push_back(root->Components(i)->Name());
+  }
+  return at->second;
 }
 
 void TInspector::SelectComponent(const std::string& name) {

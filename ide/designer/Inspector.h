@@ -8,6 +8,7 @@
 #include <utility>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "FormDesigner.h"
@@ -29,6 +30,9 @@ struct TInspectorRow {
   bool SetMember = false;
   TRowEditor Editor = TRowEditor::None;
   bool Colour = false;  // its list shows each named colour's swatch
+  // A component-valued row that can name some component; only Row() lists
+  // them in Choices, as the list grows with the form.
+  bool NamesComponents = false;
   // Kept as read: a property the layout gives and the class does not
   // publish (or a placeholder's). Shown greyed, edited as the text of its
   // value, written back in its place.
@@ -48,6 +52,9 @@ class TInspector {
   // The inspector's list of components: the root, then the others in
   // component order.
   std::vector<std::string> ComponentNames() const;
+  // The root's components of a class, in component order; kept until the
+  // form changes.
+  const std::vector<std::string>& ComponentsOf(TClass cls) const;
   // Chooses a component from that list; EDesignError when it has none so named.
   void SelectComponent(const std::string& name);
 
@@ -80,6 +87,8 @@ class TInspector {
   std::string EditedText() const { return editing_ ? editing_->Text : std::string(); }
 
  private:
+  // The rows, with `listed`'s components in its Choices.
+  std::vector<TInspectorRow> Rows(std::string_view listed) const;
   TInspectorRow EditableRow(const std::string& name) const;
   // One property row's value for every selected component, inside a change.
   void Apply(const TInspectorRow& row, const std::string& text);
@@ -90,6 +99,8 @@ class TInspector {
     bool Typed = false;
   };
   std::optional<TEdit> editing_;
+  mutable std::unordered_map<TClass, std::vector<std::string>> componentsOf_;
+  mutable std::uint64_t componentsOfChanges_ = 0;
 };
 
 // A list of strings as the layout's text form writes one: ('One' 'Two').

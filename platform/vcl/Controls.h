@@ -664,7 +664,7 @@ class TWinControl : public TControl {
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool v) { tabStop_ = v; }
   // The windowed children in tab order.
-  std::vector<TWinControl*> TabList() const;
+  const std::vector<TWinControl*>& TabList() const { return tabList_; }
   bool DockSite() const { return dockSite_; }
   void SetDockSite(bool v) { dockSite_ = v; }
   bool UseDockManager() const { return useDockManager_; }

@@ -182,8 +182,6 @@ void TWinControl::SetTabOrder(TTabOrder v) {
   tabOrder_ = TTabOrder(at);
 }
 
-std::vector<TWinControl*> TWinControl::TabList() const { return tabList_; }
-
 // Focus
 
 TWinControl* FocusedControl() { return focusedControl; }

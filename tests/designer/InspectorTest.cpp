@@ -28,6 +28,27 @@ class Inspector : public DesignerTest {
   std::unique_ptr<TInspector> inspector_;
 };
 
+// A component-valued row's list is kept between inputs: it must follow each
+// change that names, adds or removes a component.
+TEST_F(Inspector, AComponentRowListsWhatTheFormHoldsAfterEachChange) {
+  TComponent* root = designer_->Root();
+  auto menus = [&] {
+    designer_->Select(designer_->Root()->FindComponent("Button1"));
+    return inspector_->Row("PopupMenu")->Choices;
+  };
+  TComponent* menu = root->FindComponent("PopupMenu1");
+  designer_->Rename(menu, "Menu2");
+  EXPECT_EQ(menus(), std::vector<std::string>{"Menu2"});
+  designer_->Select(menu);
+  designer_->CopySelection();
+  designer_->Paste();
+  TComponent* copy = designer_->Selection().front();
+  EXPECT_EQ(menus(), (std::vector<std::string>{"Menu2", copy->Name()}));
+  designer_->Select(copy);
+  designer_->DeleteSelection();
+  EXPECT_EQ(menus(), std::vector<std::string>{"Menu2"});
+}
+
 TEST_F(Inspector, ShowsThePublishedPropertiesInNameOrderWithSubProperties) {
   const std::vector<TInspectorRow> rows = inspector_->Rows();
   std::vector<std::string> topLevel;

@@ -18,7 +18,7 @@ constexpr int WheelRows = 3;  // what a notch of the wheel scrolls
 constexpr int FoldWidth = 10;  // the +/- before a sub-object's name
 
 bool IsEvent(const TInspectorRow& row) { return row.Kind == tkMethod; }
-bool HasDropDown(const TInspectorRow& row) { return !row.Choices.empty() && !row.ReadOnly; }
+bool HasDropDown(const TInspectorRow& row) { return (!row.Choices.empty() || row.NamesComponents) && !row.ReadOnly; }
 bool HasEditor(const TInspectorRow& row) { return row.Editor != TRowEditor::None; }
 
 // "Font.Style" lies under "Font"; "Font" under nothing.

@@ -25,6 +25,7 @@ void TDesignSurface::Create(TComponent* owner) {
 
 void TDesignSurface::Attach(TFormDesigner* designer, TDesignerInput* input) {
   designer_ = designer;
+  formChanges_ = 0;
   input_ = input;
   FitToRoot();
 }
@@ -171,12 +172,28 @@ void TDesignSurface::KeyDown(Word& key, TShiftState shift) {
 // Painting
 
 void TDesignSurface::Draw(TCanvas* canvas) {
-  FillWithColor(canvas, TRect{0, 0, Width(), Height()}, clAppWorkSpace);
-  if (!designer_) return;
-  TComponent* root = designer_->Root();
+  if (!designer_) return FillWithColor(canvas, TRect{0, 0, Width(), Height()}, clAppWorkSpace);
+  canvas->Draw(0, 0, &FormPicture());
   const TPoint origin = RootOrigin();
-  const TRect client = Offset(designer_->SurfaceRect(root), origin);
-  if (auto* control = DynCast<TControl>(root)) {
+  const TRect client = Offset(designer_->SurfaceRect(designer_->Root()), origin);
+  PaintHandles(canvas, client);
+  PaintDropTarget(canvas);
+  const TRect band = designer_->DragRect();
+  if (band.Right > band.Left || band.Bottom > band.Top) canvas->DrawFocusRect(Offset(band, origin));
+  if (rootHandle_) canvas->DrawFocusRect(ResizedRoot(rootDragNow_));
+}
+
+TBitmap& TDesignSurface::FormPicture() {
+  if (formChanges_ == designer_->Changes() && form_.Width() == Width() && form_.Height() == Height()) return form_;
+  formChanges_ = designer_->Changes();
+  form_.SetSize(Width(), Height());
+  PaintForm(form_.Canvas(), Offset(designer_->SurfaceRect(designer_->Root()), RootOrigin()));
+  return form_;
+}
+
+void TDesignSurface::PaintForm(TCanvas* canvas, const TRect& client) {
+  FillWithColor(canvas, TRect{0, 0, Width(), Height()}, clAppWorkSpace);
+  if (auto* control = DynCast<TControl>(designer_->Root())) {
     TBitmap picture;
     PaintControlTree(control, &picture);
     canvas->Draw(Margin, Margin, &picture);
@@ -185,11 +202,6 @@ void TDesignSurface::Draw(TCanvas* canvas) {
   }
   PaintGrid(canvas, client);
   PaintIcons(canvas);
-  PaintHandles(canvas, client);
-  PaintDropTarget(canvas);
-  const TRect band = designer_->DragRect();
-  if (band.Right > band.Left || band.Bottom > band.Top) canvas->DrawFocusRect(Offset(band, origin));
-  if (rootHandle_) canvas->DrawFocusRect(ResizedRoot(rootDragNow_));
 }
 
 // The container a control would go into, framed, and the grid point a

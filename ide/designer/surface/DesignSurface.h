@@ -10,6 +10,7 @@
 // grid point marked, until it leaves the surface.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "CachedView.h"
@@ -51,6 +52,11 @@ class TDesignSurface : public TCachedView {
   TRect ResizedRoot(TPoint to) const;
   void ResizeRoot(TPoint to);
   void Hover(std::optional<TPoint> at);
+  // The form's own picture (workspace, controls, grid, icons), drawn again
+  // only when the form changed or the surface took another size; what an
+  // input marks (handles, drop target, band) goes over it.
+  TBitmap& FormPicture();
+  void PaintForm(TCanvas* canvas, const TRect& client);
   void PaintGrid(TCanvas* canvas, const TRect& client);
   void PaintIcons(TCanvas* canvas);
   void PaintHandles(TCanvas* canvas, const TRect& client);
@@ -62,4 +68,6 @@ class TDesignSurface : public TCachedView {
   std::optional<THandle> rootHandle_;  // the root's handle being dragged
   TPoint rootDragStart_, rootDragNow_;
   std::optional<TPoint> hover_;  // the pointer, on the root, while a palette class is chosen
+  TBitmap form_;
+  std::uint64_t formChanges_ = 0;  // the designer's count of changes form_ was drawn at
 };

@@ -24,6 +24,7 @@ void TObjectTree::Create(TComponent* owner) {
 
 void TObjectTree::Attach(TFormDesigner* designer, TDesignerInput* input) {
   designer_ = designer;
+  shownChanges_ = 0;
   input_ = input;
   Refresh();
 }
@@ -57,16 +58,23 @@ std::string TObjectTree::Shape() const {
   return shape;
 }
 
+void TObjectTree::ShowShape() {
+  std::string shape = Shape();
+  if (shape == shown_) return;
+  shown_ = std::move(shape);
+  Items()->Clear();
+  TComponent* root = designer_->Root();
+  AddChildren(Items()->Add(nullptr, NodeText(root)), root);
+  FullExpand();
+  Invalidate();
+}
+
 void TObjectTree::Refresh() {
   if (!designer_) return;
   TFlagScope marking(marking_);
-  if (const std::string shape = Shape(); shape != shown_) {
-    shown_ = shape;
-    Items()->Clear();
-    TComponent* root = designer_->Root();
-    AddChildren(Items()->Add(nullptr, NodeText(root)), root);
-    FullExpand();
-    Invalidate();
+  if (designer_->Changes() != shownChanges_) {
+    shownChanges_ = designer_->Changes();
+    ShowShape();
   }
   TTreeNode* node = NodeOf(designer_->Selection().front());
   if (node == Selected()) return;

@@ -5,6 +5,7 @@
 // selects its component, and a selection made elsewhere marks its node.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ComCtrls.h"
@@ -28,9 +29,11 @@ class TObjectTree : public TTreeView {
   TComponent* ComponentOf(const TTreeNode* node) const;
   void NodeChosen(TObject* sender, TTreeNode* node);
   std::string Shape() const;  // what the nodes show, to tell when they must change
+  void ShowShape();  // the nodes made again when the shape changed
 
   TFormDesigner* designer_ = nullptr;
   TDesignerInput* input_ = nullptr;
   std::string shown_;
+  std::uint64_t shownChanges_ = 0;  // the designer's count of changes when shown_ was taken
   bool marking_ = false;  // the selection marked in code, not chosen
 };
