@@ -1,5 +1,6 @@
 // Creating the chooser dialog from its stored form up to the first picture
-// shown, against decoding its image list's pictures alone.
+// shown, against reading its image list's pictures alone (a picture is
+// decoded when first shown).
 #include <cctype>
 #include <cstring>
 #include <vector>
