@@ -169,20 +169,27 @@ void ReportRatio(benchmark::State& state, double ratio) {
   state.counters["met"] = ratio <= AllowedPerComponentRatio ? 1 : 0;
 }
 
-// One container of LargeContainer components against as many components in
-// containers of `Small`, in turns, so that both see the same machine.
-template <double (*Run)(int), int Small = SmallContainer>
-void PerComponentRatio(benchmark::State& state) {
+// `Run` at LargeContainer against `Repeats` runs at `Small`, in turns, so
+// that both see the same machine.
+template <double (*Run)(int), int Small, int Repeats>
+void RatioInTurns(benchmark::State& state) {
   Run(LargeContainer);
   Run(Small);
   double large = 0, small = 0;
   for (auto _ : state) {
     const double once = Run(LargeContainer);
     large += once;
-    for (int i = 0; i < LargeContainer / Small; ++i) small += Run(Small);
+    for (int i = 0; i < Repeats; ++i) small += Run(Small);
     state.SetIterationTime(once);
   }
   ReportRatio(state, large / small);
+}
+
+// One container of LargeContainer components against as many components in
+// containers of `Small`.
+template <double (*Run)(int), int Small = SmallContainer>
+void PerComponentRatio(benchmark::State& state) {
+  RatioInTurns<Run, Small, LargeContainer / Small>(state);
 }
 
 #define SIZES ->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)
@@ -220,19 +227,7 @@ void BM_DesignerSelect(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(SelectSeconds(n));
 }
 BENCHMARK(BM_DesignerSelect)->Arg(1000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-void BM_DesignerSelectRatio(benchmark::State& state) {
-  constexpr int Small = 1000;
-  SelectSeconds(LargeContainer);
-  SelectSeconds(Small);
-  double large = 0, small = 0;
-  for (auto _ : state) {
-    const double once = SelectSeconds(LargeContainer);
-    large += once;
-    small += SelectSeconds(Small);
-    state.SetIterationTime(once);
-  }
-  ReportRatio(state, large / small);
-}
+void BM_DesignerSelectRatio(benchmark::State& state) { RatioInTurns<SelectSeconds, 1000, 1>(state); }
 BENCHMARK(BM_DesignerSelectRatio)->Iterations(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------
