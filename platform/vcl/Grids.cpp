@@ -49,7 +49,10 @@ struct TGridAxis {
   int& Current;
   int& First;
 
+  // Each column or row keeps its size: a count from a layout must not ask
+  // for more memory than any grid could show.
   void SetCount(int count, int defaultSize) {
+    if (count > TCustomGrid::MaxGridCount) throw EInvalidGridOperation("Grid too large for operation");
     count = std::max(1, count);
     if (count <= Fixed) Fixed = count - 1;
     Sizes.resize(std::size_t(count), defaultSize);
@@ -627,19 +630,25 @@ struct TStringGrid::Published {
 DEFINE_CLASS(TStringGrid, "Grids")
 #undef KALBRIN_GRID_PUBLISHED
 
+// Cells are held only as far as one was set, so a large grid of empty
+// cells costs nothing; fewer columns or rows drop what falls outside.
 void TStringGrid::SizeChanged() {
-  cells_.resize(std::size_t(RowCount()));
-  for (auto& row : cells_) row.resize(std::size_t(ColCount()));
+  if (cells_.size() > std::size_t(RowCount())) cells_.resize(std::size_t(RowCount()));
+  for (auto& row : cells_)
+    if (row.size() > std::size_t(ColCount())) row.resize(std::size_t(ColCount()));
 }
 
 std::string TStringGrid::Cells(int col, int row) const {
-  if (row < 0 || row >= int(cells_.size()) || col < 0 || col >= ColCount()) return {};
+  if (row < 0 || row >= int(cells_.size()) || col < 0 || col >= int(cells_[std::size_t(row)].size())) return {};
   return cells_[std::size_t(row)][std::size_t(col)];
 }
 
 void TStringGrid::SetCells(int col, int row, const std::string& value) {
   if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) throw EInvalidGridOperation("Grid index out of range");
-  cells_[std::size_t(row)][std::size_t(col)] = value;
+  if (cells_.size() <= std::size_t(row)) cells_.resize(std::size_t(row) + 1);
+  std::vector<std::string>& cells = cells_[std::size_t(row)];
+  if (cells.size() <= std::size_t(col)) cells.resize(std::size_t(col) + 1);
+  cells[std::size_t(col)] = value;
   Invalidate();
 }
 

@@ -50,7 +50,10 @@ class TCustomGrid : public TCustomControl {
   void Create(TComponent* owner) override;
 
   int ColCount() const { return int(colWidths_.size()); }
-  void SetColCount(int v);  // at least 1; fewer columns than fixed ones leave one unfixed
+  // At least 1; fewer columns than fixed ones leave one unfixed. More than
+  // MaxGridCount raise EInvalidGridOperation "Grid too large for operation".
+  static constexpr int MaxGridCount = 1 << 20;
+  void SetColCount(int v);
   int RowCount() const { return int(rowHeights_.size()); }
   void SetRowCount(int v);
   // Raise EInvalidGridOperation "Fixed column count must be less than
@@ -200,5 +203,5 @@ class TStringGrid : public TDrawGrid {
   void SizeChanged() override;
 
  private:
-  std::vector<std::vector<std::string>> cells_;  // by row, then column
+  std::vector<std::vector<std::string>> cells_;  // by row, then column; only as far as a cell was set
 };

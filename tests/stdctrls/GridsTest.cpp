@@ -196,6 +196,33 @@ end
   EXPECT_EQ(grid->FixedRows(), 0) << "fewer rows leave one that scrolls";
 }
 
+// A count from a layout asks for no more than a grid can hold: too many
+// columns or rows are refused, and the cells of a large grid cost only
+// those that were set, fewer columns or rows dropping what falls outside.
+TEST(GridStoredTest, TooManyColumnsOrRowsAreRefusedAndCellsOutsideTheCountsGo) {
+  Owned<TStringGrid> grid(Construct<TStringGrid>(nullptr));
+  for (auto set : {&TCustomGrid::SetColCount, &TCustomGrid::SetRowCount}) {
+    try {
+      (grid.get()->*set)(TCustomGrid::MaxGridCount + 1);
+      FAIL() << "a count past the largest";
+    } catch (const EInvalidGridOperation& e) {
+      EXPECT_EQ(e.Message(), "Grid too large for operation");
+    }
+  }
+  EXPECT_EQ(grid->ColCount(), 5);
+  grid->SetColCount(TCustomGrid::MaxGridCount);
+  grid->SetRowCount(TCustomGrid::MaxGridCount);
+  grid->SetCells(TCustomGrid::MaxGridCount - 1, 3, "far");
+  grid->SetCells(1, 1, "near");
+  EXPECT_EQ(grid->Cells(TCustomGrid::MaxGridCount - 1, 3), "far");
+  EXPECT_EQ(grid->Cells(TCustomGrid::MaxGridCount - 2, 3), "");
+  EXPECT_EQ(grid->Cells(2, 2), "");
+  grid->SetColCount(4);
+  grid->SetColCount(TCustomGrid::MaxGridCount);
+  EXPECT_EQ(grid->Cells(TCustomGrid::MaxGridCount - 1, 3), "") << "dropped with its column";
+  EXPECT_EQ(grid->Cells(1, 1), "near");
+}
+
 // Sizes set one by one are stored as the platform stores them: a list
 // after the published properties, and only when one differs.
 TEST(GridStoredTest, ColWidthsAndRowHeightsAreStoredAsListsOnceOneDiffers) {
