@@ -196,9 +196,8 @@ bool TDesignerMenus::Enabled(TCommand command) const {
 
 bool TDesignerMenus::HoldsNonVisual() const {
   const TFormDesigner& designer = window_.Designer();
-  if (holdsNonVisual_.first != designer.Changes())
-    holdsNonVisual_ = {designer.Changes(), !CreationOrderNames(designer).empty()};
-  return holdsNonVisual_.second;
+  if (designer.ChangedSince(holdsNonVisualAt_)) holdsNonVisual_ = !CreationOrderNames(designer).empty();
+  return holdsNonVisual_;
 }
 
 void TDesignerMenus::Chosen(TObject* sender) {

@@ -45,7 +45,8 @@ class TDesignerMenus : public TObject {
   // Whether the root holds a component that is no control, as of the
   // designer's count of changes beside it: asked for at every input.
   bool HoldsNonVisual() const;
-  mutable std::pair<std::uint64_t, bool> holdsNonVisual_{0, false};
+  mutable std::uint64_t holdsNonVisualAt_ = 0;  // the designer's count of changes holdsNonVisual_ was taken at
+  mutable bool holdsNonVisual_ = false;
 };
 
 // Whether a menu item's caption is the one a menu path names: accelerator

@@ -137,6 +137,13 @@ class TFormDesigner {
   // Moves whenever the form may have changed (each change, undo step and
   // read), so a view can keep what it made from the form until it moves.
   std::uint64_t Changes() const { return changes_; }
+  // Whether the form may have changed since a view noted `seen`; notes
+  // the count now.
+  bool ChangedSince(std::uint64_t& seen) const {
+    const bool changed = seen != changes_;
+    seen = changes_;
+    return changed;
+  }
   void MarkSaved() { modified_ = false; }
 
  private:

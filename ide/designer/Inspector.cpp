@@ -370,10 +370,7 @@ std::vector<std::string> TInspector::ComponentNames() const {
 }
 
 const std::vector<std::string>& TInspector::ComponentsOf(TClass cls) const {
-  if (componentsOfChanges_ != designer_.Changes()) {
-    componentsOf_.clear();
-    componentsOfChanges_ = designer_.Changes();
-  }
+  if (designer_.ChangedSince(componentsOfChanges_)) componentsOf_.clear();
   auto [at, added] = componentsOf_.try_emplace(cls);
   if (added) {
     TComponent* root = designer_.Root();

@@ -184,8 +184,8 @@ void TDesignSurface::Draw(TCanvas* canvas) {
 }
 
 TBitmap& TDesignSurface::FormPicture() {
-  if (formChanges_ == designer_->Changes() && form_.Width() == Width() && form_.Height() == Height()) return form_;
-  formChanges_ = designer_->Changes();
+  const bool changed = designer_->ChangedSince(formChanges_);
+  if (!changed && form_.Width() == Width() && form_.Height() == Height()) return form_;
   form_.SetSize(Width(), Height());
   PaintForm(form_.Canvas(), Offset(designer_->SurfaceRect(designer_->Root()), RootOrigin()));
   return form_;

@@ -72,10 +72,7 @@ void TObjectTree::ShowShape() {
 void TObjectTree::Refresh() {
   if (!designer_) return;
   TFlagScope marking(marking_);
-  if (designer_->Changes() != shownChanges_) {
-    shownChanges_ = designer_->Changes();
-    ShowShape();
-  }
+  if (designer_->ChangedSince(shownChanges_)) ShowShape();
   TTreeNode* node = NodeOf(designer_->Selection().front());
   if (node == Selected()) return;
   SetSelected(node);
